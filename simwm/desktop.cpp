@@ -1,0 +1,467 @@
+// Reads desktop files, simwm's outside input: one window or one change a
+// line. A file is taken whole or refused whole with the first fault found.
+#include "desktop.h"
+
+#include <stdio.h>
+
+const char *const rgszCallNames[callMax] = {
+    "EnumWindows",     "GetWindowTextA", "IsWindowVisible",    "GetWindowLongA",
+    "GetWindow",       "GetWindowRect",  "IsRectEmpty",        "GetLastActivePopup",
+};
+
+namespace {
+
+// One blank-separated word of a line: "key" or "key=value", where the value
+// may be a quoted string with escapes.
+struct Token {
+    std::string sKey;
+    bool fValue = false;
+    std::string sValue;
+};
+
+// A fault found in a line; the reader stops at the first one.
+struct Fault {
+    int iLine = 0;
+    std::string sWhat;
+};
+
+bool FBlank(char ch)
+{
+    return ch == ' ' || ch == '\t';
+}
+
+int HexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+// Reads the quoted string that starts at s[i] into *psOut and leaves i past
+// its closing quote.
+bool FReadQuoted(const std::string &s, size_t &i, std::string *psOut, std::string *psWhat)
+{
+    for (i++; i < s.size(); i++) {
+        char ch = s[i];
+        if (ch == '"') {
+            i++;
+            return true;
+        }
+        if (ch != '\\') {
+            psOut->push_back(ch);
+            continue;
+        }
+        if (++i == s.size())
+            break;
+        switch (s[i]) {
+        case '\\': psOut->push_back('\\'); break;
+        case '"': psOut->push_back('"'); break;
+        case 'n': psOut->push_back('\n'); break;
+        case 'r': psOut->push_back('\r'); break;
+        case 't': psOut->push_back('\t'); break;
+        case 'x': {
+            int hi = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
+            int lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
+            if (hi < 0 || lo < 0) {
+                *psWhat = "\\x needs two hex digits";
+                return false;
+            }
+            if (hi == 0 && lo == 0) {
+                *psWhat = "a title cannot hold a zero byte";
+                return false;
+            }
+            psOut->push_back((char)(hi * 16 + lo));
+            i += 2;
+            break;
+        }
+        default:
+            *psWhat = std::string("unknown escape \\") + s[i];
+            return false;
+        }
+    }
+    *psWhat = "a quoted string has no closing quote";
+    return false;
+}
+
+bool FTokenize(const std::string &sLine, std::vector<Token> *prgtoken, std::string *psWhat)
+{
+    size_t i = 0;
+    for (;;) {
+        while (i < sLine.size() && FBlank(sLine[i]))
+            i++;
+        if (i == sLine.size() || sLine[i] == '#')
+            return true;
+        Token token;
+        while (i < sLine.size() && !FBlank(sLine[i]) && sLine[i] != '=')
+            token.sKey.push_back(sLine[i++]);
+        bool fQuoted = false;
+        if (i < sLine.size() && sLine[i] == '=') {
+            token.fValue = true;
+            i++;
+            fQuoted = i < sLine.size() && sLine[i] == '"';
+            if (fQuoted) {
+                if (!FReadQuoted(sLine, i, &token.sValue, psWhat))
+                    return false;
+                if (i < sLine.size() && !FBlank(sLine[i])) {
+                    *psWhat = "a blank must follow the closing quote";
+                    return false;
+                }
+            } else {
+                while (i < sLine.size() && !FBlank(sLine[i]))
+                    token.sValue.push_back(sLine[i++]);
+            }
+        }
+        if (token.sKey.find('"') != std::string::npos ||
+            (!fQuoted && token.sValue.find('"') != std::string::npos)) {
+            *psWhat = "a quote stands only at the start of a value";
+            return false;
+        }
+        prgtoken->push_back(token);
+    }
+}
+
+// Reads a whole decimal or 0x-hexadecimal number no larger than ulMax.
+bool FParseUnsigned(const std::string &s, uint64_t ulMax, uint64_t *pul)
+{
+    size_t i = 0;
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        i = 2;
+    }
+    if (i == s.size())
+        return false;
+    uint64_t ul = 0;
+    for (; i < s.size(); i++) {
+        int digit = HexDigit(s[i]);
+        if (digit < 0 || digit >= base)
+            return false;
+        ul = ul * base + digit;
+        if (ul > ulMax)
+            return false;
+    }
+    *pul = ul;
+    return true;
+}
+
+bool FParseLong(const std::string &s, LONG *pl)
+{
+    bool fNegative = !s.empty() && s[0] == '-';
+    uint64_t ul;
+    if (!FParseUnsigned(fNegative ? s.substr(1) : s, fNegative ? 0x80000000u : 0x7fffffffu, &ul))
+        return false;
+    *pl = (LONG)(fNegative ? -(int64_t)ul : (int64_t)ul);
+    return true;
+}
+
+// A handle in a file: 0 only where fNullAllowed.
+bool FParseHandle(const std::string &s, bool fNullAllowed, uint32_t *phwnd, std::string *psWhat)
+{
+    uint64_t ul;
+    if (!FParseUnsigned(s, 0xffffffffu, &ul) || (ul == 0 && !fNullAllowed)) {
+        *psWhat = "'" + s + "' is no window handle (a number from 1 to 0xffffffff)";
+        return false;
+    }
+    *phwnd = (uint32_t)ul;
+    return true;
+}
+
+bool FParseRect(const std::string &s, RECT *prect)
+{
+    LONG rgl[4];
+    size_t iStart = 0;
+    for (int il = 0; il < 4; il++) {
+        size_t iComma = il < 3 ? s.find(',', iStart) : s.size();
+        if (iComma == std::string::npos || !FParseLong(s.substr(iStart, iComma - iStart), &rgl[il]))
+            return false;
+        iStart = iComma + 1;
+    }
+    *prect = RECT{rgl[0], rgl[1], rgl[2], rgl[3]};
+    return true;
+}
+
+// Reads the attributes of a window line or a "set" change.
+bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindow *pwindow,
+                      unsigned *pgrfAttr, std::string *psWhat)
+{
+    for (; itoken < rgtoken.size(); itoken++) {
+        const Token &token = rgtoken[itoken];
+        const std::string &sKey = token.sKey;
+        unsigned attr;
+        bool fOk = true;
+        if ((sKey == "visible" || sKey == "hidden") && !token.fValue) {
+            attr = attrVisible;
+            pwindow->fVisible = sKey == "visible";
+        } else if (!token.fValue) {
+            *psWhat = "unknown word '" + sKey + "'";
+            return false;
+        } else if (sKey == "exstyle") {
+            attr = attrExStyle;
+            uint64_t ul;
+            fOk = FParseUnsigned(token.sValue, 0xffffffffu, &ul);
+            pwindow->exstyle = (uint32_t)ul;
+        } else if (sKey == "owner") {
+            attr = attrOwner;
+            if (!FParseHandle(token.sValue, true, &pwindow->hwndOwner, psWhat))
+                return false;
+        } else if (sKey == "popup") {
+            attr = attrPopup;
+            if (!FParseHandle(token.sValue, false, &pwindow->hwndPopup, psWhat))
+                return false;
+        } else if (sKey == "rect") {
+            attr = attrRect;
+            fOk = FParseRect(token.sValue, &pwindow->rect);
+        } else if (sKey == "title") {
+            attr = attrTitle;
+            pwindow->sTitle = token.sValue;
+        } else {
+            *psWhat = "unknown attribute '" + sKey + "'";
+            return false;
+        }
+        if (!fOk) {
+            *psWhat = "bad value '" + token.sValue + "' for " + sKey;
+            return false;
+        }
+        if (*pgrfAttr & attr) {
+            *psWhat = "'" + sKey + "' repeats an attribute given before";
+            return false;
+        }
+        *pgrfAttr |= attr;
+    }
+    return true;
+}
+
+bool FParseCallName(const std::string &s, SimWmCall *pcall)
+{
+    for (int call = 0; call < callMax; call++) {
+        if (s == rgszCallNames[call]) {
+            *pcall = (SimWmCall)call;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "at N ACTION" or "before CALL [HANDLE] ACTION".
+bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::string *psWhat)
+{
+    size_t itoken = 1;
+    if (rgtoken.size() < 2 || rgtoken[1].fValue) {
+        *psWhat = "'" + rgtoken[0].sKey + "' needs a point of the call sequence";
+        return false;
+    }
+    if (rgtoken[0].sKey == "at") {
+        uint64_t ul;
+        if (!FParseUnsigned(rgtoken[1].sKey, UINT32_MAX, &ul)) {
+            *psWhat = "'" + rgtoken[1].sKey + "' is no count of calls";
+            return false;
+        }
+        pchange->cCalls = (size_t)ul;
+        itoken = 2;
+    } else {
+        pchange->fAtCount = false;
+        if (!FParseCallName(rgtoken[1].sKey, &pchange->call)) {
+            *psWhat = "'" + rgtoken[1].sKey + "' is no call that simwm serves";
+            return false;
+        }
+        itoken = 2;
+        uint64_t ul;
+        if (itoken < rgtoken.size() && !rgtoken[itoken].fValue &&
+            FParseUnsigned(rgtoken[itoken].sKey, UINT32_MAX, &ul)) {
+            if (!FParseHandle(rgtoken[itoken].sKey, false, &pchange->hwndCall, psWhat))
+                return false;
+            itoken++;
+        }
+    }
+    if (itoken + 1 >= rgtoken.size() || rgtoken[itoken].fValue || rgtoken[itoken + 1].fValue) {
+        *psWhat = "a change needs 'destroy HANDLE' or 'set HANDLE ATTRIBUTES'";
+        return false;
+    }
+    const std::string &sAction = rgtoken[itoken].sKey;
+    if (sAction != "destroy" && sAction != "set") {
+        *psWhat = "unknown change '" + sAction + "'";
+        return false;
+    }
+    if (!FParseHandle(rgtoken[itoken + 1].sKey, false, &pchange->hwnd, psWhat))
+        return false;
+    pchange->fDestroy = sAction == "destroy";
+    if (pchange->fDestroy && itoken + 2 < rgtoken.size()) {
+        *psWhat = "'destroy' takes only a handle";
+        return false;
+    }
+    if (!pchange->fDestroy && itoken + 2 == rgtoken.size()) {
+        *psWhat = "'set' needs an attribute to change";
+        return false;
+    }
+    return FParseAttributes(rgtoken, itoken + 2, &pchange->window, &pchange->grfAttr, psWhat);
+}
+
+bool FKnown(const SimDesktop &desktop, uint32_t hwnd, const char *szRole, Fault *pfault, int iLine)
+{
+    if (hwnd == 0 || desktop.mpHwndIndex.count(hwnd))
+        return true;
+    char sz[96];
+    snprintf(sz, sizeof sz, "%s 0x%x is no window of this desktop", szRole, hwnd);
+    *pfault = Fault{iLine, sz};
+    return false;
+}
+
+// Finds an owner cycle: every window's owner chain must end at no owner.
+bool FOwnersEnd(const SimDesktop &desktop, const std::vector<int> &rgiLine, Fault *pfault)
+{
+    enum { stateNew, stateOpen, stateDone };
+    std::vector<char> rgstate(desktop.rgwindow.size(), stateNew);
+    std::vector<size_t> rgiChain;
+    for (size_t iStart = 0; iStart < desktop.rgwindow.size(); iStart++) {
+        size_t i = iStart;
+        while (rgstate[i] == stateNew) {
+            rgstate[i] = stateOpen;
+            rgiChain.push_back(i);
+            uint32_t hwndOwner = desktop.rgwindow[i].hwndOwner;
+            if (hwndOwner == 0)
+                break;
+            i = desktop.mpHwndIndex.at(hwndOwner);
+        }
+        if (rgstate[i] == stateOpen && desktop.rgwindow[i].hwndOwner != 0) {
+            char sz[96];
+            snprintf(sz, sizeof sz, "the owners of 0x%x form a cycle", desktop.rgwindow[i].hwnd);
+            *pfault = Fault{rgiLine[i], sz};
+            return false;
+        }
+        for (size_t iChain : rgiChain)
+            rgstate[iChain] = stateDone;
+        rgiChain.clear();
+    }
+    return true;
+}
+
+// Checks what the platform guarantees of the windows once every line is read.
+bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
+                   const std::vector<int> &rgiLineChange, Fault *pfault)
+{
+    for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
+        const SimWindow &window = desktop.rgwindow[i];
+        if (!FKnown(desktop, window.hwndOwner, "owner", pfault, rgiLine[i]) ||
+            !FKnown(desktop, window.hwndPopup, "pop-up", pfault, rgiLine[i]))
+            return false;
+    }
+    if (!FOwnersEnd(desktop, rgiLine, pfault))
+        return false;
+    for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
+        SimWindow &window = desktop.rgwindow[i];
+        if (window.hwndPopup == 0)
+            window.hwndPopup = window.hwnd;
+        if (window.hwndPopup != window.hwnd && !FOwnedBy(desktop, window.hwndPopup, window.hwnd)) {
+            char sz[128];
+            snprintf(sz, sizeof sz, "pop-up 0x%x of 0x%x is neither the window nor owned by it",
+                     window.hwndPopup, window.hwnd);
+            *pfault = Fault{rgiLine[i], sz};
+            return false;
+        }
+    }
+    for (size_t i = 0; i < desktop.rgchange.size(); i++) {
+        const SimChange &change = desktop.rgchange[i];
+        if (!FKnown(desktop, change.hwndCall, "handle", pfault, rgiLineChange[i]) ||
+            !FKnown(desktop, change.hwnd, "window", pfault, rgiLineChange[i]) ||
+            !FKnown(desktop, change.window.hwndOwner, "owner", pfault, rgiLineChange[i]) ||
+            !FKnown(desktop, change.window.hwndPopup, "pop-up", pfault, rgiLineChange[i]))
+            return false;
+    }
+    return true;
+}
+
+// Reads one line that is not blank into the desktop.
+bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdesktop,
+                std::vector<int> *prgiLine, std::vector<int> *prgiLineChange, Fault *pfault)
+{
+    std::string sWhat;
+    const std::string &sFirst = rgtoken[0].sKey;
+    if (sFirst == "window" && !rgtoken[0].fValue) {
+        SimWindow window;
+        unsigned grfAttr = 0;
+        if (rgtoken.size() < 2 || rgtoken[1].fValue) {
+            sWhat = "'window' needs a handle";
+        } else if (FParseHandle(rgtoken[1].sKey, false, &window.hwnd, &sWhat) &&
+                   FParseAttributes(rgtoken, 2, &window, &grfAttr, &sWhat)) {
+            auto [it, fNew] = pdesktop->mpHwndIndex.emplace(window.hwnd, pdesktop->rgwindow.size());
+            if (fNew) {
+                pdesktop->rgwindow.push_back(window);
+                prgiLine->push_back(iLine);
+                return true;
+            }
+            char sz[96];
+            snprintf(sz, sizeof sz, "handle 0x%x is given twice (first on line %d)", window.hwnd,
+                     (*prgiLine)[it->second]);
+            sWhat = sz;
+        }
+    } else if ((sFirst == "at" || sFirst == "before") && !rgtoken[0].fValue) {
+        SimChange change;
+        if (FParseChange(rgtoken, &change, &sWhat)) {
+            pdesktop->rgchange.push_back(change);
+            prgiLineChange->push_back(iLine);
+            return true;
+        }
+    } else {
+        sWhat = "a line starts with 'window', 'at' or 'before', not '" + sFirst + "'";
+    }
+    *pfault = Fault{iLine, sWhat};
+    return false;
+}
+
+}  // namespace
+
+bool FOwnedBy(const SimDesktop &desktop, uint32_t hwnd, uint32_t hwndOwner)
+{
+    auto it = desktop.mpHwndIndex.find(hwnd);
+    while (it != desktop.mpHwndIndex.end()) {
+        uint32_t hwndUp = desktop.rgwindow[it->second].hwndOwner;
+        if (hwndUp == 0)
+            return false;
+        if (hwndUp == hwndOwner)
+            return true;
+        it = desktop.mpHwndIndex.find(hwndUp);
+    }
+    return false;
+}
+
+SimWindow *PwindowFind(SimDesktop &desktop, uint32_t hwnd)
+{
+    auto it = desktop.mpHwndIndex.find(hwnd);
+    return it == desktop.mpHwndIndex.end() ? nullptr : &desktop.rgwindow[it->second];
+}
+
+bool FParseDesktop(const std::string &sText, const std::string &sName, SimDesktop *pdesktop,
+                   std::string *psError)
+{
+    *pdesktop = SimDesktop();
+    std::vector<int> rgiLine, rgiLineChange;
+    Fault fault;
+    bool fOk = true;
+    size_t iStart = 0;
+    for (int iLine = 1; fOk && iStart < sText.size(); iLine++) {
+        size_t iEnd = sText.find('\n', iStart);
+        if (iEnd == std::string::npos)
+            iEnd = sText.size();
+        std::string sLine = sText.substr(iStart, iEnd - iStart);
+        iStart = iEnd + 1;
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        std::vector<Token> rgtoken;
+        std::string sWhat;
+        if (sLine.find('\0') != std::string::npos)
+            fault = Fault{iLine, "a line cannot hold a zero byte"}, fOk = false;
+        else if (!FTokenize(sLine, &rgtoken, &sWhat))
+            fault = Fault{iLine, sWhat}, fOk = false;
+        else if (!rgtoken.empty())
+            fOk = FParseLine(rgtoken, iLine, pdesktop, &rgiLine, &rgiLineChange, &fault);
+    }
+    if (fOk)
+        fOk = FDesktopSound(*pdesktop, rgiLine, rgiLineChange, &fault);
+    if (!fOk)
+        *psError = sName + ":" + std::to_string(fault.iLine) + ": " + fault.sWhat;
+    return fOk;
+}

@@ -1,0 +1,77 @@
+// The in-memory desktop that simwm serves, and the reader of desktop files.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "windows.h"
+
+// The calls that simwm serves, as the log records them.
+enum SimWmCall {
+    callEnumWindows,
+    callGetWindowTextA,
+    callIsWindowVisible,
+    callGetWindowLongA,
+    callGetWindow,
+    callGetWindowRect,
+    callIsRectEmpty,
+    callGetLastActivePopup,
+    callMax
+};
+
+extern const char *const rgszCallNames[callMax];
+
+struct SimWindow {
+    uint32_t hwnd = 0;
+    bool fVisible = true;
+    uint32_t exstyle = 0;
+    uint32_t hwndOwner = 0;
+    uint32_t hwndPopup = 0;  // the last active pop-up; 0 until resolved to the window itself
+    RECT rect = {0, 0, 640, 480};
+    std::string sTitle;
+    bool fDestroyed = false;
+};
+
+// Which attributes a window line or a "set" change gives.
+enum {
+    attrVisible = 1 << 0,
+    attrExStyle = 1 << 1,
+    attrOwner = 1 << 2,
+    attrPopup = 1 << 3,
+    attrRect = 1 << 4,
+    attrTitle = 1 << 5,
+};
+
+// A change to the desktop made while the program runs: "at N" fires after the
+// program's Nth call, "before CALL [HANDLE]" just before the first such call.
+struct SimChange {
+    bool fAtCount = true;
+    size_t cCalls = 0;
+    SimWmCall call = callEnumWindows;
+    uint32_t hwndCall = 0;  // 0: any handle
+    bool fDestroy = false;
+    uint32_t hwnd = 0;
+    unsigned grfAttr = 0;
+    SimWindow window;  // the attributes that grfAttr names
+    bool fFired = false;
+};
+
+struct SimDesktop {
+    std::vector<SimWindow> rgwindow;  // in enumeration order
+    std::unordered_map<uint32_t, size_t> mpHwndIndex;
+    std::vector<SimChange> rgchange;
+};
+
+// Reads a desktop file's text. On a fault returns false, leaves *pdesktop
+// unspecified and puts "NAME:LINE: what is wrong" in *psError.
+bool FParseDesktop(const std::string &sText, const std::string &sName, SimDesktop *pdesktop,
+                   std::string *psError);
+
+// True when hwndOwner owns hwnd directly or through other owners.
+bool FOwnedBy(const SimDesktop &desktop, uint32_t hwnd, uint32_t hwndOwner);
+
+SimWindow *PwindowFind(SimDesktop &desktop, uint32_t hwnd);

@@ -1,0 +1,32 @@
+// Controls of the simulated window manager for tests and tools: which
+// desktop it serves, and the log of the calls the program made.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+// Serves an empty desktop from now on, with no pending changes and an empty
+// log. Until a desktop is set this way or loaded, the first call loads the
+// file that SIMWM_DESKTOP names, or the sample desktop when it is unset.
+void SimWm_Reset();
+
+// Serves the desktop that the text (a desktop file) describes and empties the
+// log. A faulty text changes nothing: the result is false and *psError says
+// "NAME:LINE: what is wrong".
+bool SimWm_LoadText(const std::string &sText, const std::string &sName, std::string *psError);
+bool SimWm_LoadFile(const std::string &sPath, std::string *psError);
+
+// The desktop served when SIMWM_DESKTOP is unset, as a desktop file.
+const char *SimWm_SampleDesktop();
+
+HWND SimWm_Hwnd(uint32_t hwnd);
+
+// The calls made since the desktop was set, one "Name HANDLE" each, as in
+// "GetWindowLongA 0x10"; IsRectEmpty and EnumWindows name no handle.
+std::vector<std::string> SimWm_Log();
+size_t SimWm_CallCount();

@@ -1,0 +1,46 @@
+// simwm's stand-in for the window manager's header: the types, constants and
+// calls that switchlist uses, served by the in-memory desktop of simwm.cpp.
+#pragma once
+
+#include <stdint.h>
+
+typedef int BOOL;
+typedef int32_t LONG;
+typedef uint32_t DWORD;
+typedef unsigned int UINT;
+typedef intptr_t LPARAM;
+typedef char *LPSTR;
+
+// A window handle: compared for identity only, never dereferenced.
+typedef struct SimWmWindow *HWND;
+
+typedef struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT, *LPRECT;
+
+#define CALLBACK
+
+typedef BOOL(CALLBACK *WNDENUMPROC)(HWND, LPARAM);
+
+#define FALSE 0
+#define TRUE 1
+
+#define GWL_EXSTYLE (-20)
+#define GW_OWNER 4
+
+#define WS_EX_TOOLWINDOW 0x00000080L
+#define WS_EX_APPWINDOW 0x00040000L
+
+extern "C" {
+BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
+int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount);
+BOOL IsWindowVisible(HWND hwnd);
+LONG GetWindowLongA(HWND hwnd, int nIndex);
+HWND GetWindow(HWND hwnd, UINT uCmd);
+BOOL GetWindowRect(HWND hwnd, LPRECT lpRect);
+BOOL IsRectEmpty(const RECT *lprc);
+HWND GetLastActivePopup(HWND hwnd);
+}

@@ -1,0 +1,94 @@
+// switchlist: prints the top-level windows that the task switcher offers,
+// as a count line and then one line per window with its position and title.
+// A census of the windows is taken first; titles are read for the report.
+#include <windows.h>
+
+#include <errno.h>
+#include <limits.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "switcher.h"
+
+int cWindows;
+HWND *rghwndWindows;
+
+static const int chwndFirst = 261;
+static BOOL fOutOfMemory;
+static int errnoOutput;  // why the first write to standard output failed
+
+// Appends hwnd to the table, growing it as the census needs; FALSE when no
+// more memory could be had.
+static BOOL FKeepWindow(HWND hwnd)
+{
+    static int chwndRoom;
+    if (cWindows == chwndRoom) {
+        if (chwndRoom > INT_MAX / 2 || (size_t)chwndRoom > SIZE_MAX / 2 / sizeof(HWND))
+            return FALSE;
+        int chwndNew = chwndRoom ? 2 * chwndRoom : chwndFirst;
+        HWND *rghwndNew = (HWND *)realloc(rghwndWindows, (size_t)chwndNew * sizeof(HWND));
+        if (!rghwndNew)
+            return FALSE;
+        rghwndWindows = rghwndNew;
+        chwndRoom = chwndNew;
+    }
+    rghwndWindows[cWindows++] = hwnd;
+    return TRUE;
+}
+
+// Keeps each switcher window in enumeration order. It stops the enumeration
+// only when the table cannot grow, so that the report covers what was kept.
+BOOL CALLBACK CollectWindowProc(HWND hwnd, LPARAM lParam)
+{
+    (void)lParam;
+    if (IsSwitcherWindow(hwnd) && !FKeepWindow(hwnd)) {
+        fOutOfMemory = TRUE;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Notes the outcome of one write to standard output: a negative result is
+// a write that failed, and the first failure's reason is kept.
+static void NoteOutput(int cch)
+{
+    if (cch < 0 && errnoOutput == 0)
+        errnoOutput = errno ? errno : EIO;
+}
+
+// The exit status: 0 when the whole report reached standard output, 1 (with
+// one line on standard error) when it could not be written or is incomplete.
+static int FinishReport(void)
+{
+    NoteOutput(fflush(stdout) == 0 && !ferror(stdout) ? 0 : -1);
+    if (errnoOutput != 0) {
+        fprintf(stderr, "switchlist: the report could not be written: %s\n", strerror(errnoOutput));
+        return 1;
+    }
+    if (fOutOfMemory) {
+        fprintf(stderr, "switchlist: out of memory: the report lists only the first %d windows\n",
+                cWindows);
+        return 1;
+    }
+    return 0;
+}
+
+int main()
+{
+    char szTitle[256];
+
+    cWindows = 0;
+    EnumWindows(CollectWindowProc, 0);
+
+    NoteOutput(printf("cWindows: %d\n", cWindows));
+    for (int i = 0; i < cWindows; i++) {
+        // A window gone since the census copies no title: show it untitled
+        // rather than with the previous window's.
+        szTitle[0] = '\0';
+        GetWindowTextA(rghwndWindows[i], szTitle, sizeof szTitle);
+        NoteOutput(printf("%d: %s\n", i, szTitle));
+    }
+    return FinishReport();
+}
