@@ -1,0 +1,239 @@
+// The built switchlist, run on desktop files: its report byte for byte, its
+// exit status and what it says when the report cannot be written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace {
+
+const std::string sSwitchlist = SWITCHLIST_PATH;
+
+RunResult RunOn(const std::string &sDesktop, std::vector<std::string> rgsArg = {},
+                StdoutKind stdoutKind = stdoutPipe, const std::string &sProgram = sSwitchlist)
+{
+    rgsArg.insert(rgsArg.begin(), sProgram);
+    return RunProgram(rgsArg, {"SIMWM_DESKTOP=" + WriteTempFile(sDesktop)}, stdoutKind);
+}
+
+void ExpectReport(const RunResult &result, const std::string &sExpected)
+{
+    EXPECT_EQ(result.sOut, sExpected);
+    EXPECT_EQ(result.sErr, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+// A title that shows where a cut falls: "0123456789012...".
+std::string Digits(size_t cch)
+{
+    std::string s;
+    for (size_t i = 0; i < cch; i++)
+        s.push_back((char)('0' + i % 10));
+    return s;
+}
+
+struct ReportCase {
+    const char *szName;
+    std::string sDesktop;
+    std::string sExpected;
+};
+
+void PrintTo(const ReportCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const ReportCase rgreport[] = {
+    {"EmptyDesktop", "", "cWindows: 0\n"},
+    {"NoWindowPasses", "window 0x10 hidden\nwindow 0x20 exstyle=0x80\nwindow 0x30 rect=0,0,0,9", "cWindows: 0\n"},
+    {"OneWindow", "window 0x10 title=\"Notes\"", "cWindows: 1\n0: Notes\n"},
+    {"EmptyTitle", "window 0x10", "cWindows: 1\n0: \n"},
+    {"EnumerationOrderWithoutGaps",
+     "window 0x30 title=\"C\"\nwindow 0x11 hidden title=\"hidden\"\nwindow 0x10 title=\"A\"\n"
+     "window 0x12 exstyle=0x80 title=\"tool\"\nwindow 0x20 title=\"B\"",
+     "cWindows: 3\n0: C\n1: A\n2: B\n"},
+    {"OwnedFamilies",
+     "window 0x24 owner=0x20 title=\"Dialog\"\nwindow 0x20 popup=0x24 title=\"Editor\"\n"
+     "window 0x30 owner=0x20 exstyle=0x40000 title=\"Preview\"",
+     "cWindows: 2\n0: Dialog\n1: Preview\n"},
+    {"TitleOf254", "window 0x10 title=\"" + Digits(254) + "\"", "cWindows: 1\n0: " + Digits(254) + "\n"},
+    {"TitleOf255", "window 0x10 title=\"" + Digits(255) + "\"", "cWindows: 1\n0: " + Digits(255) + "\n"},
+    {"TitleOf256IsCut", "window 0x10 title=\"" + Digits(256) + "\"", "cWindows: 1\n0: " + Digits(255) + "\n"},
+    {"TitleOf1000IsCut", "window 0x10 title=\"" + Digits(1000) + "\"", "cWindows: 1\n0: " + Digits(255) + "\n"},
+    {"ConversionsInTitlesArePrinted", "window 0x10 title=\"%s%n%d %x %% %999999999s\"",
+     "cWindows: 1\n0: %s%n%d %x %% %999999999s\n"},
+    {"HighBytesArePrintedUnchanged", "window 0x10 title=\"caf\\xe9 \\x80 \\xff\\x7f\\x01\\t!\"",
+     "cWindows: 1\n0: caf\xe9 \x80 \xff\x7f\x01\t!\n"},
+    {"BlanksAreKept", "window 0x10 title=\"  two  spaces  \"", "cWindows: 1\n0:   two  spaces  \n"},
+};
+
+class Report : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(Report, IsPrintedByteForByte)
+{
+    ExpectReport(RunOn(GetParam().sDesktop), GetParam().sExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Report, testing::ValuesIn(rgreport),
+                         [](const testing::TestParamInfo<ReportCase> &info) { return info.param.szName; });
+
+TEST(Report, SampleDesktopIsServedWithoutAFile)
+{
+    ExpectReport(RunProgram({sSwitchlist}, {"SIMWM_DESKTOP"}),
+                 "cWindows: 4\n0: Inbox - Mail\n1: Find and Replace\n2: Print Preview\n3: Download complete\n");
+}
+
+TEST(Report, ArgumentsChangeNothing)
+{
+    const std::string sDesktop = "window 0x10 title=\"A\"\nwindow 0x20 hidden\nwindow 0x30 title=\"C\"";
+    for (std::vector<std::string> rgsArg : {std::vector<std::string>{"--help"}, {"-n", "5", "%s"}, {""}})
+        ExpectReport(RunOn(sDesktop, rgsArg), "cWindows: 2\n0: A\n1: C\n");
+}
+
+TEST(Report, ListsEveryWindowPastTheFirstTable)
+{
+    std::string sDesktop, sExpected = "cWindows: 600\n";
+    for (int i = 0; i < 700; i++) {
+        bool fHidden = i % 7 == 3;
+        sDesktop += "window " + std::to_string(i + 1) + (fHidden ? " hidden" : "") + " title=\"W" +
+                    std::to_string(i) + "\"\n";
+        if (!fHidden)
+            sExpected += std::to_string(i - (i + 3) / 7) + ": W" + std::to_string(i) + "\n";
+    }
+    ExpectReport(RunOn(sDesktop), sExpected);
+}
+
+// The desktop changes while the program runs: the census shows the windows
+// as they were when tested, the report the titles as they are when read.
+struct ChangeCase {
+    const char *szName;
+    const char *szDesktop;
+    const char *szExpected;
+};
+
+void PrintTo(const ChangeCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const ChangeCase rgchange[] = {
+    {"TitleChangedAfterTheCensus",
+     "window 0x10 title=\"A\"\nwindow 0x20 title=\"old\"\nbefore GetWindowTextA set 0x20 title=\"new\"",
+     "cWindows: 2\n0: A\n1: new\n"},
+    {"WindowGoneBeforeItsTitleIsRead",
+     "window 0x10 title=\"Earlier window\"\nwindow 0x20 title=\"B\"\nwindow 0x30 title=\"C\"\n"
+     "before GetWindowTextA destroy 0x20",
+     "cWindows: 3\n0: Earlier window\n1: \n2: C\n"},
+    {"WindowHiddenAfterTheCensusIsStillReported",
+     "window 0x10 title=\"A\"\nbefore GetWindowTextA set 0x10 hidden", "cWindows: 1\n0: A\n"},
+    {"WindowDestroyedBeforeItIsOffered",
+     "window 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\nwindow 0x30 title=\"C\"\n"
+     "before IsWindowVisible 0x10 destroy 0x20",
+     "cWindows: 2\n0: A\n1: C\n"},
+    {"WindowDestroyedWhileTested",
+     "window 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\nbefore GetWindowRect 0x10 destroy 0x10",
+     "cWindows: 1\n0: B\n"},
+    {"WindowShownAfterItWasTested",
+     "window 0x10 hidden title=\"A\"\nwindow 0x20 title=\"B\"\nbefore IsWindowVisible 0x20 set 0x10 visible",
+     "cWindows: 1\n0: B\n"},
+    {"PopupActivatedDuringTheCensus",
+     "window 0x24 owner=0x20 title=\"Dialog\"\nwindow 0x20 title=\"Editor\"\n"
+     "before GetWindowRect 0x20 set 0x20 popup=0x24",
+     "cWindows: 0\n"},
+};
+
+class Change : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(Change, ReportShowsTheCensusAsTaken)
+{
+    ExpectReport(RunOn(GetParam().szDesktop), GetParam().szExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Change, testing::ValuesIn(rgchange),
+                         [](const testing::TestParamInfo<ChangeCase> &info) { return info.param.szName; });
+
+struct OutputFailureCase {
+    const char *szName;
+    StdoutKind stdoutKind;
+    const char *szReason;
+};
+
+void PrintTo(const OutputFailureCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const OutputFailureCase rgoutputFailure[] = {
+    {"FullDevice", stdoutFull, "No space left on device"},
+    {"ClosedHandle", stdoutClosed, "Bad file descriptor"},
+    {"BrokenPipe", stdoutBrokenPipe, "Broken pipe"},
+};
+
+class OutputFailure : public testing::TestWithParam<OutputFailureCase> {};
+
+TEST_P(OutputFailure, SaysSoAndExitsOne)
+{
+    RunResult result = RunOn("window 0x10 title=\"A\"", {}, GetParam().stdoutKind);
+    EXPECT_EQ(result.sErr, std::string("switchlist: the report could not be written: ") + GetParam().szReason + "\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stdout, OutputFailure, testing::ValuesIn(rgoutputFailure),
+                         [](const testing::TestParamInfo<OutputFailureCase> &info) { return info.param.szName; });
+
+TEST(OutputFailure, EmptyReportThatCannotBeWrittenFailsToo)
+{
+    RunResult result = RunOn("", {}, stdoutFull);
+    EXPECT_EQ(result.sErr, "switchlist: the report could not be written: No space left on device\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+// Built with a table that cannot grow past its first 261 handles.
+TEST(OutOfMemory, ReportsWhatWasKeptAndExitsOne)
+{
+    std::string sDesktop, sExpected = "cWindows: 261\n";
+    for (int i = 0; i < 300; i++) {
+        sDesktop += "window " + std::to_string(i + 1) + " title=\"W" + std::to_string(i) + "\"\n";
+        if (i < 261)
+            sExpected += std::to_string(i) + ": W" + std::to_string(i) + "\n";
+    }
+    RunResult result = RunOn(sDesktop, {}, stdoutPipe, SWITCHLIST_NOMEM_PATH);
+    EXPECT_EQ(result.sOut, sExpected);
+    EXPECT_EQ(result.sErr, "switchlist: out of memory: the report lists only the first 261 windows\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(OutOfMemory, SmallDesktopIsUnaffected)
+{
+    ExpectReport(RunOn("window 0x10 title=\"A\"", {}, stdoutPipe, SWITCHLIST_NOMEM_PATH), "cWindows: 1\n0: A\n");
+}
+
+TEST(BadDesktop, IsRefusedBeforeAnyOutput)
+{
+    std::string sPath = WriteTempFile("window 0x10\nwindow 0x20 owner=0x30\n");
+    RunResult result = RunProgram({sSwitchlist}, {"SIMWM_DESKTOP=" + sPath});
+    EXPECT_EQ(result.sOut, "");
+    EXPECT_EQ(result.sErr, "simwm: " + sPath + ":2: owner 0x30 is no window of this desktop\n");
+    EXPECT_EQ(result.status, 2);
+}
+
+TEST(BadDesktop, MissingFileIsRefused)
+{
+    std::string sPath = testing::TempDir() + "no-such-desktop";
+    RunResult result = RunProgram({sSwitchlist}, {"SIMWM_DESKTOP=" + sPath});
+    EXPECT_EQ(result.sOut, "");
+    EXPECT_EQ(result.sErr, "simwm: " + sPath + ": cannot be read: No such file or directory\n");
+    EXPECT_EQ(result.status, 2);
+}
+
+TEST(BadDesktop, FolderIsRefused)
+{
+    RunResult result = RunProgram({sSwitchlist}, {"SIMWM_DESKTOP=/"});
+    EXPECT_EQ(result.sOut, "");
+    EXPECT_EQ(result.sErr, "simwm: /: cannot be read: Is a directory\n");
+    EXPECT_EQ(result.status, 2);
+}
+
+}  // namespace

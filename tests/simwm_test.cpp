@@ -1,0 +1,295 @@
+// The simulated window manager: what its desktop files mean, what it
+// refuses, and that its calls answer as the window manager's do.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "simwm.h"
+
+namespace {
+
+void Load(const std::string &sDesktop)
+{
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+}
+
+std::string Title(uint32_t hwnd)
+{
+    char sz[1024];
+    int cch = GetWindowTextA(SimWm_Hwnd(hwnd), sz, sizeof sz);
+    return std::string(sz, cch);
+}
+
+RECT Rect(uint32_t hwnd)
+{
+    RECT rect = {-1, -1, -1, -1};
+    GetWindowRect(SimWm_Hwnd(hwnd), &rect);
+    return rect;
+}
+
+BOOL CALLBACK CollectProc(HWND hwnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND> *>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Enumerate()
+{
+    std::vector<HWND> rghwnd;
+    EnumWindows(CollectProc, reinterpret_cast<LPARAM>(&rghwnd));
+    return rghwnd;
+}
+
+TEST(DesktopFile, WindowLineGivesEveryFact)
+{
+    Load("window 0x20 owner=0x10 hidden exstyle=0x00040080 rect=-1,-2,3,4 title=\"Find\"\n"
+         "window 0x10 popup=0x20\n");
+    HWND hwnd = SimWm_Hwnd(0x20);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE), 0x00040080);
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), SimWm_Hwnd(0x10));
+    RECT rect = Rect(0x20);
+    EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}), std::vector<LONG>({-1, -2, 3, 4}));
+    EXPECT_EQ(Title(0x20), "Find");
+    EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x10)), hwnd);
+}
+
+TEST(DesktopFile, OmittedFactsTakeTheirDefaults)
+{
+    Load("window 16");
+    HWND hwnd = SimWm_Hwnd(0x10);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE), 0);
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), nullptr);
+    EXPECT_EQ(GetLastActivePopup(hwnd), hwnd);
+    RECT rect = Rect(0x10);
+    EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}), std::vector<LONG>({0, 0, 640, 480}));
+    EXPECT_EQ(Title(0x10), "");
+}
+
+TEST(DesktopFile, TitleEscapesCarryAnyByte)
+{
+    Load("window 0x10 title=\"a\\\\b\\\"c %s%n \\t\\r\\n\\x80\\xFF\\x01 \xe9\"");
+    EXPECT_EQ(Title(0x10), std::string("a\\b\"c %s%n \t\r\n\x80\xff\x01 \xe9"));
+}
+
+TEST(DesktopFile, CommentsBlankLinesAndCrLfAreSkipped)
+{
+    Load("# a desktop\r\n\r\n   \t\r\nwindow 0x10 title=\"# not a comment\" # a comment\r\nwindow 0xffffffff\r\n");
+    EXPECT_EQ(Enumerate(), (std::vector<HWND>{SimWm_Hwnd(0x10), SimWm_Hwnd(0xffffffff)}));
+    EXPECT_EQ(Title(0x10), "# not a comment");
+}
+
+TEST(DesktopFile, EmptyTextIsAnEmptyDesktop)
+{
+    Load("");
+    EXPECT_TRUE(Enumerate().empty());
+}
+
+struct RefusalCase {
+    const char *szName;
+    std::string sDesktop;
+    const char *szError;
+};
+
+void PrintTo(const RefusalCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const RefusalCase rgrefusal[] = {
+    {"HandleTwice", "window 0x10\nwindow 16", "desktop:2: handle 0x10 is given twice (first on line 1)"},
+    {"NullHandle", "window 0", "desktop:1: '0' is no window handle (a number from 1 to 0xffffffff)"},
+    {"HandleTooLarge", "window 0x100000000",
+     "desktop:1: '0x100000000' is no window handle (a number from 1 to 0xffffffff)"},
+    {"HandleNotANumber", "window 12ab", "desktop:1: '12ab' is no window handle (a number from 1 to 0xffffffff)"},
+    {"NoHandle", "window", "desktop:1: 'window' needs a handle"},
+    {"UnknownOwner", "window 0x10 owner=0x20", "desktop:1: owner 0x20 is no window of this desktop"},
+    {"UnknownPopup", "window 0x10 popup=0x20", "desktop:1: pop-up 0x20 is no window of this desktop"},
+    {"OwnOwner", "window 0x10 owner=0x10", "desktop:1: the owners of 0x10 form a cycle"},
+    {"OwnerCycle", "window 0x10\nwindow 0x20 owner=0x30\nwindow 0x30 owner=0x40\nwindow 0x40 owner=0x20",
+     "desktop:2: the owners of 0x20 form a cycle"},
+    {"PopupNotOwned", "window 0x10 popup=0x20\nwindow 0x20", "desktop:1: pop-up 0x20 of 0x10 is neither the window nor owned by it"},
+    {"PopupIsTheOwner", "window 0x20 owner=0x10 popup=0x10\nwindow 0x10",
+     "desktop:1: pop-up 0x10 of 0x20 is neither the window nor owned by it"},
+    {"PopupOwnedBySibling", "window 0x10\nwindow 0x20 owner=0x10\nwindow 0x30 owner=0x10 popup=0x20",
+     "desktop:3: pop-up 0x20 of 0x30 is neither the window nor owned by it"},
+    {"UnterminatedTitle", "window 0x10 title=\"abc", "desktop:1: a quoted string has no closing quote"},
+    {"BackslashAtEnd", "window 0x10 title=\"abc\\", "desktop:1: a quoted string has no closing quote"},
+    {"UnknownEscape", "window 0x10 title=\"\\q\"", "desktop:1: unknown escape \\q"},
+    {"ShortHexEscape", "window 0x10 title=\"\\x4\"", "desktop:1: \\x needs two hex digits"},
+    {"ZeroByteEscape", "window 0x10 title=\"\\x00\"", "desktop:1: a title cannot hold a zero byte"},
+    {"RawZeroByte", std::string("window 0x10 title=\"a\0b\"", sizeof "window 0x10 title=\"a\0b\"" - 1),
+     "desktop:1: a line cannot hold a zero byte"},
+    {"TextAfterClosingQuote", "window 0x10 title=\"a\"b", "desktop:1: a blank must follow the closing quote"},
+    {"StrayQuote", "window 0x10 title=a\"b", "desktop:1: a quote stands only at the start of a value"},
+    {"UnknownAttribute", "window 0x10 colour=red", "desktop:1: unknown attribute 'colour'"},
+    {"UnknownWord", "window 0x10 shown", "desktop:1: unknown word 'shown'"},
+    {"AttributeTwice", "window 0x10 hidden visible", "desktop:1: 'visible' repeats an attribute given before"},
+    {"RectOfThree", "window 0x10 rect=1,2,3", "desktop:1: bad value '1,2,3' for rect"},
+    {"RectOfFive", "window 0x10 rect=1,2,3,4,5", "desktop:1: bad value '1,2,3,4,5' for rect"},
+    {"RectBeyond32Bits", "window 0x10 rect=0,0,2147483648,1", "desktop:1: bad value '0,0,2147483648,1' for rect"},
+    {"RectWithPlusSign", "window 0x10 rect=0,0,+5,1", "desktop:1: bad value '0,0,+5,1' for rect"},
+    {"ExStyleBeyond32Bits", "window 0x10 exstyle=0x100000000", "desktop:1: bad value '0x100000000' for exstyle"},
+    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at' or 'before', not 'windw'"},
+    {"AtWithoutCount", "window 0x10\nat x destroy 0x10", "desktop:2: 'x' is no count of calls"},
+    {"AtWithoutChange", "window 0x10\nat 1", "desktop:2: a change needs 'destroy HANDLE' or 'set HANDLE ATTRIBUTES'"},
+    {"BeforeUnknownCall", "window 0x10\nbefore SetWindowPos destroy 0x10",
+     "desktop:2: 'SetWindowPos' is no call that simwm serves"},
+    {"BeforeUnknownHandle", "window 0x10\nbefore GetWindowRect 0x99 destroy 0x10",
+     "desktop:2: handle 0x99 is no window of this desktop"},
+    {"ChangeOfUnknownWindow", "window 0x10\nat 1 destroy 0x99", "desktop:2: window 0x99 is no window of this desktop"},
+    {"ChangeToUnknownOwner", "window 0x10\nat 1 set 0x10 owner=0x99", "desktop:2: owner 0x99 is no window of this desktop"},
+    {"UnknownChange", "window 0x10\nat 1 explode 0x10", "desktop:2: unknown change 'explode'"},
+    {"SetWithoutAttribute", "window 0x10\nat 1 set 0x10", "desktop:2: 'set' needs an attribute to change"},
+    {"DestroyWithAttribute", "window 0x10\nat 1 destroy 0x10 hidden", "desktop:2: 'destroy' takes only a handle"},
+};
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, NamesTheLineAndKeepsTheDesktopServed)
+{
+    Load("window 0x77 title=\"kept\"");
+    std::string sError;
+    EXPECT_FALSE(SimWm_LoadText(GetParam().sDesktop, "desktop", &sError));
+    EXPECT_EQ(sError, GetParam().szError);
+    EXPECT_EQ(Enumerate(), std::vector<HWND>{SimWm_Hwnd(0x77)});
+    EXPECT_EQ(Title(0x77), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Refusal, testing::ValuesIn(rgrefusal),
+                         [](const testing::TestParamInfo<RefusalCase> &info) { return info.param.szName; });
+
+TEST(Calls, GoneAndNullWindowsAnswerAsNoWindow)
+{
+    Load("window 0x10 owner=0x20 title=\"Gone\"\nwindow 0x20\nat 0 destroy 0x10");
+    for (uint32_t hwnd : {0x10u, 0u, 0x99u}) {
+        SCOPED_TRACE(hwnd);
+        EXPECT_FALSE(IsWindowVisible(SimWm_Hwnd(hwnd)));
+        EXPECT_EQ(GetWindowLongA(SimWm_Hwnd(hwnd), GWL_EXSTYLE), 0);
+        EXPECT_EQ(GetWindow(SimWm_Hwnd(hwnd), GW_OWNER), nullptr);
+        EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(hwnd)), nullptr);
+        RECT rect = {1, 2, 3, 4};
+        EXPECT_FALSE(GetWindowRect(SimWm_Hwnd(hwnd), &rect));
+        EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}), std::vector<LONG>({1, 2, 3, 4}));
+        char sz[8] = "before";
+        EXPECT_EQ(GetWindowTextA(SimWm_Hwnd(hwnd), sz, sizeof sz), 0);
+        EXPECT_STREQ(sz, "before");
+    }
+}
+
+TEST(Calls, TitleIsCutToTheBufferAndTerminated)
+{
+    Load("window 0x10 title=\"abcdef\"");
+    char sz[8];
+    memset(sz, 'x', sizeof sz);
+    EXPECT_EQ(GetWindowTextA(SimWm_Hwnd(0x10), sz, 4), 3);
+    EXPECT_EQ(std::string(sz, 5), std::string("abc\0x", 5));
+    EXPECT_EQ(GetWindowTextA(SimWm_Hwnd(0x10), sz, 0), 0);
+    EXPECT_EQ(sz[0], 'a');
+}
+
+TEST(Calls, IsRectEmptyNeedsPositiveWidthAndHeight)
+{
+    const RECT rgrect[] = {{0, 0, 1, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}, {5, 5, 4, 6}, {-3, -3, -2, -2}};
+    const BOOL rgfEmpty[] = {FALSE, TRUE, TRUE, TRUE, FALSE};
+    for (size_t i = 0; i < 5; i++)
+        EXPECT_EQ(IsRectEmpty(&rgrect[i]), rgfEmpty[i]) << i;
+}
+
+TEST(Calls, EnumWindowsOffersWindowsInOrderAndStopsWhenAsked)
+{
+    Load("window 0x30\nwindow 0x10\nwindow 0x20");
+    EXPECT_EQ(Enumerate(), (std::vector<HWND>{SimWm_Hwnd(0x30), SimWm_Hwnd(0x10), SimWm_Hwnd(0x20)}));
+    int cCalls = 0;
+    EnumWindows([](HWND, LPARAM lParam) -> BOOL { return ++*reinterpret_cast<int *>(lParam) < 2; },
+                reinterpret_cast<LPARAM>(&cCalls));
+    EXPECT_EQ(cCalls, 2);
+}
+
+TEST(Changes, DestroyingAnOwnerDestroysWhatItOwns)
+{
+    Load("window 0x30 owner=0x20\nwindow 0x20 owner=0x10\nwindow 0x10\nwindow 0x40\nat 0 destroy 0x20");
+    EXPECT_EQ(Enumerate(), (std::vector<HWND>{SimWm_Hwnd(0x10), SimWm_Hwnd(0x40)}));
+}
+
+TEST(Changes, WindowDestroyedDuringEnumerationIsNotOffered)
+{
+    Load("window 0x10\nwindow 0x20\nwindow 0x30\nbefore IsWindowVisible 0x10 destroy 0x20");
+    std::vector<HWND> rghwnd;
+    EnumWindows(
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            IsWindowVisible(hwnd);
+            reinterpret_cast<std::vector<HWND> *>(lParam)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&rghwnd));
+    EXPECT_EQ(rghwnd, (std::vector<HWND>{SimWm_Hwnd(0x10), SimWm_Hwnd(0x30)}));
+}
+
+TEST(Changes, AtCountFiresAfterThatManyCalls)
+{
+    Load("window 0x10\nat 2 set 0x10 hidden title=\"later\"");
+    EXPECT_TRUE(IsWindowVisible(SimWm_Hwnd(0x10)));
+    EXPECT_EQ(Title(0x10), "");
+    EXPECT_FALSE(IsWindowVisible(SimWm_Hwnd(0x10)));
+    EXPECT_EQ(Title(0x10), "later");
+}
+
+TEST(Changes, BeforeFiresOnceOnTheNamedCallAndHandle)
+{
+    Load("window 0x10\nwindow 0x20\nbefore IsWindowVisible 0x20 set 0x10 hidden\n"
+         "before GetWindowTextA set 0x20 title=\"B\"");
+    EXPECT_TRUE(IsWindowVisible(SimWm_Hwnd(0x10)));
+    EXPECT_TRUE(IsWindowVisible(SimWm_Hwnd(0x20)));
+    EXPECT_FALSE(IsWindowVisible(SimWm_Hwnd(0x10)));
+    EXPECT_EQ(Title(0x10), "");
+    EXPECT_EQ(Title(0x20), "B");
+}
+
+TEST(Changes, LastActivePopupFallsBackWhenThePopupLeaves)
+{
+    Load("window 0x20 owner=0x10\nwindow 0x30 owner=0x10\nwindow 0x10 popup=0x20\nwindow 0x40\n"
+         "at 1 set 0x20 owner=0x40\nat 2 set 0x10 popup=0x30\nat 3 destroy 0x30");
+    EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x10)), SimWm_Hwnd(0x20));
+    EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x10)), SimWm_Hwnd(0x10));
+    EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x10)), SimWm_Hwnd(0x30));
+    EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x10)), SimWm_Hwnd(0x10));
+}
+
+TEST(Changes, WhatThePlatformRefusesChangesNothing)
+{
+    Load("window 0x20 owner=0x10\nwindow 0x10\nwindow 0x30\n"
+         "at 0 set 0x10 owner=0x20\n"   // would close a cycle
+         "at 0 set 0x30 popup=0x20\n"   // not a window 0x30 owns
+         "at 0 destroy 0x30\n"
+         "at 0 set 0x30 visible title=\"back\"");
+    EXPECT_EQ(GetWindow(SimWm_Hwnd(0x10), GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindow(SimWm_Hwnd(0x20), GW_OWNER), SimWm_Hwnd(0x10));
+    EXPECT_FALSE(IsWindowVisible(SimWm_Hwnd(0x30)));
+    EXPECT_EQ(Title(0x30), "");
+}
+
+TEST(Log, NamesEachCallWithItsHandleAndAnyUnusualIndex)
+{
+    Load("window 0x10");
+    RECT rect;
+    char sz[4];
+    EnumWindows([](HWND, LPARAM) -> BOOL { return TRUE; }, 0);
+    GetWindowLongA(SimWm_Hwnd(0x10), -16);
+    GetWindow(nullptr, 2);
+    GetWindowRect(SimWm_Hwnd(0xabc), &rect);
+    IsRectEmpty(&rect);
+    GetWindowTextA(SimWm_Hwnd(0x10), sz, sizeof sz);
+    EXPECT_EQ(SimWm_Log(), (std::vector<std::string>{"EnumWindows", "GetWindowLongA 0x10 -16", "GetWindow 0 2",
+                                                     "GetWindowRect 0xabc", "IsRectEmpty", "GetWindowTextA 0x10"}));
+    EXPECT_EQ(SimWm_CallCount(), 6u);
+    Load("window 0x10");
+    EXPECT_EQ(SimWm_CallCount(), 0u);
+}
+
+}  // namespace
