@@ -1,0 +1,341 @@
+// scene: builds a desktop of real windows, runs switchlist.exe and the
+// snapshot tool on it with their output sent to files, and for a named scene
+// checks the report byte for byte against what the switcher must show.
+//
+//   scene NAME SWITCHLIST SNAPSHOT OUT          writes OUT.report, OUT.desktop
+//   scene random SEED SWITCHLIST SNAPSHOT OUT   the same for a random scene
+//
+// The windows go when the process ends: under Wine, hiding or destroying a
+// shown WS_EX_APPWINDOW window waits two seconds on the absent taskbar.
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char szClass[] = "SwitchlistScene";
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// A top-level window, shown without activation unless fShow is false; the
+// newest window is the topmost.
+HWND Make(const char *szTitle, HWND hwndOwner = NULL, DWORD exstyle = 0, bool fShow = true, int cx = 240,
+          int cy = 120)
+{
+    HWND hwnd = CreateWindowExA(exstyle, szClass, szTitle, WS_POPUP, 40, 40, cx, cy, hwndOwner, NULL,
+                                GetModuleHandleA(NULL), NULL);
+    if (!hwnd) {
+        fprintf(stderr, "scene: cannot create window '%s': error %lu\n", szTitle, GetLastError());
+        exit(3);
+    }
+    if (fShow)
+        ShowWindow(hwnd, SW_SHOWNA);
+    return hwnd;
+}
+
+void Activate(HWND hwnd)
+{
+    SetActiveWindow(hwnd);
+    PumpMessages();
+}
+
+void Hide(HWND hwnd)
+{
+    ShowWindow(hwnd, SW_HIDE);
+    PumpMessages();
+}
+
+std::string Repeat(const char *sz, int c)
+{
+    std::string s;
+    for (int i = 0; i < c; i++)
+        s += sz;
+    return s;
+}
+
+std::string Digits(size_t cch)
+{
+    std::string s;
+    for (size_t i = 0; i < cch; i++)
+        s.push_back((char)('0' + i % 10));
+    return s;
+}
+
+struct Scene {
+    const char *szName;
+    void (*Build)();
+    const char *szArgs;  // the command line after the program's name
+    std::string sExpected;
+};
+
+void BuildMany()
+{
+    for (int i = 0; i < 300; i++) {
+        char sz[16];
+        snprintf(sz, sizeof sz, "W%03d", i);
+        Make(sz);
+    }
+}
+
+std::string ManyExpected()
+{
+    std::string s = "cWindows: 300\r\n";
+    for (int i = 0; i < 300; i++) {
+        char sz[32];
+        snprintf(sz, sizeof sz, "%d: W%03d\r\n", i, 299 - i);
+        s += sz;
+    }
+    return s;
+}
+
+const Scene rgscene[] = {
+    {"empty", [] {}, "", "cWindows: 0\r\n"},
+    {"plain", [] { Make("Plain"); }, "", "cWindows: 1\r\n0: Plain\r\n"},
+    {"arguments", [] { Make("Plain"); }, "--help /? %s%n \"a b\"", "cWindows: 1\r\n0: Plain\r\n"},
+    {"tool", [] { Make("First"); Make("Tool", NULL, WS_EX_TOOLWINDOW); Make("Last"); }, "",
+     "cWindows: 2\r\n0: Last\r\n1: First\r\n"},
+    {"tool-appwindow", [] { Make("First"); Make("Tool", NULL, WS_EX_TOOLWINDOW | WS_EX_APPWINDOW); }, "",
+     "cWindows: 1\r\n0: First\r\n"},
+    {"zero-width", [] { Make("First"); Make("Zero width", NULL, 0, true, 0, 100); }, "",
+     "cWindows: 1\r\n0: First\r\n"},
+    {"zero-height", [] { Make("First"); Make("Zero height", NULL, 0, true, 100, 0); }, "",
+     "cWindows: 1\r\n0: First\r\n"},
+    {"one-pixel", [] { Make("One pixel", NULL, 0, true, 1, 1); }, "", "cWindows: 1\r\n0: One pixel\r\n"},
+    {"hidden", [] { Make("First"); Make("Hidden", NULL, 0, false); }, "", "cWindows: 1\r\n0: First\r\n"},
+    {"owned-never-active", [] { Make("Dialog", Make("Owner")); }, "", "cWindows: 1\r\n0: Owner\r\n"},
+    {"owned-active", [] { HWND hwnd = Make("Owner"); Activate(Make("Dialog", hwnd)); }, "",
+     "cWindows: 1\r\n0: Dialog\r\n"},
+    {"owned-appwindow-active",
+     [] { HWND hwnd = Make("Owner"); Activate(Make("Dialog", hwnd, WS_EX_APPWINDOW)); }, "",
+     "cWindows: 1\r\n0: Dialog\r\n"},
+    {"owned-appwindow-never-active", [] { Make("Dialog", Make("Owner"), WS_EX_APPWINDOW); }, "",
+     "cWindows: 2\r\n0: Dialog\r\n1: Owner\r\n"},
+    {"owned-tool", [] { HWND hwnd = Make("Owner"); Make("Palette", hwnd, WS_EX_TOOLWINDOW); }, "",
+     "cWindows: 1\r\n0: Owner\r\n"},
+    {"owned-tool-active",
+     [] { HWND hwnd = Make("Owner"); Activate(Make("Palette", hwnd, WS_EX_TOOLWINDOW)); }, "",
+     "cWindows: 0\r\n"},
+    {"hidden-owner", [] { Make("Dialog", Make("Owner", NULL, 0, false)); }, "", "cWindows: 1\r\n0: Dialog\r\n"},
+    {"tool-owner", [] { Make("Dialog", Make("Owner", NULL, WS_EX_TOOLWINDOW)); }, "",
+     "cWindows: 1\r\n0: Dialog\r\n"},
+    {"empty-owner", [] { Make("Dialog", Make("Owner", NULL, 0, true, 0, 0)); }, "", "cWindows: 0\r\n"},
+    {"chain-of-three-never-active", [] { Make("C", Make("B", Make("A"))); }, "", "cWindows: 1\r\n0: A\r\n"},
+    {"chain-of-three-active", [] { Activate(Make("C", Make("B", Make("A")))); }, "", "cWindows: 1\r\n0: C\r\n"},
+    {"chain-of-three-middle-active", [] { HWND hwnd = Make("B", Make("A")); Make("C", hwnd); Activate(hwnd); },
+     "", "cWindows: 1\r\n0: B\r\n"},
+    {"chain-of-three-middle-appwindow",
+     [] { Activate(Make("C", Make("B", Make("A"), WS_EX_APPWINDOW))); }, "", "cWindows: 1\r\n0: C\r\n"},
+    {"chain-of-three-middle-appwindow-never-active",
+     [] { Make("C", Make("B", Make("A"), WS_EX_APPWINDOW)); }, "", "cWindows: 2\r\n0: B\r\n1: A\r\n"},
+    {"chain-of-three-hidden-middle", [] { Activate(Make("C", Make("B", Make("A"), 0, false))); }, "",
+     "cWindows: 1\r\n0: C\r\n"},
+    {"chain-of-three-tool-middle", [] { Activate(Make("C", Make("B", Make("A"), WS_EX_TOOLWINDOW))); }, "",
+     "cWindows: 1\r\n0: C\r\n"},
+    {"popup-activated-then-hidden",
+     [] { HWND hwnd = Make("Owner"); HWND hwndDialog = Make("Dialog", hwnd); Activate(hwndDialog); Hide(hwndDialog); },
+     "", "cWindows: 1\r\n0: Owner\r\n"},
+    {"popups-last-activated-wins",
+     [] {
+         HWND hwnd = Make("Owner");
+         HWND hwndB = Make("B", hwnd), hwndC = Make("C", hwnd), hwndD = Make("D", hwnd);
+         Activate(hwndB);
+         Activate(hwndD);
+         Activate(hwndC);
+     },
+     "", "cWindows: 1\r\n0: C\r\n"},
+    {"popups-owner-reactivated",
+     [] {
+         HWND hwnd = Make("Owner");
+         HWND hwndB = Make("B", hwnd), hwndC = Make("C", hwnd);
+         Activate(hwndC);
+         Activate(hwndB);
+         Activate(hwnd);
+     },
+     "", "cWindows: 1\r\n0: Owner\r\n"},
+    {"popups-of-two-owners",
+     [] {
+         HWND hwndA = Make("A"), hwndB = Make("B");
+         HWND hwndA1 = Make("A1", hwndA), hwndB1 = Make("B1", hwndB);
+         Make("A2", hwndA);
+         Activate(hwndA1);
+         Activate(hwndB1);
+     },
+     "", "cWindows: 2\r\n0: B1\r\n1: A1\r\n"},
+    {"titles",
+     [] {
+         Make("");
+         Make(Digits(300).c_str());
+         Make("%s%n%d %x %% %999999999s");
+         Make("caf\xe9 \x80 \xff \xa0!");
+         Make(Digits(255).c_str());
+     },
+     "",
+     "cWindows: 5\r\n0: " + Digits(255) + "\r\n1: caf\xe9 \x80 \xff \xa0!\r\n2: %s%n%d %x %% %999999999s\r\n3: " +
+         Digits(255) + "\r\n4: \r\n"},
+    {"title-of-256", [] { Make(Digits(256).c_str()); }, "", "cWindows: 1\r\n0: " + Digits(255) + "\r\n"},
+    {"title-of-254", [] { Make(Digits(254).c_str()); }, "", "cWindows: 1\r\n0: " + Digits(254) + "\r\n"},
+    {"title-of-percents", [] { Make(Repeat("%n", 200).c_str()); }, "",
+     "cWindows: 1\r\n0: " + Repeat("%n", 127) + "%\r\n"},
+    {"many", BuildMany, "", ManyExpected()},
+};
+
+// Runs the command line with standard output sent to the file, pumping this
+// thread's messages while it runs; its exit code.
+DWORD RunToFile(const std::string &sCommandLine, const std::string &sOutPath)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    HANDLE hfile = CreateFileA(sOutPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hfile == INVALID_HANDLE_VALUE) {
+        fprintf(stderr, "scene: cannot write %s\n", sOutPath.c_str());
+        exit(3);
+    }
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = hfile;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi;
+    std::vector<char> rgchCommandLine(sCommandLine.begin(), sCommandLine.end());
+    rgchCommandLine.push_back('\0');
+    if (!CreateProcessA(NULL, rgchCommandLine.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
+        fprintf(stderr, "scene: cannot run %s: error %lu\n", sCommandLine.c_str(), GetLastError());
+        exit(3);
+    }
+    CloseHandle(hfile);
+    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+        PumpMessages();
+    DWORD dwExit = 99;
+    GetExitCodeProcess(pi.hProcess, &dwExit);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return dwExit;
+}
+
+std::string ReadFileBytes(const std::string &sPath)
+{
+    std::string s;
+    FILE *pfile = fopen(sPath.c_str(), "rb");
+    if (pfile) {
+        char rgch[4096];
+        size_t cb;
+        while ((cb = fread(rgch, 1, sizeof rgch, pfile)) > 0)
+            s.append(rgch, cb);
+        fclose(pfile);
+    }
+    return s;
+}
+
+std::string Quoted(const std::string &sPath)
+{
+    return "\"" + sPath + "\"";
+}
+
+// Runs switchlist and the snapshot tool on the scene that stands; whether
+// switchlist exited 0.
+bool Record(const std::string &sSwitchlist, const char *szArgs, const std::string &sSnapshot,
+            const std::string &sOut)
+{
+    PumpMessages();
+    DWORD dwExit = RunToFile(Quoted(sSwitchlist) + (*szArgs ? " " : "") + szArgs, sOut + ".report");
+    RunToFile(Quoted(sSnapshot), sOut + ".desktop");
+    if (dwExit != 0)
+        fprintf(stderr, "scene: switchlist exited %lu\n", dwExit);
+    return dwExit == 0;
+}
+
+void PrintEscaped(const char *szLabel, const std::string &s)
+{
+    fprintf(stderr, "%s:\n", szLabel);
+    for (unsigned char ch : s) {
+        if (ch == '\n')
+            fputs("\\n\n", stderr);
+        else if (ch == '\r')
+            fputs("\\r", stderr);
+        else if (ch < 0x20 || ch >= 0x7f)
+            fprintf(stderr, "\\x%02x", ch);
+        else
+            fputc(ch, stderr);
+    }
+}
+
+int RunNamedScene(const Scene &scene, const std::string &sSwitchlist, const std::string &sSnapshot,
+                  const std::string &sOut)
+{
+    scene.Build();
+    bool fOk = Record(sSwitchlist, scene.szArgs, sSnapshot, sOut);
+    std::string sReport = ReadFileBytes(sOut + ".report");
+    if (sReport != scene.sExpected) {
+        fprintf(stderr, "scene %s: the report differs\n", scene.szName);
+        PrintEscaped("expected", scene.sExpected);
+        PrintEscaped("switchlist.exe wrote", sReport);
+        fOk = false;
+    }
+    return fOk ? 0 : 1;
+}
+
+// A random desktop: an owner forest a few levels deep, mixed styles and
+// sizes, pop-ups activated in random order and some hidden again.
+void BuildRandom(unsigned seed)
+{
+    srand(seed);
+    int cWindow = 3 + rand() % 25;
+    std::vector<HWND> rghwnd;
+    for (int i = 0; i < cWindow; i++) {
+        HWND hwndOwner = !rghwnd.empty() && rand() % 2 ? rghwnd[rand() % rghwnd.size()] : NULL;
+        static const DWORD rgexstyle[] = {0, 0, 0, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW,
+                                          WS_EX_TOOLWINDOW | WS_EX_APPWINDOW};
+        DWORD exstyle = rgexstyle[rand() % 6];
+        int cx = rand() % 8 == 0 ? 0 : 1 + rand() % 300;
+        int cy = rand() % 8 == 0 ? 0 : 1 + rand() % 200;
+        char szTitle[64];
+        snprintf(szTitle, sizeof szTitle, "R%u-%d%s", seed, i, rand() % 5 == 0 ? " %s \xe9" : "");
+        rghwnd.push_back(Make(szTitle, hwndOwner, exstyle, rand() % 5 != 0, cx, cy));
+    }
+    for (int cActivate = rand() % cWindow; cActivate > 0; cActivate--)
+        Activate(rghwnd[rand() % rghwnd.size()]);
+    for (int cHide = rand() % 4; cHide > 0; cHide--)
+        Hide(rghwnd[rand() % rghwnd.size()]);
+}
+
+LRESULT CALLBACK SceneWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = SceneWindowProc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = szClass;
+    RegisterClassA(&wc);
+
+    if (argc == 6 && strcmp(argv[1], "random") == 0) {
+        BuildRandom((unsigned)strtoul(argv[2], NULL, 10));
+        return Record(argv[3], "", argv[4], argv[5]) ? 0 : 1;
+    }
+    if (argc == 5) {
+        for (const Scene &scene : rgscene) {
+            if (strcmp(scene.szName, argv[1]) == 0)
+                return RunNamedScene(scene, argv[2], argv[3], argv[4]);
+        }
+    }
+    fprintf(stderr, "usage: scene NAME SWITCHLIST SNAPSHOT OUT | random SEED SWITCHLIST SNAPSHOT OUT\n");
+    return 2;
+}
