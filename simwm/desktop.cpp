@@ -25,6 +25,20 @@ struct Fault {
     std::string sWhat;
 };
 
+// A piece of the file quoted in a fault: printable, short and on one line.
+std::string Shown(const std::string &s)
+{
+    const size_t cchMax = 40;
+    std::string sShown = "'";
+    for (size_t i = 0; i < s.size() && i < cchMax; i++) {
+        unsigned char ch = (unsigned char)s[i];
+        char sz[8];
+        snprintf(sz, sizeof sz, "\\x%02x", ch);
+        sShown += ch < 0x20 || ch >= 0x7f ? sz : std::string(1, (char)ch);
+    }
+    return sShown + (s.size() > cchMax ? "...'" : "'");
+}
+
 bool FBlank(char ch)
 {
     return ch == ' ' || ch == '\t';
@@ -79,7 +93,7 @@ bool FReadQuoted(const std::string &s, size_t &i, std::string *psOut, std::strin
             break;
         }
         default:
-            *psWhat = std::string("unknown escape \\") + s[i];
+            *psWhat = "unknown escape " + Shown(std::string("\\") + s[i]);
             return false;
         }
     }
@@ -163,7 +177,7 @@ bool FParseHandle(const std::string &s, bool fNullAllowed, uint32_t *phwnd, std:
 {
     uint64_t ul;
     if (!FParseUnsigned(s, 0xffffffffu, &ul) || (ul == 0 && !fNullAllowed)) {
-        *psWhat = "'" + s + "' is no window handle (a number from 1 to 0xffffffff)";
+        *psWhat = Shown(s) + " is no window handle (a number from 1 to 0xffffffff)";
         return false;
     }
     *phwnd = (uint32_t)ul;
@@ -197,11 +211,11 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
             attr = attrVisible;
             pwindow->fVisible = sKey == "visible";
         } else if (!token.fValue) {
-            *psWhat = "unknown word '" + sKey + "'";
+            *psWhat = "unknown word " + Shown(sKey);
             return false;
         } else if (sKey == "exstyle") {
             attr = attrExStyle;
-            uint64_t ul;
+            uint64_t ul = 0;
             fOk = FParseUnsigned(token.sValue, 0xffffffffu, &ul);
             pwindow->exstyle = (uint32_t)ul;
         } else if (sKey == "owner") {
@@ -219,15 +233,15 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
             attr = attrTitle;
             pwindow->sTitle = token.sValue;
         } else {
-            *psWhat = "unknown attribute '" + sKey + "'";
+            *psWhat = "unknown attribute " + Shown(sKey);
             return false;
         }
         if (!fOk) {
-            *psWhat = "bad value '" + token.sValue + "' for " + sKey;
+            *psWhat = "bad value " + Shown(token.sValue) + " for " + sKey;
             return false;
         }
         if (*pgrfAttr & attr) {
-            *psWhat = "'" + sKey + "' repeats an attribute given before";
+            *psWhat = Shown(sKey) + " repeats an attribute given before";
             return false;
         }
         *pgrfAttr |= attr;
@@ -251,13 +265,13 @@ bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::st
 {
     size_t itoken = 1;
     if (rgtoken.size() < 2 || rgtoken[1].fValue) {
-        *psWhat = "'" + rgtoken[0].sKey + "' needs a point of the call sequence";
+        *psWhat = Shown(rgtoken[0].sKey) + " needs a point of the call sequence";
         return false;
     }
     if (rgtoken[0].sKey == "at") {
         uint64_t ul;
         if (!FParseUnsigned(rgtoken[1].sKey, UINT32_MAX, &ul)) {
-            *psWhat = "'" + rgtoken[1].sKey + "' is no count of calls";
+            *psWhat = Shown(rgtoken[1].sKey) + " is no count of calls";
             return false;
         }
         pchange->cCalls = (size_t)ul;
@@ -265,7 +279,7 @@ bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::st
     } else {
         pchange->fAtCount = false;
         if (!FParseCallName(rgtoken[1].sKey, &pchange->call)) {
-            *psWhat = "'" + rgtoken[1].sKey + "' is no call that simwm serves";
+            *psWhat = Shown(rgtoken[1].sKey) + " is no call that simwm serves";
             return false;
         }
         itoken = 2;
@@ -283,7 +297,7 @@ bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::st
     }
     const std::string &sAction = rgtoken[itoken].sKey;
     if (sAction != "destroy" && sAction != "set") {
-        *psWhat = "unknown change '" + sAction + "'";
+        *psWhat = "unknown change " + Shown(sAction);
         return false;
     }
     if (!FParseHandle(rgtoken[itoken + 1].sKey, false, &pchange->hwnd, psWhat))
@@ -406,7 +420,7 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             return true;
         }
     } else {
-        sWhat = "a line starts with 'window', 'at' or 'before', not '" + sFirst + "'";
+        sWhat = "a line starts with 'window', 'at' or 'before', not " + Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};
     return false;

@@ -22,6 +22,7 @@ struct LogEntry {
 
 SimDesktop desktopCur;
 std::vector<LogEntry> rgentryLog;
+std::vector<SimWmTitleRead> rgtitleRead;
 bool fLoaded;
 
 const char szSampleDesktop[] = R"(# The sample desktop: one window of each kind, in enumeration order.
@@ -176,11 +177,18 @@ void BeginCall(SimWmCall call, HWND hwnd, bool fArg = false, int nArg = 0)
 
 }  // namespace
 
+// Serves the desktop from now on, with an empty log.
+static void ServeDesktop(SimDesktop &&desktop)
+{
+    desktopCur = std::move(desktop);
+    rgentryLog.clear();
+    rgtitleRead.clear();
+    fLoaded = true;
+}
+
 void SimWm_Reset()
 {
-    desktopCur = SimDesktop();
-    rgentryLog.clear();
-    fLoaded = true;
+    ServeDesktop(SimDesktop());
 }
 
 bool SimWm_LoadText(const std::string &sText, const std::string &sName, std::string *psError)
@@ -188,9 +196,7 @@ bool SimWm_LoadText(const std::string &sText, const std::string &sName, std::str
     SimDesktop desktop;
     if (!FParseDesktop(sText, sName, &desktop, psError))
         return false;
-    desktopCur = std::move(desktop);
-    rgentryLog.clear();
-    fLoaded = true;
+    ServeDesktop(std::move(desktop));
     return true;
 }
 
@@ -234,6 +240,11 @@ size_t SimWm_CallCount()
     return rgentryLog.size();
 }
 
+std::vector<SimWmTitleRead> SimWm_TitlesRead()
+{
+    return rgtitleRead;
+}
+
 extern "C" {
 
 BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam)
@@ -256,13 +267,16 @@ int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount)
 {
     BeginCall(callGetWindowTextA, hwnd);
     const SimWindow *pwindow = PwindowLive(hwnd);
-    if (!pwindow || !lpString || nMaxCount <= 0)
+    if (!pwindow || !lpString || nMaxCount <= 0) {
+        rgtitleRead.push_back(SimWmTitleRead{hwnd, false, ""});
         return 0;
+    }
     size_t cch = pwindow->sTitle.size();
     if (cch > (size_t)nMaxCount - 1)
         cch = (size_t)nMaxCount - 1;
     memcpy(lpString, pwindow->sTitle.data(), cch);
     lpString[cch] = '\0';
+    rgtitleRead.push_back(SimWmTitleRead{hwnd, true, std::string(lpString, cch)});
     return (int)cch;
 }
 

@@ -30,3 +30,11 @@ HWND SimWm_Hwnd(uint32_t hwnd);
 // "GetWindowLongA 0x10"; IsRectEmpty and EnumWindows name no handle.
 std::vector<std::string> SimWm_Log();
 size_t SimWm_CallCount();
+
+// What each GetWindowTextA since the desktop was set delivered, in order.
+struct SimWmTitleRead {
+    HWND hwnd;
+    bool fCopied;        // false when the call copied nothing
+    std::string sTitle;  // the bytes copied, without the terminating zero
+};
+std::vector<SimWmTitleRead> SimWm_TitlesRead();

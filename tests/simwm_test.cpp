@@ -93,7 +93,7 @@ TEST(DesktopFile, EmptyTextIsAnEmptyDesktop)
 struct RefusalCase {
     const char *szName;
     std::string sDesktop;
-    const char *szError;
+    std::string sError;
 };
 
 void PrintTo(const RefusalCase &testCase, std::ostream *pos)
@@ -120,13 +120,19 @@ const RefusalCase rgrefusal[] = {
      "desktop:3: pop-up 0x20 of 0x30 is neither the window nor owned by it"},
     {"UnterminatedTitle", "window 0x10 title=\"abc", "desktop:1: a quoted string has no closing quote"},
     {"BackslashAtEnd", "window 0x10 title=\"abc\\", "desktop:1: a quoted string has no closing quote"},
-    {"UnknownEscape", "window 0x10 title=\"\\q\"", "desktop:1: unknown escape \\q"},
+    {"UnknownEscape", "window 0x10 title=\"\\q\"", "desktop:1: unknown escape '\\q'"},
     {"ShortHexEscape", "window 0x10 title=\"\\x4\"", "desktop:1: \\x needs two hex digits"},
     {"ZeroByteEscape", "window 0x10 title=\"\\x00\"", "desktop:1: a title cannot hold a zero byte"},
     {"RawZeroByte", std::string("window 0x10 title=\"a\0b\"", sizeof "window 0x10 title=\"a\0b\"" - 1),
      "desktop:1: a line cannot hold a zero byte"},
     {"TextAfterClosingQuote", "window 0x10 title=\"a\"b", "desktop:1: a blank must follow the closing quote"},
     {"StrayQuote", "window 0x10 title=a\"b", "desktop:1: a quote stands only at the start of a value"},
+    {"ValueWithALineBreakIsShownOnOneLine", "window 0x10 rect=\"1,\\n2\\xff\"",
+     "desktop:1: bad value '1,\\x0a2\\xff' for rect"},
+    {"ControlByteIsShownEscaped", "window\x01 0x10",
+     "desktop:1: a line starts with 'window', 'at' or 'before', not 'window\\x01'"},
+    {"LongValueIsShownCut", "window 0x10 exstyle=" + std::string(60, '7'),
+     "desktop:1: bad value '" + std::string(40, '7') + "...' for exstyle"},
     {"UnknownAttribute", "window 0x10 colour=red", "desktop:1: unknown attribute 'colour'"},
     {"UnknownWord", "window 0x10 shown", "desktop:1: unknown word 'shown'"},
     {"AttributeTwice", "window 0x10 hidden visible", "desktop:1: 'visible' repeats an attribute given before"},
@@ -156,7 +162,7 @@ TEST_P(Refusal, NamesTheLineAndKeepsTheDesktopServed)
     Load("window 0x77 title=\"kept\"");
     std::string sError;
     EXPECT_FALSE(SimWm_LoadText(GetParam().sDesktop, "desktop", &sError));
-    EXPECT_EQ(sError, GetParam().szError);
+    EXPECT_EQ(sError, GetParam().sError);
     EXPECT_EQ(Enumerate(), std::vector<HWND>{SimWm_Hwnd(0x77)});
     EXPECT_EQ(Title(0x77), "kept");
 }
