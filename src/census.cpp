@@ -80,6 +80,8 @@ int main()
     char szTitle[256];
 
     cWindows = 0;
+    fOutOfMemory = FALSE;
+    errnoOutput = 0;
     EnumWindows(CollectWindowProc, 0);
 
     NoteOutput(printf("cWindows: %d\n", cWindows));

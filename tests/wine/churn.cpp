@@ -1,0 +1,184 @@
+// churn: keeps creating, destroying, hiding, showing, activating and
+// retitling windows on a thread of its own while switchlist.exe runs against
+// them again and again. Every run must exit 0 with a count line that equals
+// its window lines, positions from 0 without gaps, and only titles of this
+// program's windows, or empty ones.
+//
+//   churn SWITCHLIST RUNS
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char szClass[] = "SwitchlistChurn";
+const char szTitlePrefix[] = "churn ";
+volatile LONG fStop;
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+// One change to the churn's windows, picked at random.
+void Churn(std::vector<HWND> &rghwnd, unsigned &cMade)
+{
+    char szTitle[64];
+    int op = rand() % 8;
+    if (rghwnd.size() < 4 || (op <= 1 && rghwnd.size() < 64)) {
+        HWND hwndOwner = !rghwnd.empty() && rand() % 3 == 0 ? rghwnd[rand() % rghwnd.size()] : NULL;
+        snprintf(szTitle, sizeof szTitle, "%s%u", szTitlePrefix, cMade++);
+        HWND hwnd = CreateWindowExA(rand() % 4 == 0 ? WS_EX_TOOLWINDOW : 0, szClass, szTitle, WS_POPUP, 10, 10,
+                                    1 + rand() % 200, rand() % 8 == 0 ? 0 : 1 + rand() % 200, hwndOwner, NULL,
+                                    GetModuleHandleA(NULL), NULL);
+        if (hwnd) {
+            ShowWindow(hwnd, rand() % 4 ? SW_SHOWNA : SW_HIDE);
+            rghwnd.push_back(hwnd);
+        }
+        return;
+    }
+    size_t i = rand() % rghwnd.size();
+    HWND hwnd = rghwnd[i];
+    switch (op) {
+    case 0:
+    case 1:
+    case 2:
+        // Destroying an owner destroys what it owns: forget those too.
+        DestroyWindow(hwnd);
+        for (size_t j = rghwnd.size(); j-- > 0;) {
+            if (!IsWindow(rghwnd[j]))
+                rghwnd.erase(rghwnd.begin() + j);
+        }
+        break;
+    case 3: ShowWindow(hwnd, SW_HIDE); break;
+    case 4: ShowWindow(hwnd, SW_SHOWNA); break;
+    case 5: SetActiveWindow(hwnd); break;
+    default:
+        snprintf(szTitle, sizeof szTitle, "%s%u renamed %d%s", szTitlePrefix, cMade++, rand(),
+                 rand() % 2 ? " %s%n" : "");
+        SetWindowTextA(hwnd, szTitle);
+        break;
+    }
+}
+
+DWORD WINAPI ChurnThread(LPVOID)
+{
+    std::vector<HWND> rghwnd;
+    unsigned cMade = 0;
+    srand(GetCurrentThreadId());
+    while (!fStop) {
+        Churn(rghwnd, cMade);
+        PumpMessages();
+    }
+    for (HWND hwnd : rghwnd)
+        DestroyWindow(hwnd);
+    return 0;
+}
+
+// Runs switchlist with its standard output caught in a pipe; its exit code.
+DWORD RunSwitchlist(const char *szSwitchlist, std::string *psOut)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    HANDLE hRead, hWrite;
+    if (!CreatePipe(&hRead, &hWrite, &sa, 0))
+        return 98;
+    SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = hWrite;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi;
+    std::string sCommandLine = std::string("\"") + szSwitchlist + "\"";
+    if (!CreateProcessA(NULL, &sCommandLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
+        CloseHandle(hRead);
+        CloseHandle(hWrite);
+        return 99;
+    }
+    CloseHandle(hWrite);
+    char rgch[4096];
+    DWORD cb;
+    while (ReadFile(hRead, rgch, sizeof rgch, &cb, NULL) && cb > 0)
+        psOut->append(rgch, cb);
+    CloseHandle(hRead);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD dwExit = 97;
+    GetExitCodeProcess(pi.hProcess, &dwExit);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return dwExit;
+}
+
+// What is wrong with one report, or an empty string.
+std::string Fault(const std::string &sOut)
+{
+    size_t iEnd = sOut.find("\r\n");
+    int cWindows;
+    char chEnd;
+    if (iEnd == std::string::npos || sscanf(sOut.substr(0, iEnd).c_str(), "cWindows: %d%c", &cWindows, &chEnd) != 1)
+        return "no count line";
+    int cLine = 0;
+    for (size_t iStart = iEnd + 2; iStart < sOut.size(); iStart = iEnd + 2, cLine++) {
+        iEnd = sOut.find("\r\n", iStart);
+        if (iEnd == std::string::npos)
+            return "a line without CR LF";
+        std::string sLine = sOut.substr(iStart, iEnd - iStart);
+        std::string sPosition = std::to_string(cLine) + ": ";
+        if (sLine.compare(0, sPosition.size(), sPosition) != 0)
+            return "line " + std::to_string(cLine) + " has the wrong position";
+        std::string sTitle = sLine.substr(sPosition.size());
+        if (!sTitle.empty() && sTitle.compare(0, strlen(szTitlePrefix), szTitlePrefix) != 0)
+            return "line " + std::to_string(cLine) + " has a title of no window of ours";
+    }
+    if (cLine != cWindows)
+        return "the count is " + std::to_string(cWindows) + " but " + std::to_string(cLine) + " lines follow";
+    return "";
+}
+
+LRESULT CALLBACK ChurnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: churn SWITCHLIST RUNS\n");
+        return 2;
+    }
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ChurnWindowProc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = szClass;
+    RegisterClassA(&wc);
+
+    HANDLE hThread = CreateThread(NULL, 0, ChurnThread, NULL, 0, NULL);
+    int cRun = atoi(argv[2]), cFailed = 0, cListed = 0, cEmpty = 0;
+    for (int iRun = 0; iRun < cRun; iRun++) {
+        std::string sOut;
+        DWORD dwExit = RunSwitchlist(argv[1], &sOut);
+        std::string sFault = dwExit != 0 ? "exit code " + std::to_string(dwExit) : Fault(sOut);
+        if (!sFault.empty()) {
+            fprintf(stderr, "churn: run %d: %s\n%s", iRun, sFault.c_str(), sOut.c_str());
+            cFailed++;
+        }
+        int cWindows = 0;
+        sscanf(sOut.c_str(), "cWindows: %d", &cWindows);
+        cListed += cWindows;
+        for (size_t i = sOut.find(": \r\n"); i != std::string::npos; i = sOut.find(": \r\n", i + 1))
+            cEmpty++;
+    }
+    InterlockedExchange(&fStop, 1);
+    WaitForSingleObject(hThread, INFINITE);
+    printf("churn: %d runs, %d failed, %d windows listed, %d of them untitled\n", cRun, cFailed, cListed, cEmpty);
+    return cFailed == 0 ? 0 : 1;
+}

@@ -1,0 +1,98 @@
+// outfail: runs switchlist.exe with standard output that cannot take the
+// report (a pipe whose reader has gone, no handle at all, a full device) and
+// checks that it exits 1 with one line on standard error, and that with a
+// file that takes the report it exits 0 and says nothing.
+//
+//   outfail SWITCHLIST
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <string>
+
+namespace {
+
+struct Outcome {
+    DWORD dwExit;
+    std::string sErr;
+};
+
+// Runs switchlist with the given standard output, catching standard error.
+Outcome Run(const char *szSwitchlist, HANDLE hStdout)
+{
+    Outcome outcome = {99, ""};
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    HANDLE hRead, hWrite;
+    if (!CreatePipe(&hRead, &hWrite, &sa, 0))
+        return outcome;
+    SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = hStdout;
+    si.hStdError = hWrite;
+    PROCESS_INFORMATION pi;
+    std::string sCommandLine = std::string("\"") + szSwitchlist + "\"";
+    BOOL fStarted = CreateProcessA(NULL, &sCommandLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi);
+    CloseHandle(hWrite);
+    if (fStarted) {
+        char rgch[4096];
+        DWORD cb;
+        while (ReadFile(hRead, rgch, sizeof rgch, &cb, NULL) && cb > 0)
+            outcome.sErr.append(rgch, cb);
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &outcome.dwExit);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    CloseHandle(hRead);
+    return outcome;
+}
+
+bool Check(const char *szCase, const Outcome &outcome, DWORD dwExit, const std::string &sErrPrefix)
+{
+    bool fOneLine = sErrPrefix.empty() ? outcome.sErr.empty()
+                                       : outcome.sErr.compare(0, sErrPrefix.size(), sErrPrefix) == 0 &&
+                                             outcome.sErr.find("\r\n") == outcome.sErr.size() - 2;
+    bool fOk = outcome.dwExit == dwExit && fOneLine;
+    printf("outfail: %s: exit %lu, standard error \"%s\"%s\n", szCase, outcome.dwExit,
+           outcome.sErr.substr(0, outcome.sErr.find('\r')).c_str(), fOk ? "" : "  WRONG");
+    return fOk;
+}
+
+HANDLE OpenForWriting(const char *szPath)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    return CreateFileA(szPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, NULL);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        fprintf(stderr, "usage: outfail SWITCHLIST\n");
+        return 2;
+    }
+    const char *szSwitchlist = argv[1];
+    const std::string sFailed = "switchlist: the report could not be written: ";
+    bool fOk = true;
+
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    HANDLE hRead, hWrite;
+    CreatePipe(&hRead, &hWrite, &sa, 0);
+    CloseHandle(hRead);
+    fOk = Check("pipe whose reader has gone", Run(szSwitchlist, hWrite), 1, sFailed) && fOk;
+    CloseHandle(hWrite);
+
+    fOk = Check("no standard output handle", Run(szSwitchlist, NULL), 1, sFailed) && fOk;
+
+    HANDLE hFull = OpenForWriting("Z:\\dev\\full");
+    fOk = Check("full device", Run(szSwitchlist, hFull), 1, sFailed + "No space left on device") && fOk;
+    CloseHandle(hFull);
+
+    HANDLE hNul = OpenForWriting("NUL");
+    fOk = Check("a device that takes everything", Run(szSwitchlist, hNul), 0, "") && fOk;
+    CloseHandle(hNul);
+    return fOk ? 0 : 1;
+}
