@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
+
 namespace {
 
 const char szClass[] = "SwitchlistChurn";
@@ -82,37 +84,15 @@ DWORD WINAPI ChurnThread(LPVOID)
     return 0;
 }
 
-// Runs switchlist with its standard output caught in a pipe; its exit code.
+// Runs switchlist with its standard output caught in a file; its exit code.
 DWORD RunSwitchlist(const char *szSwitchlist, std::string *psOut)
 {
-    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
-    HANDLE hRead, hWrite;
-    if (!CreatePipe(&hRead, &hWrite, &sa, 0))
-        return 98;
-    SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = hWrite;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi;
-    std::string sCommandLine = std::string("\"") + szSwitchlist + "\"";
-    if (!CreateProcessA(NULL, &sCommandLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
-        CloseHandle(hRead);
-        CloseHandle(hWrite);
-        return 99;
-    }
-    CloseHandle(hWrite);
-    char rgch[4096];
-    DWORD cb;
-    while (ReadFile(hRead, rgch, sizeof rgch, &cb, NULL) && cb > 0)
-        psOut->append(rgch, cb);
-    CloseHandle(hRead);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD dwExit = 97;
-    GetExitCodeProcess(pi.hProcess, &dwExit);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    const char szOut[] = "churn-report.txt";
+    HANDLE hfile = CreateInheritableFile(szOut);
+    DWORD dwExit = RunChild(Quoted(szSwitchlist), hfile, GetStdHandle(STD_ERROR_HANDLE));
+    CloseHandle(hfile);
+    *psOut = ReadFileBytes(szOut);
+    DeleteFileA(szOut);
     return dwExit;
 }
 

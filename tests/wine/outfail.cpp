@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "child.h"
+
 namespace {
 
 struct Outcome {
@@ -20,32 +22,13 @@ struct Outcome {
 // Runs switchlist with the given standard output, catching standard error.
 Outcome Run(const char *szSwitchlist, HANDLE hStdout)
 {
-    Outcome outcome = {99, ""};
-    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
-    HANDLE hRead, hWrite;
-    if (!CreatePipe(&hRead, &hWrite, &sa, 0))
-        return outcome;
-    SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = hStdout;
-    si.hStdError = hWrite;
-    PROCESS_INFORMATION pi;
-    std::string sCommandLine = std::string("\"") + szSwitchlist + "\"";
-    BOOL fStarted = CreateProcessA(NULL, &sCommandLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi);
-    CloseHandle(hWrite);
-    if (fStarted) {
-        char rgch[4096];
-        DWORD cb;
-        while (ReadFile(hRead, rgch, sizeof rgch, &cb, NULL) && cb > 0)
-            outcome.sErr.append(rgch, cb);
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &outcome.dwExit);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-    }
-    CloseHandle(hRead);
+    const char szErr[] = "outfail-stderr.txt";
+    HANDLE hfile = CreateInheritableFile(szErr);
+    Outcome outcome;
+    outcome.dwExit = RunChild(Quoted(szSwitchlist), hStdout, hfile);
+    CloseHandle(hfile);
+    outcome.sErr = ReadFileBytes(szErr);
+    DeleteFileA(szErr);
     return outcome;
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
+
 namespace {
 
 const char szClass[] = "SwitchlistScene";
@@ -191,57 +193,13 @@ const Scene rgscene[] = {
     {"many", BuildMany, "", ManyExpected()},
 };
 
-// Runs the command line with standard output sent to the file, pumping this
-// thread's messages while it runs; its exit code.
+// Runs the command line with standard output sent to the file; its exit code.
 DWORD RunToFile(const std::string &sCommandLine, const std::string &sOutPath)
 {
-    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
-    HANDLE hfile = CreateFileA(sOutPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hfile == INVALID_HANDLE_VALUE) {
-        fprintf(stderr, "scene: cannot write %s\n", sOutPath.c_str());
-        exit(3);
-    }
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = hfile;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi;
-    std::vector<char> rgchCommandLine(sCommandLine.begin(), sCommandLine.end());
-    rgchCommandLine.push_back('\0');
-    if (!CreateProcessA(NULL, rgchCommandLine.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
-        fprintf(stderr, "scene: cannot run %s: error %lu\n", sCommandLine.c_str(), GetLastError());
-        exit(3);
-    }
+    HANDLE hfile = CreateInheritableFile(sOutPath);
+    DWORD dwExit = RunChild(sCommandLine, hfile, GetStdHandle(STD_ERROR_HANDLE));
     CloseHandle(hfile);
-    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
-        PumpMessages();
-    DWORD dwExit = 99;
-    GetExitCodeProcess(pi.hProcess, &dwExit);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
     return dwExit;
-}
-
-std::string ReadFileBytes(const std::string &sPath)
-{
-    std::string s;
-    FILE *pfile = fopen(sPath.c_str(), "rb");
-    if (pfile) {
-        char rgch[4096];
-        size_t cb;
-        while ((cb = fread(rgch, 1, sizeof rgch, pfile)) > 0)
-            s.append(rgch, cb);
-        fclose(pfile);
-    }
-    return s;
-}
-
-std::string Quoted(const std::string &sPath)
-{
-    return "\"" + sPath + "\"";
 }
 
 // Runs switchlist and the snapshot tool on the scene that stands; whether

@@ -1,0 +1,66 @@
+// Starts child processes with chosen standard handles for the test programs.
+#include "child.h"
+
+#include <stdio.h>
+
+#include <vector>
+
+DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr)
+{
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = hStdout;
+    si.hStdError = hStderr;
+    PROCESS_INFORMATION pi;
+    std::vector<char> rgchCommandLine(sCommandLine.begin(), sCommandLine.end());
+    rgchCommandLine.push_back('\0');
+    if (!CreateProcessA(NULL, rgchCommandLine.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
+        fprintf(stderr, "cannot run %s: error %lu\n", sCommandLine.c_str(), GetLastError());
+        return 99;
+    }
+    // The windows of a test program answer their messages while the child
+    // asks about them.
+    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    DWORD dwExit = 99;
+    GetExitCodeProcess(pi.hProcess, &dwExit);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return dwExit;
+}
+
+HANDLE CreateInheritableFile(const std::string &sPath)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    HANDLE hfile = CreateFileA(sPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hfile == INVALID_HANDLE_VALUE) {
+        fprintf(stderr, "cannot write %s: error %lu\n", sPath.c_str(), GetLastError());
+        ExitProcess(3);
+    }
+    return hfile;
+}
+
+std::string ReadFileBytes(const std::string &sPath)
+{
+    std::string s;
+    FILE *pfile = fopen(sPath.c_str(), "rb");
+    if (pfile) {
+        char rgch[4096];
+        size_t cb;
+        while ((cb = fread(rgch, 1, sizeof rgch, pfile)) > 0)
+            s.append(rgch, cb);
+        fclose(pfile);
+    }
+    return s;
+}
+
+std::string Quoted(const std::string &sPath)
+{
+    return "\"" + sPath + "\"";
+}
