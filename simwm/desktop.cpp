@@ -4,6 +4,8 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
 const char *const rgszCallNames[callMax] = {
     "EnumWindows",     "GetWindowTextA", "IsWindowVisible",    "GetWindowLongA",
     "GetWindow",       "GetWindowRect",  "IsRectEmpty",        "GetLastActivePopup",
@@ -428,24 +430,45 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
 
 }  // namespace
 
+size_t IndexOf(const SimDesktop &desktop, uint32_t hwnd)
+{
+    if (!desktop.rgiByHwnd.empty())
+        return hwnd < desktop.rgiByHwnd.size() ? (size_t)desktop.rgiByHwnd[hwnd] - 1 : SIZE_MAX;
+    auto it = desktop.mpHwndIndex.find(hwnd);
+    return it == desktop.mpHwndIndex.end() ? SIZE_MAX : it->second;
+}
+
 bool FOwnedBy(const SimDesktop &desktop, uint32_t hwnd, uint32_t hwndOwner)
 {
-    auto it = desktop.mpHwndIndex.find(hwnd);
-    while (it != desktop.mpHwndIndex.end()) {
-        uint32_t hwndUp = desktop.rgwindow[it->second].hwndOwner;
+    for (size_t i = IndexOf(desktop, hwnd); i != SIZE_MAX;) {
+        uint32_t hwndUp = desktop.rgwindow[i].hwndOwner;
         if (hwndUp == 0)
             return false;
         if (hwndUp == hwndOwner)
             return true;
-        it = desktop.mpHwndIndex.find(hwndUp);
+        i = IndexOf(desktop, hwndUp);
     }
     return false;
 }
 
 SimWindow *PwindowFind(SimDesktop &desktop, uint32_t hwnd)
 {
-    auto it = desktop.mpHwndIndex.find(hwnd);
-    return it == desktop.mpHwndIndex.end() ? nullptr : &desktop.rgwindow[it->second];
+    size_t i = IndexOf(desktop, hwnd);
+    return i == SIZE_MAX ? nullptr : &desktop.rgwindow[i];
+}
+
+// Handles of generated desktops run from 1 up: a table by handle then finds
+// windows without hashing, as fast for a million windows as for ten.
+static void IndexByHandle(SimDesktop *pdesktop)
+{
+    uint32_t hwndMax = 0;
+    for (const SimWindow &window : pdesktop->rgwindow)
+        hwndMax = std::max(hwndMax, window.hwnd);
+    if (pdesktop->rgwindow.empty() || hwndMax > 4 * pdesktop->rgwindow.size() + 64)
+        return;
+    pdesktop->rgiByHwnd.assign((size_t)hwndMax + 1, 0);
+    for (size_t i = 0; i < pdesktop->rgwindow.size(); i++)
+        pdesktop->rgiByHwnd[pdesktop->rgwindow[i].hwnd] = (uint32_t)(i + 1);
 }
 
 bool FParseDesktop(const std::string &sText, const std::string &sName, SimDesktop *pdesktop,
@@ -475,6 +498,8 @@ bool FParseDesktop(const std::string &sText, const std::string &sName, SimDeskto
     }
     if (fOk)
         fOk = FDesktopSound(*pdesktop, rgiLine, rgiLineChange, &fault);
+    if (fOk)
+        IndexByHandle(pdesktop);
     if (!fOk)
         *psError = sName + ":" + std::to_string(fault.iLine) + ": " + fault.sWhat;
     return fOk;

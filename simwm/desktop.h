@@ -63,6 +63,7 @@ struct SimChange {
 struct SimDesktop {
     std::vector<SimWindow> rgwindow;  // in enumeration order
     std::unordered_map<uint32_t, size_t> mpHwndIndex;
+    std::vector<uint32_t> rgiByHwnd;  // 1 + index by handle, where handles are dense enough
     std::vector<SimChange> rgchange;
 };
 
@@ -73,5 +74,8 @@ bool FParseDesktop(const std::string &sText, const std::string &sName, SimDeskto
 
 // True when hwndOwner owns hwnd directly or through other owners.
 bool FOwnedBy(const SimDesktop &desktop, uint32_t hwnd, uint32_t hwndOwner);
+
+// The window's place in the enumeration order, or SIZE_MAX for no window.
+size_t IndexOf(const SimDesktop &desktop, uint32_t hwnd);
 
 SimWindow *PwindowFind(SimDesktop &desktop, uint32_t hwnd);

@@ -22,6 +22,8 @@ struct LogEntry {
 
 SimDesktop desktopCur;
 std::vector<LogEntry> rgentryLog;
+size_t cCallsMade;
+bool fKeepLog = true;
 std::vector<SimWmTitleRead> rgtitleRead;
 bool fLoaded;
 
@@ -109,7 +111,7 @@ void ApplyChange(const SimChange &change)
 void FireChanges(SimWmCall call, uintptr_t hwnd)
 {
     for (SimChange &change : desktopCur.rgchange) {
-        bool fDue = change.fAtCount ? change.cCalls == rgentryLog.size()
+        bool fDue = change.fAtCount ? change.cCalls == cCallsMade
                                     : change.call == call && (change.hwndCall == 0 || change.hwndCall == hwnd);
         if (fDue && !change.fFired) {
             change.fFired = true;
@@ -167,7 +169,9 @@ void BeginCall(SimWmCall call, uintptr_t hwnd, bool fArg = false, int nArg = 0)
         LoadDesktopOfEnvironment();
     if (!desktopCur.rgchange.empty())
         FireChanges(call, hwnd);
-    rgentryLog.push_back(LogEntry{call, fArg, nArg, hwnd});
+    cCallsMade++;
+    if (fKeepLog)
+        rgentryLog.push_back(LogEntry{call, fArg, nArg, hwnd});
 }
 
 void BeginCall(SimWmCall call, HWND hwnd, bool fArg = false, int nArg = 0)
@@ -181,9 +185,9 @@ void BeginCall(SimWmCall call, HWND hwnd, bool fArg = false, int nArg = 0)
 static void ServeDesktop(SimDesktop &&desktop)
 {
     desktopCur = std::move(desktop);
-    rgentryLog.clear();
-    rgtitleRead.clear();
+    fKeepLog = true;
     fLoaded = true;
+    SimWm_ClearLog();
 }
 
 void SimWm_Reset()
@@ -237,7 +241,19 @@ std::vector<std::string> SimWm_Log()
 
 size_t SimWm_CallCount()
 {
-    return rgentryLog.size();
+    return cCallsMade;
+}
+
+void SimWm_ClearLog()
+{
+    rgentryLog.clear();
+    rgtitleRead.clear();
+    cCallsMade = 0;
+}
+
+void SimWm_KeepLog(bool fKeep)
+{
+    fKeepLog = fKeep;
 }
 
 std::vector<SimWmTitleRead> SimWm_TitlesRead()
@@ -268,7 +284,8 @@ int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount)
     BeginCall(callGetWindowTextA, hwnd);
     const SimWindow *pwindow = PwindowLive(hwnd);
     if (!pwindow || !lpString || nMaxCount <= 0) {
-        rgtitleRead.push_back(SimWmTitleRead{hwnd, false, ""});
+        if (fKeepLog)
+            rgtitleRead.push_back(SimWmTitleRead{hwnd, false, ""});
         return 0;
     }
     size_t cch = pwindow->sTitle.size();
@@ -276,7 +293,8 @@ int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount)
         cch = (size_t)nMaxCount - 1;
     memcpy(lpString, pwindow->sTitle.data(), cch);
     lpString[cch] = '\0';
-    rgtitleRead.push_back(SimWmTitleRead{hwnd, true, std::string(lpString, cch)});
+    if (fKeepLog)
+        rgtitleRead.push_back(SimWmTitleRead{hwnd, true, std::string(lpString, cch)});
     return (int)cch;
 }
 
@@ -321,8 +339,9 @@ HWND GetLastActivePopup(HWND hwnd)
 {
     BeginCall(callGetLastActivePopup, hwnd);
     const SimWindow *pwindow = PwindowLive(hwnd);
+    // As under Wine, a handle that is no window's answers itself.
     if (!pwindow)
-        return nullptr;
+        return hwnd;
     // A pop-up that is gone or no longer owned by the window leaves the
     // window as its own last active pop-up.
     uint32_t hwndPopup = pwindow->hwndPopup;

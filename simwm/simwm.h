@@ -31,6 +31,13 @@ HWND SimWm_Hwnd(uint32_t hwnd);
 std::vector<std::string> SimWm_Log();
 size_t SimWm_CallCount();
 
+// Empties the log and the count of calls, keeping the desktop as it stands.
+void SimWm_ClearLog();
+
+// With false, calls are only counted, not logged, nor titles recorded: for
+// desktops too large to log.
+void SimWm_KeepLog(bool fKeep);
+
 // What each GetWindowTextA since the desktop was set delivered, in order.
 struct SimWmTitleRead {
     HWND hwnd;

@@ -178,7 +178,7 @@ TEST(Calls, GoneAndNullWindowsAnswerAsNoWindow)
         EXPECT_FALSE(IsWindowVisible(SimWm_Hwnd(hwnd)));
         EXPECT_EQ(GetWindowLongA(SimWm_Hwnd(hwnd), GWL_EXSTYLE), 0);
         EXPECT_EQ(GetWindow(SimWm_Hwnd(hwnd), GW_OWNER), nullptr);
-        EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(hwnd)), nullptr);
+        EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(hwnd)), SimWm_Hwnd(hwnd));
         RECT rect = {1, 2, 3, 4};
         EXPECT_FALSE(GetWindowRect(SimWm_Hwnd(hwnd), &rect));
         EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}), std::vector<LONG>({1, 2, 3, 4}));

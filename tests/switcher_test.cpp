@@ -227,8 +227,10 @@ void PrintTo(const ChangeCase &testCase, std::ostream *pos)
 const ChangeCase rgchange[] = {
     {"DestroyedBeforeItsRectangleIsNotKept", "window 0x10\nbefore GetWindowRect 0x10 destroy 0x10", 0x10, 0},
     {"HiddenAfterItsVisibilityStillCounts", "window 0x10\nbefore GetWindowRect 0x10 set 0x10 hidden", 0x10, 1},
-    {"OwnerDestroyedDuringTheClimb",
-     "window 0x20 owner=0x10\nwindow 0x10 popup=0x20\nbefore IsWindowVisible 0x10 destroy 0x10", 0x20, 0},
+    // The owner, and with it the window, goes: the walk ends at the window,
+    // whose last active pop-up then reads as itself.
+    {"OwnerDestroyedDuringTheClimbEndsTheWalkBelowIt",
+     "window 0x20 owner=0x10\nwindow 0x10 popup=0x20\nbefore IsWindowVisible 0x10 destroy 0x10", 0x20, 1},
     {"PopupDestroyedDuringTheWalkDown",
      "window 0x20 owner=0x10\nwindow 0x10 popup=0x20\nbefore GetLastActivePopup 0x10 destroy 0x20", 0x10, 1},
     {"PopupDestroyedAfterItWasNamed",
