@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "inprocess.h"
 #include "simwm.h"
-
-int SwitchlistMain();  // the program's main, renamed for this target by the build
 
 namespace {
 
@@ -117,21 +116,6 @@ void Fail(const char *szWhat, const std::string &sDesktop, const std::string &sD
     abort();
 }
 
-// Runs the program with its standard output caught in memory.
-std::string RunProgram(int *pstatus)
-{
-    char *pchOut = nullptr;
-    size_t cbOut = 0;
-    FILE *pfileStdout = stdout;
-    stdout = open_memstream(&pchOut, &cbOut);
-    *pstatus = SwitchlistMain();
-    fclose(stdout);
-    stdout = pfileStdout;
-    std::string sOut(pchOut, cbOut);
-    free(pchOut);
-    return sOut;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pb, size_t cb)
@@ -144,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pb, size_t cb)
         Fail("a valid desktop was refused", sDesktop, sError);
 
     int status;
-    std::string sOut = RunProgram(&status);
+    std::string sOut = RunSwitchlistMain(&status);
     if (status != 0)
         Fail("the program did not exit 0", sDesktop, std::to_string(status));
 

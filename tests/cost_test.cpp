@@ -1,0 +1,76 @@
+// The work a run does: exactly the queries that the algorithms prescribe,
+// and titles read only for the report, one per window listed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "families.h"
+#include "inprocess.h"
+#include "simwm.h"
+
+void PrintTo(const FamilyKind &kind, std::ostream *pos)
+{
+    *pos << kind.szName;
+}
+
+namespace {
+
+void Load(const FamilyDesktop &desktop)
+{
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(desktop.sText, "families", &sError)) << sError;
+}
+
+std::string CountLine(size_t cKept)
+{
+    return "cWindows: " + std::to_string(cKept) + "\n";
+}
+
+class Family : public testing::TestWithParam<FamilyKind> {};
+
+TEST_P(Family, CostsWhatItsKindPrescribes)
+{
+    FamilyDesktop desktop = MakeOneFamilyDesktop(GetParam());
+    Load(desktop);
+    int status;
+    std::string sOut = RunSwitchlistMain(&status);
+    EXPECT_EQ(sOut.substr(0, sOut.find('\n') + 1), CountLine(desktop.cKept));
+    EXPECT_EQ(SimWm_CallCount(), desktop.cQuery);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Family, testing::ValuesIn(rgfamilykind, rgfamilykind + cFamilyKind),
+                         [](const testing::TestParamInfo<FamilyKind> &info) {
+                             std::string sName = info.param.szName;
+                             for (char &ch : sName)
+                                 ch = ch == '-' ? '_' : ch;
+                             return sName;
+                         });
+
+TEST(Cost, MixedDesktopMakesExactlyThePrescribedQueries)
+{
+    FamilyDesktop desktop = MakeFamilyDesktop(5000, 7);
+    Load(desktop);
+    int status;
+    std::string sOut = RunSwitchlistMain(&status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(sOut.substr(0, sOut.find('\n') + 1), CountLine(desktop.cKept));
+    EXPECT_EQ(SimWm_CallCount(), desktop.cQuery);
+}
+
+TEST(Cost, TitlesAreReadOnlyForTheReportOncePerWindowListed)
+{
+    FamilyDesktop desktop = MakeFamilyDesktop(500, 11);
+    Load(desktop);
+    int status;
+    RunSwitchlistMain(&status);
+    std::vector<std::string> rgsLog = SimWm_Log();
+    size_t iFirstTitle = 0;
+    while (iFirstTitle < rgsLog.size() && rgsLog[iFirstTitle].rfind("GetWindowTextA", 0) != 0)
+        iFirstTitle++;
+    ASSERT_EQ(rgsLog.size() - iFirstTitle, desktop.cKept);
+    for (size_t i = iFirstTitle; i < rgsLog.size(); i++)
+        EXPECT_EQ(rgsLog[i].rfind("GetWindowTextA", 0), 0u) << "call " << i << ": " << rgsLog[i];
+}
+
+}  // namespace
