@@ -12,8 +12,9 @@
 
 #include "switcher.h"
 
-int cWindows;
-HWND *rghwndWindows;
+// The census: the switcher's windows in enumeration order.
+static int cWindows;
+static HWND *rghwndWindows;
 
 static const int chwndFirst = 261;
 static BOOL fOutOfMemory;
@@ -40,7 +41,7 @@ static BOOL FKeepWindow(HWND hwnd)
 
 // Keeps each switcher window in enumeration order. It stops the enumeration
 // only when the table cannot grow, so that the report covers what was kept.
-BOOL CALLBACK CollectWindowProc(HWND hwnd, LPARAM lParam)
+static BOOL CALLBACK CollectWindowProc(HWND hwnd, LPARAM lParam)
 {
     (void)lParam;
     if (IsSwitcherWindow(hwnd) && !FKeepWindow(hwnd)) {
