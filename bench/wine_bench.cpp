@@ -77,11 +77,6 @@ double Median(std::vector<double> rg)
     return rg[rg.size() / 2];
 }
 
-LRESULT CALLBACK BenchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -91,11 +86,7 @@ int main(int argc, char **argv)
         return 2;
     }
     int cRun = argc > 3 ? atoi(argv[3]) : 30;
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = BenchWindowProc;
-    wc.hInstance = GetModuleHandleA(NULL);
-    wc.lpszClassName = szClass;
-    RegisterClassA(&wc);
+    RegisterPlainClass(szClass);
     int cWindow = MakeDesktop();
 
     SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};

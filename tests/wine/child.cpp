@@ -1,9 +1,28 @@
-// Starts child processes with chosen standard handles for the test programs.
+// What the Win32 test programs share: running children with chosen standard
+// handles, pumping messages and a plain window class.
 #include "child.h"
 
 #include <stdio.h>
 
 #include <vector>
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void RegisterPlainClass(const char *szClass)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = szClass;
+    RegisterClassA(&wc);
+}
 
 DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr)
 {
@@ -22,11 +41,8 @@ DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr)
     }
     // The windows of a test program answer their messages while the child
     // asks about them.
-    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
+    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+        PumpMessages();
     DWORD dwExit = 99;
     GetExitCodeProcess(pi.hProcess, &dwExit);
     CloseHandle(pi.hProcess);

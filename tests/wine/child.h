@@ -1,4 +1,5 @@
-// Running switchlist.exe and the other tools from the Win32 test programs.
+// What the Win32 test programs share: running switchlist.exe and the other
+// tools, and the windows they make.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,12 @@
 // this thread's messages while it runs; its exit code, or 99 if it could not
 // be started.
 DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr);
+
+// Dispatches the messages waiting for this thread's windows.
+void PumpMessages();
+
+// Registers a window class whose windows do only what DefWindowProcA does.
+void RegisterPlainClass(const char *szClass);
 
 // A new, empty file open for writing that a child can inherit.
 HANDLE CreateInheritableFile(const std::string &sPath);

@@ -22,13 +22,6 @@ const char szClass[] = "SwitchlistChurn";
 const char szTitlePrefix[] = "churn ";
 volatile LONG fStop;
 
-void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
 // One change to the churn's windows, picked at random.
 void Churn(std::vector<HWND> &rghwnd, unsigned &cMade)
 {
@@ -122,11 +115,6 @@ std::string Fault(const std::string &sOut)
     return "";
 }
 
-LRESULT CALLBACK ChurnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -135,11 +123,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: churn SWITCHLIST RUNS\n");
         return 2;
     }
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = ChurnWindowProc;
-    wc.hInstance = GetModuleHandleA(NULL);
-    wc.lpszClassName = szClass;
-    RegisterClassA(&wc);
+    RegisterPlainClass(szClass);
 
     HANDLE hThread = CreateThread(NULL, 0, ChurnThread, NULL, 0, NULL);
     int cRun = atoi(argv[2]), cFailed = 0, cListed = 0, cEmpty = 0;

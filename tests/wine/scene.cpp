@@ -22,15 +22,6 @@ namespace {
 
 const char szClass[] = "SwitchlistScene";
 
-void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 // A top-level window, shown without activation unless fShow is false; the
 // newest window is the topmost.
 HWND Make(const char *szTitle, HWND hwndOwner = NULL, DWORD exstyle = 0, bool fShow = true, int cx = 240,
@@ -269,20 +260,11 @@ void BuildRandom(unsigned seed)
         Hide(rghwnd[rand() % rghwnd.size()]);
 }
 
-LRESULT CALLBACK SceneWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = SceneWindowProc;
-    wc.hInstance = GetModuleHandleA(NULL);
-    wc.lpszClassName = szClass;
-    RegisterClassA(&wc);
+    RegisterPlainClass(szClass);
 
     if (argc == 6 && strcmp(argv[1], "random") == 0) {
         BuildRandom((unsigned)strtoul(argv[2], NULL, 10));
