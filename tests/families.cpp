@@ -20,6 +20,9 @@ const FamilyKind rgfamilykind[] = {
      20 + 15 + 11, 1},
     // The app window: 4 + 1 + 1 + title; its owner: 4 + 4 + 1 + title.
     {"owner-and-app-window", "window H+1 owner=H exstyle=0x40000\nwindow H\n", 2, 7 + 10, 2},
+    // The app window: 4 + 1 + 1 + title; its owner, whose walk down stops
+    // at that visible app window: 4 + 4 + 3.
+    {"owner-of-active-app-window", "window H+1 owner=H exstyle=0x40000\nwindow H popup=H+1\n", 2, 7 + 11, 1},
     // The hidden pop-up: 1; its owner: 4 + 4 + 3 + 1.
     {"owner-of-hidden-popup", "window H+1 owner=H hidden\nwindow H popup=H+1\n", 2, 1 + 12, 0},
     // The owned window: 4 + 4 + 1 + title; its hidden owner: 1.

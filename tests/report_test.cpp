@@ -205,6 +205,17 @@ TEST(OutOfMemory, ReportsWhatWasKeptAndExitsOne)
     EXPECT_EQ(result.status, 1);
 }
 
+// With no report at all, the user learns first that it could not be written.
+TEST(OutOfMemory, WriteFailureIsTheOneLineSaid)
+{
+    std::string sDesktop;
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(i + 1) + "\n";
+    RunResult result = RunOn(sDesktop, {}, stdoutFull, SWITCHLIST_NOMEM_PATH);
+    EXPECT_EQ(result.sErr, "switchlist: the report could not be written: No space left on device\n");
+    EXPECT_EQ(result.status, 1);
+}
+
 TEST(OutOfMemory, SmallDesktopIsUnaffected)
 {
     ExpectReport(RunOn("window 0x10 title=\"A\"", {}, stdoutPipe, SWITCHLIST_NOMEM_PATH), "cWindows: 1\n0: A\n");

@@ -195,6 +195,18 @@ TEST(QueryOrder, OwnedPopupWalksUpThenDown)
                    "GetLastActivePopup 0x10", "GetWindowLongA 0x20", "IsWindowVisible 0x20"}));
 }
 
+// The walk down stops at the first visible pop-up that is not a tool window,
+// whatever its other bits: an app window pop-up ends it at once.
+TEST(QueryOrder, VisibleAppWindowPopupEndsTheWalkDown)
+{
+    Load("window 0x20 owner=0x10 exstyle=0x40000\nwindow 0x10 popup=0x20");
+    EXPECT_EQ(IsSwitcherWindow(SimWm_Hwnd(0x10)), 0);
+    EXPECT_EQ(SimWm_Log(), (Log{"IsWindowVisible 0x10", "GetWindowLongA 0x10", "GetWindowRect 0x10",
+                                "IsRectEmpty", "GetWindowLongA 0x10", "GetWindow 0x10", "GetWindowLongA 0",
+                                "IsWindowVisible 0", "GetLastActivePopup 0x10", "GetWindowLongA 0x20",
+                                "IsWindowVisible 0x20"}));
+}
+
 TEST(QueryOrder, ToolWindowStopsAfterItsStyle)
 {
     Load("window 0x10 exstyle=0x80");
