@@ -1,8 +1,8 @@
 // wine_bench: makes 1,000 real windows of mixed kinds, then runs
-// switchlist.exe and bare.exe in turn, each with its output sent to NUL, and
-// prints the median wall time of each and their ratio.
+// switchlist.exe, switchwhy.exe and bare.exe in turn, each with its output
+// sent to NUL, and prints the median wall time of each and their ratios.
 //
-//   wine_bench SWITCHLIST BARE [RUNS]
+//   wine_bench SWITCHLIST SWITCHWHY BARE [RUNS]
 #include <windows.h>
 
 #include <stdio.h>
@@ -81,20 +81,20 @@ double Median(std::vector<double> rg)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: wine_bench SWITCHLIST BARE [RUNS]\n");
+    if (argc < 4) {
+        fprintf(stderr, "usage: wine_bench SWITCHLIST SWITCHWHY BARE [RUNS]\n");
         return 2;
     }
-    int cRun = argc > 3 ? atoi(argv[3]) : 30;
+    int cRun = argc > 4 ? atoi(argv[4]) : 30;
     RegisterPlainClass(szClass);
     int cWindow = MakeDesktop();
 
     SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
     HANDLE hNul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, NULL);
-    std::vector<double> rgsecSwitchlist, rgsecBare;
+    std::vector<double> rgrgsec[3];
     for (int iRun = 0; iRun < cRun; iRun++) {
-        rgsecSwitchlist.push_back(Seconds(Quoted(argv[1]), hNul));
-        rgsecBare.push_back(Seconds(Quoted(argv[2]), hNul));
+        for (int iProgram = 0; iProgram < 3; iProgram++)
+            rgrgsec[iProgram].push_back(Seconds(Quoted(argv[1 + iProgram]), hNul));
     }
     CloseHandle(hNul);
 
@@ -104,9 +104,11 @@ int main(int argc, char **argv)
     std::string sReport = ReadFileBytes("wine-bench-report.txt");
     DeleteFileA("wine-bench-report.txt");
 
-    double secSwitchlist = Median(rgsecSwitchlist), secBare = Median(rgsecBare);
+    double secSwitchlist = Median(rgrgsec[0]), secSwitchwhy = Median(rgrgsec[1]), secBare = Median(rgrgsec[2]);
     printf("windows made: %d; switchlist lists: %s\n", cWindow, sReport.substr(0, sReport.find('\r')).c_str());
-    printf("median of %d runs: switchlist.exe %.1f ms, bare.exe %.1f ms, ratio %.3f\n", cRun,
-           secSwitchlist * 1000, secBare * 1000, secSwitchlist / secBare);
+    printf("median of %d runs: switchlist.exe %.1f ms, switchwhy.exe %.1f ms, bare.exe %.1f ms\n", cRun,
+           secSwitchlist * 1000, secSwitchwhy * 1000, secBare * 1000);
+    printf("ratios: switchlist/bare %.3f, switchwhy/switchlist %.3f\n", secSwitchlist / secBare,
+           secSwitchwhy / secSwitchlist);
     return 0;
 }

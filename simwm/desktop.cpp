@@ -9,6 +9,8 @@
 const char *const rgszCallNames[callMax] = {
     "EnumWindows",     "GetWindowTextA", "IsWindowVisible",    "GetWindowLongA",
     "GetWindow",       "GetWindowRect",  "IsRectEmpty",        "GetLastActivePopup",
+    "GetClassNameA",   "GetWindowThreadProcessId",             "OpenProcess",
+    "QueryFullProcessImageNameA",        "CloseHandle",        "DwmGetWindowAttribute",
 };
 
 namespace {
@@ -164,6 +166,14 @@ bool FParseUnsigned(const std::string &s, uint64_t ulMax, uint64_t *pul)
     return true;
 }
 
+bool FParseDword(const std::string &s, uint32_t *pdw)
+{
+    uint64_t ul = 0;
+    bool fOk = FParseUnsigned(s, 0xffffffffu, &ul);
+    *pdw = (uint32_t)ul;
+    return fOk;
+}
+
 bool FParseLong(const std::string &s, LONG *pl)
 {
     bool fNegative = !s.empty() && s[0] == '-';
@@ -217,9 +227,7 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
             return false;
         } else if (sKey == "exstyle") {
             attr = attrExStyle;
-            uint64_t ul = 0;
-            fOk = FParseUnsigned(token.sValue, 0xffffffffu, &ul);
-            pwindow->exstyle = (uint32_t)ul;
+            fOk = FParseDword(token.sValue, &pwindow->exstyle);
         } else if (sKey == "owner") {
             attr = attrOwner;
             if (!FParseHandle(token.sValue, true, &pwindow->hwndOwner, psWhat))
@@ -234,6 +242,21 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
         } else if (sKey == "title") {
             attr = attrTitle;
             pwindow->sTitle = token.sValue;
+        } else if (sKey == "class") {
+            attr = attrClass;
+            pwindow->sClass = token.sValue;
+        } else if (sKey == "pid") {
+            attr = attrPid;
+            fOk = FParseDword(token.sValue, &pwindow->pid);
+        } else if (sKey == "process") {
+            attr = attrProcess;
+            pwindow->sProcess = token.sValue;
+            fOk = !token.sValue.empty();
+        } else if (sKey == "cloaked") {
+            attr = attrCloaked;
+            const std::string &sValue = token.sValue;
+            fOk = sValue == "yes" || sValue == "no" || sValue == "?";
+            pwindow->chCloaked = sValue.empty() ? 'n' : sValue[0];
         } else {
             *psWhat = "unknown attribute " + Shown(sKey);
             return false;
@@ -313,7 +336,13 @@ bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::st
         *psWhat = "'set' needs an attribute to change";
         return false;
     }
-    return FParseAttributes(rgtoken, itoken + 2, &pchange->window, &pchange->grfAttr, psWhat);
+    if (!FParseAttributes(rgtoken, itoken + 2, &pchange->window, &pchange->grfAttr, psWhat))
+        return false;
+    if (pchange->grfAttr & (attrPid | attrProcess)) {
+        *psWhat = "a window's process cannot change";
+        return false;
+    }
+    return true;
 }
 
 bool FKnown(const SimDesktop &desktop, uint32_t hwnd, const char *szRole, Fault *pfault, int iLine)
@@ -355,6 +384,29 @@ bool FOwnersEnd(const SimDesktop &desktop, const std::vector<int> &rgiLine, Faul
     return true;
 }
 
+// Gathers the processes that can be opened: every window that names the
+// image of its process must name the same one as the others of that process.
+bool FProcessesAgree(SimDesktop &desktop, const std::vector<int> &rgiLine, Fault *pfault)
+{
+    std::unordered_map<uint32_t, size_t> mpPidIndex;  // the first window naming each process
+    for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
+        const SimWindow &window = desktop.rgwindow[i];
+        if (window.sProcess.empty())
+            continue;
+        auto [it, fNew] = mpPidIndex.emplace(window.pid, i);
+        const SimWindow &windowFirst = desktop.rgwindow[it->second];
+        if (!fNew && windowFirst.sProcess != window.sProcess) {
+            char sz[64];
+            snprintf(sz, sizeof sz, "process %u is named ", window.pid);
+            *pfault = Fault{rgiLine[i], sz + Shown(window.sProcess) + " here but " + Shown(windowFirst.sProcess) +
+                                            " on line " + std::to_string(rgiLine[it->second])};
+            return false;
+        }
+        desktop.mpPidProcess.emplace(window.pid, window.sProcess);
+    }
+    return true;
+}
+
 // Checks what the platform guarantees of the windows once every line is read.
 bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
                    const std::vector<int> &rgiLineChange, Fault *pfault)
@@ -365,7 +417,7 @@ bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
             !FKnown(desktop, window.hwndPopup, "pop-up", pfault, rgiLine[i]))
             return false;
     }
-    if (!FOwnersEnd(desktop, rgiLine, pfault))
+    if (!FOwnersEnd(desktop, rgiLine, pfault) || !FProcessesAgree(desktop, rgiLine, pfault))
         return false;
     for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
         SimWindow &window = desktop.rgwindow[i];

@@ -20,6 +20,12 @@ enum SimWmCall {
     callGetWindowRect,
     callIsRectEmpty,
     callGetLastActivePopup,
+    callGetClassNameA,
+    callGetWindowThreadProcessId,
+    callOpenProcess,
+    callQueryFullProcessImageNameA,
+    callCloseHandle,
+    callDwmGetWindowAttribute,
     callMax
 };
 
@@ -33,6 +39,10 @@ struct SimWindow {
     uint32_t hwndPopup = 0;  // the last active pop-up; 0 until resolved to the window itself
     RECT rect = {0, 0, 640, 480};
     std::string sTitle;
+    std::string sClass;
+    uint32_t pid = 0;
+    std::string sProcess;  // the image's name; empty when not given
+    char chCloaked = 'n';  // 'y' cloaked, 'n' not, '?' the desktop cannot say
     bool fDestroyed = false;
 };
 
@@ -44,6 +54,10 @@ enum {
     attrPopup = 1 << 3,
     attrRect = 1 << 4,
     attrTitle = 1 << 5,
+    attrClass = 1 << 6,
+    attrPid = 1 << 7,
+    attrProcess = 1 << 8,
+    attrCloaked = 1 << 9,
 };
 
 // A change to the desktop made while the program runs: "at N" fires after the
@@ -65,6 +79,9 @@ struct SimDesktop {
     std::unordered_map<uint32_t, size_t> mpHwndIndex;
     std::vector<uint32_t> rgiByHwnd;  // 1 + index by handle, where handles are dense enough
     std::vector<SimChange> rgchange;
+    // The image name of each process that can be opened, by its id; a
+    // process the desktop names no image for cannot be opened.
+    std::unordered_map<uint32_t, std::string> mpPidProcess;
 };
 
 // Reads a desktop file's text. On a fault returns false, leaves *pdesktop

@@ -1,6 +1,6 @@
-// simwm: the window manager's calls that switchlist makes, served over an
-// in-memory desktop, with a log of every call and changes to the desktop at
-// chosen points of the call sequence.
+// simwm: the window manager's calls that switchlist and switchwhy make,
+// served over an in-memory desktop, with a log of every call and changes to
+// the desktop at chosen points of the call sequence.
 #include "simwm.h"
 
 #include <errno.h>
@@ -9,7 +9,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "desktop.h"
+#include "dwmapi.h"
 
 namespace {
 
@@ -26,21 +29,26 @@ size_t cCallsMade;
 bool fKeepLog = true;
 std::vector<SimWmTitleRead> rgtitleRead;
 bool fLoaded;
+// The processes opened and not yet closed: a handle is 1 + its index here.
+std::vector<uint32_t> rgpidOpen;
+const uint32_t pidClosed = UINT32_MAX;
 
 const char szSampleDesktop[] = R"(# The sample desktop: one window of each kind, in enumeration order.
-window 0x10 title="Inbox - Mail" rect=0,0,800,600
+# A mail app that is suspended, and so cloaked.
+window 0x10 title="Inbox - Mail" rect=0,0,800,600 class="MailFrame" pid=1204 process="mail.exe" cloaked=yes
 # The editor's dialog is its last active pop-up and stands for it.
-window 0x24 title="Find and Replace" owner=0x20 rect=200,150,560,330
-window 0x20 title="report.txt - Editor" popup=0x24 rect=40,40,1000,700
+window 0x24 title="Find and Replace" owner=0x20 rect=200,150,560,330 class="#32770" pid=2210 process="editor.exe"
+window 0x20 title="report.txt - Editor" popup=0x24 rect=40,40,1000,700 class="EditorFrame" pid=2210 process="editor.exe"
 # An owned window with WS_EX_APPWINDOW stands for itself.
-window 0x30 title="Print Preview" owner=0x20 exstyle=0x00040000 rect=60,60,900,680
-# A tool palette, a hidden window and a window of no size are not offered.
-window 0x40 title="Colours" owner=0x20 exstyle=0x00000080 rect=1000,40,1200,400
-window 0x50 title="Updater" hidden rect=0,0,300,200
-window 0x60 title="Splash" rect=400,300,400,500
+window 0x30 title="Print Preview" owner=0x20 exstyle=0x00040000 rect=60,60,900,680 class="PreviewFrame" pid=2210 process="editor.exe"
+# A tool palette, a hidden window and a window of no size are not offered;
+# the updater runs elevated, so its process cannot be opened.
+window 0x40 title="Colours" owner=0x20 exstyle=0x00000080 rect=1000,40,1200,400 class="ToolPalette" pid=2210 process="editor.exe"
+window 0x50 title="Updater" hidden rect=0,0,300,200 class="UpdaterWindow" pid=3012
+window 0x60 title="Splash" rect=400,300,400,500 class="SplashWindow" pid=3340 process="launcher.exe"
 # A window whose owner is hidden is offered in its owner's stead.
-window 0x74 title="Download complete" owner=0x70 rect=500,400,800,520
-window 0x70 title="Download Manager" hidden rect=0,0,600,400
+window 0x74 title="Download complete" owner=0x70 rect=500,400,800,520 class="#32770" pid=4100 process="downloads.exe"
+window 0x70 title="Download Manager" hidden rect=0,0,600,400 class="DownloadFrame" pid=4100 process="downloads.exe"
 )";
 
 HWND HwndOf(uint32_t hwnd)
@@ -96,6 +104,10 @@ void ApplyChange(const SimChange &change)
         pwindow->rect = window.rect;
     if (change.grfAttr & attrTitle)
         pwindow->sTitle = window.sTitle;
+    if (change.grfAttr & attrClass)
+        pwindow->sClass = window.sClass;
+    if (change.grfAttr & attrCloaked)
+        pwindow->chCloaked = window.chCloaked;
     uint32_t hwndOwner = window.hwndOwner;
     if ((change.grfAttr & attrOwner) &&
         (hwndOwner == 0 || (PwindowLive(hwndOwner) && hwndOwner != pwindow->hwnd &&
@@ -179,12 +191,36 @@ void BeginCall(SimWmCall call, HWND hwnd, bool fArg = false, int nArg = 0)
     BeginCall(call, (uintptr_t)hwnd, fArg, nArg);
 }
 
+// The calls about a process, which the log names by the process's id.
+bool FProcessCall(SimWmCall call)
+{
+    return call == callOpenProcess || call == callQueryFullProcessImageNameA || call == callCloseHandle;
+}
+
+// The process that an open handle stands for, or pidClosed.
+uint32_t PidOfHandle(HANDLE h)
+{
+    uintptr_t i = (uintptr_t)h - 1;
+    return i < rgpidOpen.size() ? rgpidOpen[i] : pidClosed;
+}
+
+// Copies s into the caller's buffer of cch bytes, cut and terminated as the
+// window manager's text queries do; the length copied.
+int CopyText(const std::string &s, LPSTR lpString, int cch)
+{
+    size_t cchCopy = std::min(s.size(), (size_t)cch - 1);
+    memcpy(lpString, s.data(), cchCopy);
+    lpString[cchCopy] = '\0';
+    return (int)cchCopy;
+}
+
 }  // namespace
 
 // Serves the desktop from now on, with an empty log.
 static void ServeDesktop(SimDesktop &&desktop)
 {
     desktopCur = std::move(desktop);
+    rgpidOpen.clear();
     fKeepLog = true;
     fLoaded = true;
     SimWm_ClearLog();
@@ -228,6 +264,8 @@ std::vector<std::string> SimWm_Log()
         const char *szName = rgszCallNames[entry.call];
         if (entry.call == callEnumWindows || entry.call == callIsRectEmpty)
             snprintf(sz, sizeof sz, "%s", szName);
+        else if (FProcessCall(entry.call))
+            snprintf(sz, sizeof sz, "%s %ju", szName, (uintmax_t)entry.hwnd);
         else if (entry.hwnd == 0)
             snprintf(sz, sizeof sz, "%s 0", szName);
         else
@@ -261,6 +299,11 @@ std::vector<SimWmTitleRead> SimWm_TitlesRead()
     return rgtitleRead;
 }
 
+size_t SimWm_OpenHandleCount()
+{
+    return (size_t)std::count_if(rgpidOpen.begin(), rgpidOpen.end(), [](uint32_t pid) { return pid != pidClosed; });
+}
+
 extern "C" {
 
 BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam)
@@ -288,14 +331,10 @@ int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount)
             rgtitleRead.push_back(SimWmTitleRead{hwnd, false, ""});
         return 0;
     }
-    size_t cch = pwindow->sTitle.size();
-    if (cch > (size_t)nMaxCount - 1)
-        cch = (size_t)nMaxCount - 1;
-    memcpy(lpString, pwindow->sTitle.data(), cch);
-    lpString[cch] = '\0';
+    int cch = CopyText(pwindow->sTitle, lpString, nMaxCount);
     if (fKeepLog)
-        rgtitleRead.push_back(SimWmTitleRead{hwnd, true, std::string(lpString, cch)});
-    return (int)cch;
+        rgtitleRead.push_back(SimWmTitleRead{hwnd, true, std::string(lpString, (size_t)cch)});
+    return cch;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
@@ -349,6 +388,79 @@ HWND GetLastActivePopup(HWND hwnd)
         FOwnedBy(desktopCur, hwndPopup, pwindow->hwnd))
         return HwndOf(hwndPopup);
     return HwndOf(pwindow->hwnd);
+}
+
+int GetClassNameA(HWND hwnd, LPSTR lpClassName, int nMaxCount)
+{
+    BeginCall(callGetClassNameA, hwnd);
+    const SimWindow *pwindow = PwindowLive(hwnd);
+    return pwindow && lpClassName && nMaxCount > 0 ? CopyText(pwindow->sClass, lpClassName, nMaxCount) : 0;
+}
+
+// Every window's thread is thread 1; a window that is gone has none, and its
+// process id is left unwritten.
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD lpdwProcessId)
+{
+    BeginCall(callGetWindowThreadProcessId, hwnd);
+    const SimWindow *pwindow = PwindowLive(hwnd);
+    if (!pwindow)
+        return 0;
+    if (lpdwProcessId)
+        *lpdwProcessId = pwindow->pid;
+    return 1;
+}
+
+// Opens the processes whose image the desktop names; the others are closed
+// to the caller, as an elevated process is.
+HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId)
+{
+    (void)dwDesiredAccess;
+    (void)bInheritHandle;
+    BeginCall(callOpenProcess, (uintptr_t)dwProcessId);
+    if (!desktopCur.mpPidProcess.count(dwProcessId))
+        return nullptr;
+    rgpidOpen.push_back(dwProcessId);
+    return (HANDLE)(uintptr_t)rgpidOpen.size();
+}
+
+// The image's name as the desktop gives it; FALSE when the buffer of
+// *lpdwSize bytes cannot hold it and its terminating zero.
+BOOL QueryFullProcessImageNameA(HANDLE hProcess, DWORD dwFlags, LPSTR lpExeName, PDWORD lpdwSize)
+{
+    (void)dwFlags;
+    uint32_t pid = PidOfHandle(hProcess);
+    BeginCall(callQueryFullProcessImageNameA, (uintptr_t)(pid == pidClosed ? 0 : pid));
+    auto it = desktopCur.mpPidProcess.find(pid);
+    if (pid == pidClosed || it == desktopCur.mpPidProcess.end() || !lpExeName || !lpdwSize ||
+        *lpdwSize <= it->second.size())
+        return FALSE;
+    *lpdwSize = (DWORD)CopyText(it->second, lpExeName, (int)it->second.size() + 1);
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE hObject)
+{
+    uint32_t pid = PidOfHandle(hObject);
+    BeginCall(callCloseHandle, (uintptr_t)(pid == pidClosed ? 0 : pid));
+    if (pid == pidClosed)
+        return FALSE;
+    rgpidOpen[(uintptr_t)hObject - 1] = pidClosed;
+    return TRUE;
+}
+
+HRESULT DwmGetWindowAttribute(HWND hwnd, DWORD dwAttribute, PVOID pvAttribute, DWORD cbAttribute)
+{
+    const HRESULT hrInvalidArg = (HRESULT)0x80070057u;
+    BeginCall(callDwmGetWindowAttribute, hwnd, dwAttribute != DWMWA_CLOAKED, (int)dwAttribute);
+    const SimWindow *pwindow = PwindowLive(hwnd);
+    if (!pwindow || dwAttribute != DWMWA_CLOAKED || !pvAttribute || cbAttribute != sizeof(DWORD) ||
+        pwindow->chCloaked == '?')
+        return hrInvalidArg;
+    // A window cloaked by the shell, as one on another virtual desktop is.
+    const DWORD dwCloakedByShell = 2;
+    DWORD dwCloaked = pwindow->chCloaked == 'y' ? dwCloakedByShell : 0;
+    memcpy(pvAttribute, &dwCloaked, sizeof dwCloaked);
+    return S_OK;
 }
 
 }  // extern "C"

@@ -27,7 +27,8 @@ const char *SimWm_SampleDesktop();
 HWND SimWm_Hwnd(uint32_t hwnd);
 
 // The calls made since the desktop was set, one "Name HANDLE" each, as in
-// "GetWindowLongA 0x10"; IsRectEmpty and EnumWindows name no handle.
+// "GetWindowLongA 0x10"; IsRectEmpty and EnumWindows name no handle, and
+// the calls about a process name its id in decimal ("OpenProcess 1204").
 std::vector<std::string> SimWm_Log();
 size_t SimWm_CallCount();
 
@@ -45,3 +46,7 @@ struct SimWmTitleRead {
     std::string sTitle;  // the bytes copied, without the terminating zero
 };
 std::vector<SimWmTitleRead> SimWm_TitlesRead();
+
+// How many process handles are open: those OpenProcess gave and CloseHandle
+// has not closed.
+size_t SimWm_OpenHandleCount();

@@ -3,13 +3,12 @@
 // A census of the windows is taken first; titles are read for the report.
 #include <windows.h>
 
-#include <errno.h>
 #include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
+#include "output.h"
 #include "switcher.h"
 
 // The census: the switcher's windows in enumeration order.
@@ -18,7 +17,6 @@ static HWND *rghwndWindows;
 
 static const int chwndFirst = 261;
 static BOOL fOutOfMemory;
-static int errnoOutput;  // why the first write to standard output failed
 
 // Appends hwnd to the table, growing it as the census needs; FALSE when no
 // more memory could be had.
@@ -51,23 +49,12 @@ static BOOL CALLBACK CollectWindowProc(HWND hwnd, LPARAM lParam)
     return TRUE;
 }
 
-// Notes the outcome of one write to standard output: a negative result is
-// a write that failed, and the first failure's reason is kept.
-static void NoteOutput(int cch)
-{
-    if (cch < 0 && errnoOutput == 0)
-        errnoOutput = errno ? errno : EIO;
-}
-
 // The exit status: 0 when the whole report reached standard output, 1 (with
 // one line on standard error) when it could not be written or is incomplete.
 static int FinishReport(void)
 {
-    NoteOutput(fflush(stdout) == 0 && !ferror(stdout) ? 0 : -1);
-    if (errnoOutput != 0) {
-        fprintf(stderr, "switchlist: the report could not be written: %s\n", strerror(errnoOutput));
+    if (FReportOutputFailure("switchlist"))
         return 1;
-    }
     if (fOutOfMemory) {
         fprintf(stderr, "switchlist: out of memory: the report lists only the first %d windows\n",
                 cWindows);
@@ -82,7 +69,7 @@ int main()
 
     cWindows = 0;
     fOutOfMemory = FALSE;
-    errnoOutput = 0;
+    ResetOutput();
     EnumWindows(CollectWindowProc, 0);
 
     NoteOutput(printf("cWindows: %d\n", cWindows));

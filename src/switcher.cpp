@@ -22,10 +22,15 @@ HWND GetSwitcherOwner(HWND hwnd)
     }
 }
 
-int IsSwitcherWindow(HWND hwnd)
+// The test itself, noting at each step that can decide which one did.
+int ExplainSwitcherWindow(HWND hwnd, SWITCHERVERDICT *pverdict)
 {
+    pverdict->hwndOwner = NULL;
+    pverdict->hwndEntry = NULL;
+    pverdict->why = whyHidden;
     if (!IsWindowVisible(hwnd))
         return 0;
+    pverdict->why = whyTool;
     if (GetExStyle(hwnd) & WS_EX_TOOLWINDOW)
         return 0;
 
@@ -33,12 +38,14 @@ int IsSwitcherWindow(HWND hwnd)
     // it then reads as empty, so no decision rests on an unset rectangle.
     RECT rect = {0, 0, 0, 0};
     GetWindowRect(hwnd, &rect);
+    pverdict->why = whyEmpty;
     if (IsRectEmpty(&rect))
         return 0;
 
     // Walk down the family's last active pop-ups, through hidden and tool
     // pop-ups, to the one member that represents the family.
     HWND hwndCurrent = GetSwitcherOwner(hwnd);
+    pverdict->hwndOwner = hwndCurrent;
     HWND hwndPopup;
     for (;;) {
         hwndPopup = GetLastActivePopup(hwndCurrent);
@@ -49,5 +56,13 @@ int IsSwitcherWindow(HWND hwnd)
             break;
         hwndCurrent = hwndPopup;
     }
-    return hwndPopup == hwnd;
+    pverdict->hwndEntry = hwndPopup;
+    pverdict->why = hwndPopup == hwnd ? whyListed : whyFamily;
+    return pverdict->why == whyListed;
+}
+
+int IsSwitcherWindow(HWND hwnd)
+{
+    SWITCHERVERDICT verdict;
+    return ExplainSwitcherWindow(hwnd, &verdict);
 }

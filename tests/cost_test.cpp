@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "agree.h"
 #include "families.h"
 #include "inprocess.h"
 #include "simwm.h"
@@ -39,6 +40,11 @@ TEST_P(Family, CostsWhatItsKindPrescribes)
     EXPECT_EQ(SimWm_CallCount(), desktop.cQuery);
 }
 
+TEST_P(Family, SwitchwhyAgreesWithSwitchlist)
+{
+    EXPECT_EQ(SwitchwhyDisagreement(MakeOneFamilyDesktop(GetParam()).sText), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Family, testing::ValuesIn(rgfamilykind, rgfamilykind + cFamilyKind),
                          [](const testing::TestParamInfo<FamilyKind> &info) {
                              std::string sName = info.param.szName;
@@ -56,6 +62,28 @@ TEST(Cost, MixedDesktopMakesExactlyThePrescribedQueries)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(sOut.substr(0, sOut.find('\n') + 1), CountLine(desktop.cKept));
     EXPECT_EQ(SimWm_CallCount(), desktop.cQuery);
+}
+
+// switchwhy makes the queries of the rules that switchlist makes, then four
+// for each window (title, class, process id, cloaking) and three for each
+// process (open, name, close), and no title query beyond those.
+TEST(Cost, SwitchwhyAddsFourQueriesPerWindowAndThreePerProcess)
+{
+    const size_t cProcess = 10;
+    FamilyDesktop desktop = MakeFamilyDesktop(5000, 7);
+    std::string sText;
+    size_t iLine = 0;
+    for (size_t iStart = 0, iEnd; (iEnd = desktop.sText.find('\n', iStart)) != std::string::npos; iStart = iEnd + 1) {
+        std::string sPid = std::to_string(iLine++ % cProcess + 1);
+        sText += desktop.sText.substr(iStart, iEnd - iStart) + " pid=" + sPid + " process=p" + sPid + ".exe\n";
+    }
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(sText, "families", &sError)) << sError;
+    SimWm_KeepLog(false);
+    int status;
+    RunSwitchwhyMain({"--tsv"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(SimWm_CallCount(), desktop.cQuery - desktop.cKept + 4 * desktop.cWindow + 3 * cProcess);
 }
 
 TEST(Cost, TitlesAreReadOnlyForTheReportOncePerWindowListed)

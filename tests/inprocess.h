@@ -1,10 +1,16 @@
-// The program run inside a test process, against simwm's desktop as it
-// stands; the build compiles census.cpp with its main renamed for this.
+// The programs run inside a test process, against simwm's desktop as it
+// stands; the build compiles each with its main renamed for this.
 #pragma once
 
 #include <string>
+#include <vector>
 
 int SwitchlistMain();
+int SwitchwhyMain(int argc, char **argv);
 
-// Runs the program with its standard output caught in memory; what it wrote.
+// Runs switchlist with its standard output caught in memory; what it wrote.
 std::string RunSwitchlistMain(int *pstatus);
+
+// Runs switchwhy with the given arguments, its standard output caught in
+// memory; what it wrote.
+std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus);

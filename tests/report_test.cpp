@@ -1,11 +1,14 @@
 // The built switchlist, run on desktop files: its report byte for byte, its
-// exit status and what it says when the report cannot be written.
+// exit status and what it and switchwhy say when their report cannot be
+// written.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "agree.h"
 #include "run.h"
+#include "simwm.h"
 
 namespace {
 
@@ -76,6 +79,11 @@ TEST_P(Report, IsPrintedByteForByte)
     ExpectReport(RunOn(GetParam().sDesktop), GetParam().sExpected);
 }
 
+TEST_P(Report, SwitchwhyAgreesWithSwitchlist)
+{
+    EXPECT_EQ(SwitchwhyDisagreement(GetParam().sDesktop), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, Report, testing::ValuesIn(rgreport),
                          [](const testing::TestParamInfo<ReportCase> &info) { return info.param.szName; });
 
@@ -83,6 +91,11 @@ TEST(Report, SampleDesktopIsServedWithoutAFile)
 {
     ExpectReport(RunProgram({sSwitchlist}, {"SIMWM_DESKTOP"}),
                  "cWindows: 4\n0: Inbox - Mail\n1: Find and Replace\n2: Print Preview\n3: Download complete\n");
+}
+
+TEST(Report, SwitchwhyAgreesOnTheSampleDesktop)
+{
+    EXPECT_EQ(SwitchwhyDisagreement(SimWm_SampleDesktop()), "");
 }
 
 TEST(Report, ArgumentsChangeNothing)
@@ -154,10 +167,13 @@ TEST_P(Change, ReportShowsTheCensusAsTaken)
 INSTANTIATE_TEST_SUITE_P(Desktops, Change, testing::ValuesIn(rgchange),
                          [](const testing::TestParamInfo<ChangeCase> &info) { return info.param.szName; });
 
+// Both programs, in every format: a report that cannot be written exits 1
+// with one line on standard error.
 struct OutputFailureCase {
     const char *szName;
+    std::vector<std::string> rgsArgv;
     StdoutKind stdoutKind;
-    const char *szReason;
+    const char *szErr;
 };
 
 void PrintTo(const OutputFailureCase &testCase, std::ostream *pos)
@@ -165,18 +181,29 @@ void PrintTo(const OutputFailureCase &testCase, std::ostream *pos)
     *pos << testCase.szName;
 }
 
+const std::string sSwitchwhy = SWITCHWHY_PATH;
+
 const OutputFailureCase rgoutputFailure[] = {
-    {"FullDevice", stdoutFull, "No space left on device"},
-    {"ClosedHandle", stdoutClosed, "Bad file descriptor"},
-    {"BrokenPipe", stdoutBrokenPipe, "Broken pipe"},
+    {"FullDevice", {sSwitchlist}, stdoutFull, "switchlist: the report could not be written: No space left on device\n"},
+    {"ClosedHandle", {sSwitchlist}, stdoutClosed, "switchlist: the report could not be written: Bad file descriptor\n"},
+    {"BrokenPipe", {sSwitchlist}, stdoutBrokenPipe, "switchlist: the report could not be written: Broken pipe\n"},
+    {"SwitchwhyTableFullDevice", {sSwitchwhy}, stdoutFull,
+     "switchwhy: the report could not be written: No space left on device\n"},
+    {"SwitchwhyTsvBrokenPipe", {sSwitchwhy, "--tsv"}, stdoutBrokenPipe,
+     "switchwhy: the report could not be written: Broken pipe\n"},
+    {"SwitchwhyDesktopClosedHandle", {sSwitchwhy, "--desktop"}, stdoutClosed,
+     "switchwhy: the report could not be written: Bad file descriptor\n"},
+    {"SwitchwhyHelpFullDevice", {sSwitchwhy, "--help"}, stdoutFull,
+     "switchwhy: the report could not be written: No space left on device\n"},
 };
 
 class OutputFailure : public testing::TestWithParam<OutputFailureCase> {};
 
 TEST_P(OutputFailure, SaysSoAndExitsOne)
 {
-    RunResult result = RunOn("window 0x10 title=\"A\"", {}, GetParam().stdoutKind);
-    EXPECT_EQ(result.sErr, std::string("switchlist: the report could not be written: ") + GetParam().szReason + "\n");
+    const std::string sDesktop = WriteTempFile("window 0x10 title=\"A\"");
+    RunResult result = RunProgram(GetParam().rgsArgv, {"SIMWM_DESKTOP=" + sDesktop}, GetParam().stdoutKind);
+    EXPECT_EQ(result.sErr, GetParam().szErr);
     EXPECT_EQ(result.status, 1);
 }
 

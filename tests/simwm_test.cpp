@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dwmapi.h"
+#include "probe.h"
 #include "simwm.h"
 
 namespace {
@@ -31,19 +33,6 @@ RECT Rect(uint32_t hwnd)
     return rect;
 }
 
-BOOL CALLBACK CollectProc(HWND hwnd, LPARAM lParam)
-{
-    reinterpret_cast<std::vector<HWND> *>(lParam)->push_back(hwnd);
-    return TRUE;
-}
-
-std::vector<HWND> Enumerate()
-{
-    std::vector<HWND> rghwnd;
-    EnumWindows(CollectProc, reinterpret_cast<LPARAM>(&rghwnd));
-    return rghwnd;
-}
-
 TEST(DesktopFile, WindowLineGivesEveryFact)
 {
     Load("window 0x20 owner=0x10 hidden exstyle=0x00040080 rect=-1,-2,3,4 title=\"Find\"\n"
@@ -58,6 +47,45 @@ TEST(DesktopFile, WindowLineGivesEveryFact)
     EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x10)), hwnd);
 }
 
+std::string ClassName(uint32_t hwnd)
+{
+    char sz[1024];
+    int cch = GetClassNameA(SimWm_Hwnd(hwnd), sz, sizeof sz);
+    return std::string(sz, cch);
+}
+
+// "yes", "no" or "failed", as DwmGetWindowAttribute answers for the window.
+std::string Cloaked(uint32_t hwnd)
+{
+    DWORD dw = 0;
+    if (FAILED(DwmGetWindowAttribute(SimWm_Hwnd(hwnd), DWMWA_CLOAKED, &dw, sizeof dw)))
+        return "failed";
+    return dw ? "yes" : "no";
+}
+
+DWORD Pid(uint32_t hwnd)
+{
+    DWORD pid = 12345;
+    EXPECT_NE(GetWindowThreadProcessId(SimWm_Hwnd(hwnd), &pid), 0u);
+    return pid;
+}
+
+TEST(DesktopFile, WindowLineGivesTheFactsOfItsProcess)
+{
+    Load("window 0x10 class=\"Frame\\x01\" pid=0x4d2 process=\"C:\\\\Apps\\\\ed.exe\" cloaked=yes\n"
+         "window 0x20 pid=1234 cloaked=?\nwindow 0x30 pid=99\nwindow 0x40 class=Plain cloaked=no");
+    EXPECT_EQ(ClassName(0x10), "Frame\x01");
+    EXPECT_EQ(ClassName(0x40), "Plain");
+    EXPECT_EQ(Pid(0x10), 1234u);
+    EXPECT_EQ(Pid(0x20), 1234u);
+    EXPECT_EQ(ProcessImage(1234), "C:\\Apps\\ed.exe");
+    EXPECT_EQ(ProcessImage(99), "(closed)");
+    EXPECT_EQ(Cloaked(0x10), "yes");
+    EXPECT_EQ(Cloaked(0x20), "failed");
+    EXPECT_EQ(Cloaked(0x40), "no");
+    EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
+}
+
 TEST(DesktopFile, OmittedFactsTakeTheirDefaults)
 {
     Load("window 16");
@@ -69,6 +97,10 @@ TEST(DesktopFile, OmittedFactsTakeTheirDefaults)
     RECT rect = Rect(0x10);
     EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}), std::vector<LONG>({0, 0, 640, 480}));
     EXPECT_EQ(Title(0x10), "");
+    EXPECT_EQ(ClassName(0x10), "");
+    EXPECT_EQ(Pid(0x10), 0u);
+    EXPECT_EQ(ProcessImage(0), "(closed)");
+    EXPECT_EQ(Cloaked(0x10), "no");
 }
 
 TEST(DesktopFile, TitleEscapesCarryAnyByte)
@@ -80,14 +112,14 @@ TEST(DesktopFile, TitleEscapesCarryAnyByte)
 TEST(DesktopFile, CommentsBlankLinesAndCrLfAreSkipped)
 {
     Load("# a desktop\r\n\r\n   \t\r\nwindow 0x10 title=\"# not a comment\" # a comment\r\nwindow 0xffffffff\r\n");
-    EXPECT_EQ(Enumerate(), (std::vector<HWND>{SimWm_Hwnd(0x10), SimWm_Hwnd(0xffffffff)}));
+    EXPECT_EQ(EnumerateWindows(), (std::vector<HWND>{SimWm_Hwnd(0x10), SimWm_Hwnd(0xffffffff)}));
     EXPECT_EQ(Title(0x10), "# not a comment");
 }
 
 TEST(DesktopFile, EmptyTextIsAnEmptyDesktop)
 {
     Load("");
-    EXPECT_TRUE(Enumerate().empty());
+    EXPECT_TRUE(EnumerateWindows().empty());
 }
 
 struct RefusalCase {
@@ -133,6 +165,13 @@ const RefusalCase rgrefusal[] = {
      "desktop:1: a line starts with 'window', 'at' or 'before', not 'window\\x01'"},
     {"LongValueIsShownCut", "window 0x10 exstyle=" + std::string(60, '7'),
      "desktop:1: bad value '" + std::string(40, '7') + "...' for exstyle"},
+    {"ProcessNamedTwoWays", "window 0x10 pid=5 process=a.exe\nwindow 0x20\nwindow 0x30 pid=5 process=\"b.exe\"",
+     "desktop:3: process 5 is named 'b.exe' here but 'a.exe' on line 1"},
+    {"EmptyProcessName", "window 0x10 pid=5 process=\"\"", "desktop:1: bad value '' for process"},
+    {"PidBeyond32Bits", "window 0x10 pid=4294967296", "desktop:1: bad value '4294967296' for pid"},
+    {"CloakedOfAnotherWord", "window 0x10 cloaked=maybe", "desktop:1: bad value 'maybe' for cloaked"},
+    {"PidCannotChange", "window 0x10\nat 1 set 0x10 pid=4", "desktop:2: a window's process cannot change"},
+    {"ProcessCannotChange", "window 0x10\nat 1 set 0x10 process=x.exe", "desktop:2: a window's process cannot change"},
     {"UnknownAttribute", "window 0x10 colour=red", "desktop:1: unknown attribute 'colour'"},
     {"UnknownWord", "window 0x10 shown", "desktop:1: unknown word 'shown'"},
     {"AttributeTwice", "window 0x10 hidden visible", "desktop:1: 'visible' repeats an attribute given before"},
@@ -163,7 +202,7 @@ TEST_P(Refusal, NamesTheLineAndKeepsTheDesktopServed)
     std::string sError;
     EXPECT_FALSE(SimWm_LoadText(GetParam().sDesktop, "desktop", &sError));
     EXPECT_EQ(sError, GetParam().sError);
-    EXPECT_EQ(Enumerate(), std::vector<HWND>{SimWm_Hwnd(0x77)});
+    EXPECT_EQ(EnumerateWindows(), std::vector<HWND>{SimWm_Hwnd(0x77)});
     EXPECT_EQ(Title(0x77), "kept");
 }
 
@@ -185,7 +224,46 @@ TEST(Calls, GoneAndNullWindowsAnswerAsNoWindow)
         char sz[8] = "before";
         EXPECT_EQ(GetWindowTextA(SimWm_Hwnd(hwnd), sz, sizeof sz), 0);
         EXPECT_STREQ(sz, "before");
+        EXPECT_EQ(GetClassNameA(SimWm_Hwnd(hwnd), sz, sizeof sz), 0);
+        EXPECT_STREQ(sz, "before");
+        DWORD pid = 12345;
+        EXPECT_EQ(GetWindowThreadProcessId(SimWm_Hwnd(hwnd), &pid), 0u);
+        EXPECT_EQ(pid, 12345u);
+        EXPECT_EQ(Cloaked(hwnd), "failed");
     }
+}
+
+TEST(Calls, ProcessHandlesOpenQueryAndClose)
+{
+    Load("window 0x10 pid=7 process=\"seven.exe\"");
+    HANDLE hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 7);
+    ASSERT_NE(hProcess, nullptr);
+    EXPECT_EQ(SimWm_OpenHandleCount(), 1u);
+    char sz[16];
+    memset(sz, 'x', sizeof sz);
+    DWORD cch = 9;  // room for the name but not its zero
+    EXPECT_FALSE(QueryFullProcessImageNameA(hProcess, 0, sz, &cch));
+    EXPECT_EQ(sz[0], 'x');
+    cch = 10;
+    EXPECT_TRUE(QueryFullProcessImageNameA(hProcess, 0, sz, &cch));
+    EXPECT_EQ(cch, 9u);
+    EXPECT_STREQ(sz, "seven.exe");
+    EXPECT_TRUE(CloseHandle(hProcess));
+    EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
+    cch = sizeof sz;
+    EXPECT_FALSE(QueryFullProcessImageNameA(hProcess, 0, sz, &cch));
+    EXPECT_FALSE(CloseHandle(hProcess));
+    EXPECT_FALSE(CloseHandle(nullptr));
+}
+
+TEST(Calls, OnlyTheCloakedAttributeIsServed)
+{
+    Load("window 0x10 cloaked=yes");
+    DWORD dw = 0;
+    EXPECT_TRUE(FAILED(DwmGetWindowAttribute(SimWm_Hwnd(0x10), 9, &dw, sizeof dw)));
+    EXPECT_TRUE(FAILED(DwmGetWindowAttribute(SimWm_Hwnd(0x10), DWMWA_CLOAKED, &dw, 2)));
+    EXPECT_EQ(DwmGetWindowAttribute(SimWm_Hwnd(0x10), DWMWA_CLOAKED, &dw, sizeof dw), S_OK);
+    EXPECT_NE(dw, 0u);
 }
 
 TEST(Calls, TitleIsCutToTheBufferAndTerminated)
@@ -210,7 +288,7 @@ TEST(Calls, IsRectEmptyNeedsPositiveWidthAndHeight)
 TEST(Calls, EnumWindowsOffersWindowsInOrderAndStopsWhenAsked)
 {
     Load("window 0x30\nwindow 0x10\nwindow 0x20");
-    EXPECT_EQ(Enumerate(), (std::vector<HWND>{SimWm_Hwnd(0x30), SimWm_Hwnd(0x10), SimWm_Hwnd(0x20)}));
+    EXPECT_EQ(EnumerateWindows(), (std::vector<HWND>{SimWm_Hwnd(0x30), SimWm_Hwnd(0x10), SimWm_Hwnd(0x20)}));
     int cCalls = 0;
     EnumWindows([](HWND, LPARAM lParam) -> BOOL { return ++*reinterpret_cast<int *>(lParam) < 2; },
                 reinterpret_cast<LPARAM>(&cCalls));
@@ -220,7 +298,7 @@ TEST(Calls, EnumWindowsOffersWindowsInOrderAndStopsWhenAsked)
 TEST(Changes, DestroyingAnOwnerDestroysWhatItOwns)
 {
     Load("window 0x30 owner=0x20\nwindow 0x20 owner=0x10\nwindow 0x10\nwindow 0x40\nat 0 destroy 0x20");
-    EXPECT_EQ(Enumerate(), (std::vector<HWND>{SimWm_Hwnd(0x10), SimWm_Hwnd(0x40)}));
+    EXPECT_EQ(EnumerateWindows(), (std::vector<HWND>{SimWm_Hwnd(0x10), SimWm_Hwnd(0x40)}));
 }
 
 TEST(Changes, WindowDestroyedDuringEnumerationIsNotOffered)
@@ -267,6 +345,17 @@ TEST(Changes, LastActivePopupFallsBackWhenThePopupLeaves)
     EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x10)), SimWm_Hwnd(0x10));
 }
 
+TEST(Changes, ClassAndCloakingChange)
+{
+    Load("window 0x10 class=Old pid=3 process=p.exe\nat 1 set 0x10 class=New cloaked=yes\nat 3 destroy 0x10");
+    EXPECT_EQ(Cloaked(0x10), "no");
+    EXPECT_EQ(ClassName(0x10), "New");
+    EXPECT_EQ(Cloaked(0x10), "yes");
+    EXPECT_EQ(ClassName(0x10), "");
+    // The process outlives its windows.
+    EXPECT_EQ(ProcessImage(3), "p.exe");
+}
+
 TEST(Changes, WhatThePlatformRefusesChangesNothing)
 {
     Load("window 0x20 owner=0x10\nwindow 0x10\nwindow 0x30\n"
@@ -291,9 +380,17 @@ TEST(Log, NamesEachCallWithItsHandleAndAnyUnusualIndex)
     GetWindowRect(SimWm_Hwnd(0xabc), &rect);
     IsRectEmpty(&rect);
     GetWindowTextA(SimWm_Hwnd(0x10), sz, sizeof sz);
+    DWORD dw;
+    DwmGetWindowAttribute(SimWm_Hwnd(0x10), 9, &dw, sizeof dw);
+    GetClassNameA(SimWm_Hwnd(0x10), sz, sizeof sz);
+    GetWindowThreadProcessId(SimWm_Hwnd(0x10), &dw);
+    CloseHandle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 1204));
     EXPECT_EQ(SimWm_Log(), (std::vector<std::string>{"EnumWindows", "GetWindowLongA 0x10 -16", "GetWindow 0 2",
-                                                     "GetWindowRect 0xabc", "IsRectEmpty", "GetWindowTextA 0x10"}));
-    EXPECT_EQ(SimWm_CallCount(), 6u);
+                                                     "GetWindowRect 0xabc", "IsRectEmpty", "GetWindowTextA 0x10",
+                                                     "DwmGetWindowAttribute 0x10 9", "GetClassNameA 0x10",
+                                                     "GetWindowThreadProcessId 0x10", "OpenProcess 1204",
+                                                     "CloseHandle 0"}));
+    EXPECT_EQ(SimWm_CallCount(), 11u);
     Load("window 0x10");
     EXPECT_EQ(SimWm_CallCount(), 0u);
 }

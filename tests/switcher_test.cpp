@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "agree.h"
 #include "simwm.h"
 #include "switcher.h"
 
@@ -123,6 +124,11 @@ TEST_P(Decision, MatchesTheSwitcher)
     Load(decision.szDesktop);
     for (auto [hwnd, fExpected] : decision.rgexpected)
         EXPECT_EQ(IsSwitcherWindow(SimWm_Hwnd(hwnd)), fExpected) << "window 0x" << std::hex << hwnd;
+}
+
+TEST_P(Decision, SwitchwhyAgreesWithSwitchlist)
+{
+    EXPECT_EQ(SwitchwhyDisagreement(GetParam().szDesktop), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Decision, testing::ValuesIn(rgdecision),

@@ -1,10 +1,13 @@
 // churn: keeps creating, destroying, hiding, showing, activating and
-// retitling windows on a thread of its own while switchlist.exe runs against
-// them again and again. Every run must exit 0 with a count line that equals
-// its window lines, positions from 0 without gaps, and only titles of this
-// program's windows, or empty ones.
+// retitling windows on a thread of its own while switchlist.exe and
+// switchwhy.exe run against them again and again. Every switchlist run must
+// exit 0 with a count line that equals its window lines, positions from 0
+// without gaps, and only titles of this program's windows, or empty ones;
+// every switchwhy --tsv run likewise, with its rows whole. Every tenth run
+// also keeps a switchwhy --desktop snapshot in OUTDIR, for the native build
+// to load.
 //
-//   churn SWITCHLIST RUNS
+//   churn SWITCHLIST SWITCHWHY RUNS OUTDIR
 #include <windows.h>
 
 #include <stdio.h>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "child.h"
+#include "tsv.h"
 
 namespace {
 
@@ -77,16 +81,41 @@ DWORD WINAPI ChurnThread(LPVOID)
     return 0;
 }
 
-// Runs switchlist with its standard output caught in a file; its exit code.
-DWORD RunSwitchlist(const char *szSwitchlist, std::string *psOut)
+// Runs the command line with its standard output caught in a file; its
+// exit code.
+DWORD RunCaught(const std::string &sCommandLine, std::string *psOut)
 {
     const char szOut[] = "churn-report.txt";
     HANDLE hfile = CreateInheritableFile(szOut);
-    DWORD dwExit = RunChild(Quoted(szSwitchlist), hfile, GetStdHandle(STD_ERROR_HANDLE));
+    DWORD dwExit = RunChild(sCommandLine, hfile, GetStdHandle(STD_ERROR_HANDLE));
     CloseHandle(hfile);
     *psOut = ReadFileBytes(szOut);
     DeleteFileA(szOut);
     return dwExit;
+}
+
+bool FTitleOfOurs(const std::string &sTitle)
+{
+    return sTitle.empty() || sTitle.compare(0, strlen(szTitlePrefix), szTitlePrefix) == 0;
+}
+
+// What is wrong with one run of switchwhy --tsv, or an empty string.
+std::string TsvFault(const std::string &sOut)
+{
+    std::vector<std::vector<std::string>> rgrow;
+    std::string sError;
+    if (!FParseSwitchwhyTsv(sOut, &rgrow, &sError))
+        return sError;
+    int cListed = 0;
+    for (const std::vector<std::string> &row : rgrow) {
+        if (row[2] != "listed")
+            continue;
+        if (row[1] != std::to_string(cListed++))
+            return "row " + row[0] + " is listed at position '" + row[1] + "'";
+        if (!FTitleOfOurs(row[9]))
+            return "row " + row[0] + " lists a title of no window of ours";
+    }
+    return "";
 }
 
 // What is wrong with one report, or an empty string.
@@ -106,8 +135,7 @@ std::string Fault(const std::string &sOut)
         std::string sPosition = std::to_string(cLine) + ": ";
         if (sLine.compare(0, sPosition.size(), sPosition) != 0)
             return "line " + std::to_string(cLine) + " has the wrong position";
-        std::string sTitle = sLine.substr(sPosition.size());
-        if (!sTitle.empty() && sTitle.compare(0, strlen(szTitlePrefix), szTitlePrefix) != 0)
+        if (!FTitleOfOurs(sLine.substr(sPosition.size())))
             return "line " + std::to_string(cLine) + " has a title of no window of ours";
     }
     if (cLine != cWindows)
@@ -119,30 +147,50 @@ std::string Fault(const std::string &sOut)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: churn SWITCHLIST RUNS\n");
+    if (argc != 5) {
+        fprintf(stderr, "usage: churn SWITCHLIST SWITCHWHY RUNS OUTDIR\n");
         return 2;
     }
     RegisterPlainClass(szClass);
+    const std::string sSwitchlist = Quoted(argv[1]), sSwitchwhy = Quoted(argv[2]), sOutDir = argv[4];
 
     HANDLE hThread = CreateThread(NULL, 0, ChurnThread, NULL, 0, NULL);
-    int cRun = atoi(argv[2]), cFailed = 0, cListed = 0, cEmpty = 0;
+    int cRun = atoi(argv[3]), cFailed = 0, cListed = 0, cEmpty = 0, cRow = 0;
     for (int iRun = 0; iRun < cRun; iRun++) {
-        std::string sOut;
-        DWORD dwExit = RunSwitchlist(argv[1], &sOut);
+        std::string sOut, sTsv, sDesktop;
+        DWORD dwExit = RunCaught(sSwitchlist, &sOut);
         std::string sFault = dwExit != 0 ? "exit code " + std::to_string(dwExit) : Fault(sOut);
-        if (!sFault.empty()) {
-            fprintf(stderr, "churn: run %d: %s\n%s", iRun, sFault.c_str(), sOut.c_str());
+        DWORD dwExitTsv = RunCaught(sSwitchwhy + " --tsv", &sTsv);
+        std::string sFaultTsv = dwExitTsv != 0 ? "exit code " + std::to_string(dwExitTsv) : TsvFault(sTsv);
+        if (!sFault.empty() || !sFaultTsv.empty()) {
+            fprintf(stderr, "churn: run %d: %s%s%s\n%s%s", iRun, sFault.c_str(), sFault.empty() ? "" : "; ",
+                    sFaultTsv.c_str(), sOut.c_str(), sTsv.c_str());
             cFailed++;
+        }
+        if (iRun % 10 == 0) {
+            DWORD dwExitDesktop = RunCaught(sSwitchwhy + " --desktop", &sDesktop);
+            FILE *pfile = fopen((sOutDir + "\\churn-" + std::to_string(iRun) + ".desktop").c_str(), "wb");
+            if (dwExitDesktop != 0 || !pfile) {
+                fprintf(stderr, "churn: run %d: switchwhy --desktop exited %lu\n", iRun, dwExitDesktop);
+                cFailed++;
+            }
+            if (pfile) {
+                fwrite(sDesktop.data(), 1, sDesktop.size(), pfile);
+                fclose(pfile);
+            }
         }
         int cWindows = 0;
         sscanf(sOut.c_str(), "cWindows: %d", &cWindows);
         cListed += cWindows;
         for (size_t i = sOut.find(": \r\n"); i != std::string::npos; i = sOut.find(": \r\n", i + 1))
             cEmpty++;
+        for (size_t i = sTsv.find('\n'); i != std::string::npos && i + 1 < sTsv.size(); i = sTsv.find('\n', i + 1))
+            cRow++;
     }
     InterlockedExchange(&fStop, 1);
     WaitForSingleObject(hThread, INFINITE);
-    printf("churn: %d runs, %d failed, %d windows listed, %d of them untitled\n", cRun, cFailed, cListed, cEmpty);
+    printf("churn: %d runs of each, %d failed; switchlist listed %d windows, %d of them untitled; "
+           "switchwhy gave %d rows\n",
+           cRun, cFailed, cListed, cEmpty, cRow);
     return cFailed == 0 ? 0 : 1;
 }

@@ -1,9 +1,10 @@
-// outfail: runs switchlist.exe with standard output that cannot take the
-// report (a pipe whose reader has gone, no handle at all, a full device) and
-// checks that it exits 1 with one line on standard error, and that with a
-// file that takes the report it exits 0 and says nothing.
+// outfail: runs switchlist.exe and switchwhy.exe with standard output that
+// cannot take the report (a pipe whose reader has gone, no handle at all, a
+// full device) and checks that each exits 1 with one line on standard
+// error, and that with a device that takes the report it exits 0 and says
+// nothing.
 //
-//   outfail SWITCHLIST
+//   outfail SWITCHLIST SWITCHWHY
 #include <windows.h>
 
 #include <stdio.h>
@@ -19,13 +20,14 @@ struct Outcome {
     std::string sErr;
 };
 
-// Runs switchlist with the given standard output, catching standard error.
-Outcome Run(const char *szSwitchlist, HANDLE hStdout)
+// Runs the command line with the given standard output, catching standard
+// error.
+Outcome Run(const std::string &sCommandLine, HANDLE hStdout)
 {
     const char szErr[] = "outfail-stderr.txt";
     HANDLE hfile = CreateInheritableFile(szErr);
     Outcome outcome;
-    outcome.dwExit = RunChild(Quoted(szSwitchlist), hStdout, hfile);
+    outcome.dwExit = RunChild(sCommandLine, hStdout, hfile);
     CloseHandle(hfile);
     outcome.sErr = ReadFileBytes(szErr);
     DeleteFileA(szErr);
@@ -49,33 +51,38 @@ HANDLE OpenForWriting(const char *szPath)
     return CreateFileA(szPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, NULL);
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
+// Every way the report cannot be written, for one program.
+bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: outfail SWITCHLIST\n");
-        return 2;
-    }
-    const char *szSwitchlist = argv[1];
-    const std::string sFailed = "switchlist: the report could not be written: ";
     bool fOk = true;
-
     SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
     HANDLE hRead, hWrite;
     CreatePipe(&hRead, &hWrite, &sa, 0);
     CloseHandle(hRead);
-    fOk = Check("pipe whose reader has gone", Run(szSwitchlist, hWrite), 1, sFailed) && fOk;
+    fOk = Check("pipe whose reader has gone", Run(sCommandLine, hWrite), 1, sFailed) && fOk;
     CloseHandle(hWrite);
 
-    fOk = Check("no standard output handle", Run(szSwitchlist, NULL), 1, sFailed) && fOk;
+    fOk = Check("no standard output handle", Run(sCommandLine, NULL), 1, sFailed) && fOk;
 
     HANDLE hFull = OpenForWriting("Z:\\dev\\full");
-    fOk = Check("full device", Run(szSwitchlist, hFull), 1, sFailed + "No space left on device") && fOk;
+    fOk = Check("full device", Run(sCommandLine, hFull), 1, sFailed + "No space left on device") && fOk;
     CloseHandle(hFull);
 
     HANDLE hNul = OpenForWriting("NUL");
-    fOk = Check("a device that takes everything", Run(szSwitchlist, hNul), 0, "") && fOk;
+    fOk = Check("a device that takes everything", Run(sCommandLine, hNul), 0, "") && fOk;
     CloseHandle(hNul);
+    return fOk;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: outfail SWITCHLIST SWITCHWHY\n");
+        return 2;
+    }
+    bool fOk = FFailsEachWay(Quoted(argv[1]), "switchlist: the report could not be written: ");
+    fOk = FFailsEachWay(Quoted(argv[2]) + " --tsv", "switchwhy: the report could not be written: ") && fOk;
     return fOk ? 0 : 1;
 }

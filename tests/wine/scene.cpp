@@ -1,9 +1,12 @@
-// scene: builds a desktop of real windows, runs switchlist.exe and the
-// snapshot tool on it with their output sent to files, and for a named scene
-// checks the report byte for byte against what the switcher must show.
+// scene: builds a desktop of real windows, runs switchlist.exe and
+// switchwhy.exe (--tsv and --desktop) on it with their output sent to files,
+// and checks that switchwhy's listed rows are switchlist's report and that
+// it names this program and its window class for the windows made here; for
+// a named scene, also the report byte for byte against what the switcher
+// must show.
 //
-//   scene NAME SWITCHLIST SNAPSHOT OUT          writes OUT.report, OUT.desktop
-//   scene random SEED SWITCHLIST SNAPSHOT OUT   the same for a random scene
+//   scene NAME SWITCHLIST SWITCHWHY OUT          writes OUT.report, .tsv, .desktop
+//   scene random SEED SWITCHLIST SWITCHWHY OUT   the same for a random scene
 //
 // The windows go when the process ends: under Wine, hiding or destroying a
 // shown WS_EX_APPWINDOW window waits two seconds on the absent taskbar.
@@ -17,10 +20,12 @@
 #include <vector>
 
 #include "child.h"
+#include "tsv.h"
 
 namespace {
 
 const char szClass[] = "SwitchlistScene";
+std::vector<HWND> rghwndMade;
 
 // A top-level window, shown without activation unless fShow is false; the
 // newest window is the topmost.
@@ -35,6 +40,7 @@ HWND Make(const char *szTitle, HWND hwndOwner = NULL, DWORD exstyle = 0, bool fS
     }
     if (fShow)
         ShowWindow(hwnd, SW_SHOWNA);
+    rghwndMade.push_back(hwnd);
     return hwnd;
 }
 
@@ -193,17 +199,85 @@ DWORD RunToFile(const std::string &sCommandLine, const std::string &sOutPath)
     return dwExit;
 }
 
-// Runs switchlist and the snapshot tool on the scene that stands; whether
-// switchlist exited 0.
-bool Record(const std::string &sSwitchlist, const char *szArgs, const std::string &sSnapshot,
+// Runs switchlist and switchwhy on the scene that stands; whether each
+// exited 0.
+bool Record(const std::string &sSwitchlist, const char *szArgs, const std::string &sSwitchwhy,
             const std::string &sOut)
 {
     PumpMessages();
-    DWORD dwExit = RunToFile(Quoted(sSwitchlist) + (*szArgs ? " " : "") + szArgs, sOut + ".report");
-    RunToFile(Quoted(sSnapshot), sOut + ".desktop");
-    if (dwExit != 0)
-        fprintf(stderr, "scene: switchlist exited %lu\n", dwExit);
-    return dwExit == 0;
+    bool fOk = true;
+    const std::string rgsCommandLine[] = {Quoted(sSwitchlist) + (*szArgs ? " " : "") + szArgs,
+                                          Quoted(sSwitchwhy) + " --tsv", Quoted(sSwitchwhy) + " --desktop"};
+    const char *const rgszExtension[] = {".report", ".tsv", ".desktop"};
+    for (int i = 0; i < 3; i++) {
+        DWORD dwExit = RunToFile(rgsCommandLine[i], sOut + rgszExtension[i]);
+        if (dwExit != 0) {
+            fprintf(stderr, "scene: %s exited %lu\n", rgsCommandLine[i].c_str(), dwExit);
+            fOk = false;
+        }
+    }
+    return fOk;
+}
+
+std::string HwndText(HWND hwnd)
+{
+    char sz[16];
+    snprintf(sz, sizeof sz, "0x%08lx", (unsigned long)(UINT_PTR)hwnd);
+    return sz;
+}
+
+// This program's image name, as switchwhy shows it.
+std::string OwnImageName()
+{
+    char sz[MAX_PATH];
+    DWORD cch = GetModuleFileNameA(NULL, sz, sizeof sz);
+    std::string s(sz, cch < sizeof sz ? cch : 0);
+    return s.substr(s.find_last_of("\\/") + 1);
+}
+
+// What is wrong with switchwhy's rows of the scene, or an empty string:
+// its listed rows must be switchlist's report, and each window made here
+// must have a row that names this process and the scene's class.
+std::string SwitchwhyFault(const std::string &sOut)
+{
+    std::vector<std::vector<std::string>> rgrow;
+    std::string sError;
+    if (!FParseSwitchwhyTsv(ReadFileBytes(sOut + ".tsv"), &rgrow, &sError))
+        return "switchwhy --tsv: " + sError;
+    std::string sLines;
+    int cListed = 0, cOurs = 0;
+    char szPid[16];
+    snprintf(szPid, sizeof szPid, "%lu", GetCurrentProcessId());
+    for (const std::vector<std::string> &row : rgrow) {
+        if (row[2] == "listed") {
+            if (row[1] != std::to_string(cListed))
+                return "row " + row[0] + " is listed at position '" + row[1] + "'";
+            sLines += row[1] + ": " + row[9] + "\r\n";
+            cListed++;
+        }
+        for (HWND hwnd : rghwndMade) {
+            if (row[0] != HwndText(hwnd))
+                continue;
+            cOurs++;
+            if (row[6] != szPid || row[7] != OwnImageName() || row[8] != szClass)
+                return "row " + row[0] + " names pid " + row[6] + ", process " + row[7] + " and class " + row[8];
+        }
+    }
+    if (cOurs != (int)rghwndMade.size())
+        return "switchwhy has rows for " + std::to_string(cOurs) + " of the " + std::to_string(rghwndMade.size()) +
+               " windows made";
+    std::string sReport = ReadFileBytes(sOut + ".report");
+    if (sReport != "cWindows: " + std::to_string(cListed) + "\r\n" + sLines)
+        return "switchwhy's listed rows are not switchlist's report:\n" + sLines;
+    return "";
+}
+
+bool FSwitchwhyAgrees(const std::string &sOut)
+{
+    std::string sFault = SwitchwhyFault(sOut);
+    if (!sFault.empty())
+        fprintf(stderr, "scene: %s\n", sFault.c_str());
+    return sFault.empty();
 }
 
 void PrintEscaped(const char *szLabel, const std::string &s)
@@ -221,11 +295,12 @@ void PrintEscaped(const char *szLabel, const std::string &s)
     }
 }
 
-int RunNamedScene(const Scene &scene, const std::string &sSwitchlist, const std::string &sSnapshot,
+int RunNamedScene(const Scene &scene, const std::string &sSwitchlist, const std::string &sSwitchwhy,
                   const std::string &sOut)
 {
     scene.Build();
-    bool fOk = Record(sSwitchlist, scene.szArgs, sSnapshot, sOut);
+    bool fOk = Record(sSwitchlist, scene.szArgs, sSwitchwhy, sOut);
+    fOk = FSwitchwhyAgrees(sOut) && fOk;
     std::string sReport = ReadFileBytes(sOut + ".report");
     if (sReport != scene.sExpected) {
         fprintf(stderr, "scene %s: the report differs\n", scene.szName);
@@ -268,7 +343,8 @@ int main(int argc, char **argv)
 
     if (argc == 6 && strcmp(argv[1], "random") == 0) {
         BuildRandom((unsigned)strtoul(argv[2], NULL, 10));
-        return Record(argv[3], "", argv[4], argv[5]) ? 0 : 1;
+        bool fOk = Record(argv[3], "", argv[4], argv[5]);
+        return FSwitchwhyAgrees(argv[5]) && fOk ? 0 : 1;
     }
     if (argc == 5) {
         for (const Scene &scene : rgscene) {
@@ -276,6 +352,6 @@ int main(int argc, char **argv)
                 return RunNamedScene(scene, argv[2], argv[3], argv[4]);
         }
     }
-    fprintf(stderr, "usage: scene NAME SWITCHLIST SNAPSHOT OUT | random SEED SWITCHLIST SNAPSHOT OUT\n");
+    fprintf(stderr, "usage: scene NAME SWITCHLIST SWITCHWHY OUT | random SEED SWITCHLIST SWITCHWHY OUT\n");
     return 2;
 }

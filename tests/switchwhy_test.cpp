@@ -1,0 +1,347 @@
+// The built switchwhy, run on desktop files: why each window is listed or
+// not, in both of its formats, its options, and what it asks the window
+// manager.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "inprocess.h"
+#include "run.h"
+#include "simwm.h"
+
+namespace {
+
+const std::string sSwitchwhy = SWITCHWHY_PATH;
+
+RunResult RunOn(const std::string &sDesktop, std::vector<std::string> rgsArg,
+                const std::string &sProgram = sSwitchwhy)
+{
+    rgsArg.insert(rgsArg.begin(), sProgram);
+    return RunProgram(rgsArg, {"SIMWM_DESKTOP=" + WriteTempFile(sDesktop)});
+}
+
+// The line of the output that starts with the handle, without its line end.
+std::string LineOf(const std::string &sOut, const std::string &sHwnd)
+{
+    size_t i = sOut.find("\n" + sHwnd);
+    return i == std::string::npos ? "" : sOut.substr(i + 1, sOut.find('\n', i + 1) - i - 1);
+}
+
+// The why column of a line of the table, as the header places it.
+std::string WhyOfTableLine(const std::string &sTable, const std::string &sLine)
+{
+    size_t iWhy = sTable.find("why"), iEntry = sTable.find("entry");
+    std::string s = sLine.size() > iEntry ? sLine.substr(iWhy, iEntry - iWhy) : "";
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+struct WhyCase {
+    const char *szName;
+    const char *szDesktop;
+    const char *szHwnd;
+    const char *szTsvRow;  // the row of --tsv for that window
+    const char *szWords;   // its why column in the table
+};
+
+void PrintTo(const WhyCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const WhyCase rgwhy[] = {
+    {"Listed", "window 0x10 class=\"Frame\" pid=7 process=\"app.exe\" title=\"App\"", "0x00000010",
+     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t7\tapp.exe\tFrame\tApp", "listed"},
+    {"ListedButCloaked", "window 0x10 cloaked=yes pid=7 process=\"app.exe\"", "0x00000010",
+     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tyes\t7\tapp.exe\t\t",
+     "listed, but cloaked: newer switchers leave it out"},
+    {"ListedInItsOwnersStead", "window 0x20 owner=0x10 cloaked=?\nwindow 0x10 popup=0x20", "0x00000020",
+     "0x00000020\t0\tlisted\t0x00000020\t0x00000010\t?\t0\t?\t\t", "listed"},
+    {"Hidden", "window 0x10 hidden pid=3", "0x00000010", "0x00000010\t\thidden\t\t\tno\t3\t?\t\t", "not visible"},
+    {"Tool", "window 0x10 exstyle=0x80", "0x00000010", "0x00000010\t\ttool\t\t\tno\t0\t?\t\t", "a tool window"},
+    {"NoArea", "window 0x10 rect=5,5,5,50", "0x00000010", "0x00000010\t\tempty\t\t\tno\t0\t?\t\t",
+     "its rectangle has no area (or could not be read)"},
+    {"GoneBeforeItsRectangle", "window 0x10 pid=5 process=\"a.exe\"\nbefore GetWindowRect 0x10 destroy 0x10",
+     "0x00000010", "0x00000010\t\tempty\t\t\t?\t?\t?\t\t", "its rectangle has no area (or could not be read)"},
+    {"FamilyShownAsItsEntry", "window 0x20 owner=0x10\nwindow 0x10 popup=0x20", "0x00000010",
+     "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t", "its family is shown as 0x00000020"},
+    {"FamilyShownAsItsOwner", "window 0x20 owner=0x10\nwindow 0x10", "0x00000020",
+     "0x00000020\t\tfamily\t0x00000010\t0x00000010\tno\t0\t?\t\t", "its family is shown as 0x00000010"},
+    {"FamilyWhoseEntryIsHiddenShowsNone", "window 0x20 owner=0x10 hidden\nwindow 0x10 popup=0x20", "0x00000010",
+     "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t",
+     "its family ends on 0x00000020, which is not shown: no entry"},
+    {"ProcessIsNamedWithoutItsFolder", "window 0x10 pid=42 process=\"C:\\\\Program Files\\\\Ed\\\\ed.exe\"",
+     "0x00000010", "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t42\ted.exe\t\t", "listed"},
+    {"WindowGoneBeforeItsFactsAreRead",
+     "window 0x10 title=\"A\" class=\"C\" pid=5 process=\"a.exe\"\nbefore GetWindowTextA destroy 0x10", "0x00000010",
+     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\t?\t?\t?\t\t", "listed"},
+};
+
+class Why : public testing::TestWithParam<WhyCase> {};
+
+TEST_P(Why, TsvRowGivesTheCode)
+{
+    RunResult result = RunOn(GetParam().szDesktop, {"--tsv"});
+    EXPECT_EQ(LineOf(result.sOut, GetParam().szHwnd), GetParam().szTsvRow);
+    EXPECT_EQ(result.sErr, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_P(Why, TableSaysItInWords)
+{
+    RunResult result = RunOn(GetParam().szDesktop, {});
+    EXPECT_EQ(WhyOfTableLine(result.sOut, LineOf(result.sOut, GetParam().szHwnd)), GetParam().szWords);
+    EXPECT_EQ(result.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Why, testing::ValuesIn(rgwhy),
+                         [](const testing::TestParamInfo<WhyCase> &info) { return info.param.szName; });
+
+TEST(Table, SampleDesktopIsAligned)
+{
+    RunResult result = RunProgram({sSwitchwhy}, {"SIMWM_DESKTOP"});
+    EXPECT_EQ(result.sOut,
+              "hwnd        position  why                                                entry       owner       "
+              "cloaked  pid   process        class          title\n"
+              "0x00000010  0         listed, but cloaked: newer switchers leave it out  0x00000010  0x00000010  "
+              "yes      1204  mail.exe       MailFrame      Inbox - Mail\n"
+              "0x00000024  1         listed                                             0x00000024  0x00000020  "
+              "no       2210  editor.exe     #32770         Find and Replace\n"
+              "0x00000020  -         its family is shown as 0x00000024                  0x00000024  0x00000020  "
+              "no       2210  editor.exe     EditorFrame    report.txt - Editor\n"
+              "0x00000030  2         listed                                             0x00000030  0x00000030  "
+              "no       2210  editor.exe     PreviewFrame   Print Preview\n"
+              "0x00000040  -         a tool window                                      -           -           "
+              "no       2210  editor.exe     ToolPalette    Colours\n"
+              "0x00000050  -         not visible                                        -           -           "
+              "no       3012  ?              UpdaterWindow  Updater\n"
+              "0x00000060  -         its rectangle has no area (or could not be read)   -           -           "
+              "no       3340  launcher.exe   SplashWindow   Splash\n"
+              "0x00000074  3         listed                                             0x00000074  0x00000074  "
+              "no       4100  downloads.exe  #32770         Download complete\n"
+              "0x00000070  -         not visible                                        -           -           "
+              "no       4100  downloads.exe  DownloadFrame  Download Manager\n");
+    EXPECT_EQ(result.sErr, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(Table, EmptyDesktopIsItsHeader)
+{
+    RunResult result = RunOn("", {});
+    EXPECT_EQ(result.sOut, "hwnd  position  why  entry  owner  cloaked  pid  process  class  title\n");
+    EXPECT_EQ(RunOn("", {"--tsv"}).sOut, "hwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\n");
+}
+
+TEST(Rows, FollowTheEnumerationOrder)
+{
+    RunResult result = RunOn("window 0x30\nwindow 0x10 hidden\nwindow 0x20", {"--tsv"});
+    std::vector<std::string> rgsHwnd;
+    for (size_t i = result.sOut.find('\n'); i + 1 < result.sOut.size(); i = result.sOut.find('\n', i + 1))
+        rgsHwnd.push_back(result.sOut.substr(i + 1, 10));
+    EXPECT_EQ(rgsHwnd, (std::vector<std::string>{"0x00000030", "0x00000010", "0x00000020"}));
+}
+
+// A title, class or process name is outside input: in --tsv every field
+// stays in its column and on its line, and no field holds a quote; the
+// table shows the same escapes but keeps the quote.
+TEST(Escaping, HostileTextStaysInItsField)
+{
+    const char szDesktop[] = "window 0x10 pid=9 process=\"a\\tb.exe\" class=\"c\\\"l\\x1b[31m\" "
+                             "title=\"a\\tb\\rc\\nd\\\\e\\\"f %n%s%x \\x80\\xe9\\xff \\x01\\x1f\\x7f\"";
+    RunResult result = RunOn(szDesktop, {"--tsv"});
+    EXPECT_EQ(LineOf(result.sOut, "0x00000010"),
+              "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t9\ta\\tb.exe\tc\\x22l\\x1b[31m\t"
+              "a\\tb\\rc\\nd\\\\e\\x22f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f");
+    RunResult resultTable = RunOn(szDesktop, {});
+    std::string sLine = LineOf(resultTable.sOut, "0x00000010");
+    EXPECT_NE(sLine.find("  a\\tb.exe  c\"l\\x1b[31m  a\\tb\\rc\\nd\\\\e\"f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f"),
+              std::string::npos)
+        << sLine;
+    EXPECT_EQ(std::count(resultTable.sOut.begin(), resultTable.sOut.end(), '\n'), 2);
+}
+
+TEST(Escaping, TitleIsCutAsSwitchlistCutsIt)
+{
+    std::string sTitle(300, 'x');
+    RunResult result = RunOn("window 0x10 title=\"" + sTitle + "\"", {"--tsv"});
+    std::string sLine = LineOf(result.sOut, "0x00000010");
+    EXPECT_EQ(sLine.substr(sLine.rfind('\t') + 1), std::string(255, 'x'));
+}
+
+struct OptionCase {
+    const char *szName;
+    std::vector<std::string> rgsArg;
+    int status;
+    std::string sErr;
+};
+
+void PrintTo(const OptionCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const OptionCase rgoption[] = {
+    {"Unknown", {"--bogus"}, 2, "switchwhy: unknown option '--bogus' (see switchwhy --help)\n"},
+    {"Empty", {""}, 2, "switchwhy: unknown option '' (see switchwhy --help)\n"},
+    {"TwoOptions", {"--tsv", "--desktop"}, 2, "switchwhy: takes one option at most (see switchwhy --help)\n"},
+    {"TheSameOptionTwice", {"--tsv", "--tsv"}, 2, "switchwhy: takes one option at most (see switchwhy --help)\n"},
+    {"ControlBytesAreShownEscaped", {"\x1b[2J%n\n\xe9"}, 2,
+     "switchwhy: unknown option '\\x1b[2J%n\\n\\xe9' (see switchwhy --help)\n"},
+    {"LongOptionIsShownCut", {std::string(100, 'o')}, 2,
+     "switchwhy: unknown option '" + std::string(63, 'o') + "' (see switchwhy --help)\n"},
+};
+
+class Option : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(Option, IsAUsageErrorOnOneLine)
+{
+    RunResult result = RunOn("window 0x10", GetParam().rgsArg);
+    EXPECT_EQ(result.sOut, "");
+    EXPECT_EQ(result.sErr, GetParam().sErr);
+    EXPECT_EQ(result.status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, Option, testing::ValuesIn(rgoption),
+                         [](const testing::TestParamInfo<OptionCase> &info) { return info.param.szName; });
+
+TEST(Option, HelpIsPrintedAndNothingIsAsked)
+{
+    RunResult result = RunOn("window 0x10 owner=0x99", {"--help"});
+    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --desktop | --help]\n", 0), 0u) << result.sOut;
+    EXPECT_NE(result.sOut.find("Exit status"), std::string::npos);
+    EXPECT_EQ(result.sErr, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(OutOfMemory, NothingIsReportedAndTheExitStatusIsOne)
+{
+    RunResult result = RunOn("window 0x10\nwindow 0x20", {"--tsv"}, SWITCHWHY_NOMEM_PATH);
+    EXPECT_EQ(result.sOut, "");
+    EXPECT_EQ(result.sErr, "switchwhy: out of memory: nothing is reported\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+void Load(const std::string &sDesktop)
+{
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+}
+
+// Desktops that change while --desktop reads them, window by window: what it
+// writes must still be a desktop, so what no desktop can hold is left out.
+struct SnapshotCase {
+    const char *szName;
+    const char *szDesktop;
+    std::vector<std::string> rgsLine;  // the window lines written, from "window" to the end
+};
+
+void PrintTo(const SnapshotCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const SnapshotCase rgsnapshot[] = {
+    {"StaticDesktopIsWrittenWhole",
+     "window 0x20 owner=0x10 exstyle=0x40080 rect=-1,-2,3,4 class=\"C\\\"\" pid=4 process=\"p.exe\" cloaked=? "
+     "title=\"t\\x01\\xe9\"\nwindow 0x10 hidden popup=0x20 pid=4",
+     {"window 0x20 visible exstyle=0x00040080 owner=0x10 popup=0x20 rect=-1,-2,3,4 class=\"C\\x22\" pid=4 "
+      "process=\"p.exe\" cloaked=? title=\"t\\x01\\xe9\"",
+      "window 0x10 hidden exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" pid=4 process=\"p.exe\" "
+      "cloaked=no title=\"\""}},
+    {"OwnerGoneAfterItsWindowWasRead",
+     "window 0x20 owner=0x10\nwindow 0x10 popup=0x20\nbefore GetWindowRect 0x10 destroy 0x10",
+     {"window 0x20 visible exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" cloaked=? title=\"\""
+      "  # changed while read, so left out: owner 0x10"}},
+    {"PopupNoLongerOwned",
+     "window 0x10 popup=0x20\nwindow 0x20 owner=0x10\nbefore GetWindow 0x20 set 0x20 owner=0",
+     {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\"  # changed while read, so left out: pop-up 0x20",
+      "window 0x20 visible exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\""}},
+    {"OwnersReadAsACycle",
+     "window 0x10 owner=0x20\nwindow 0x20\nbefore GetWindow 0x20 set 0x10 owner=0\n"
+     "before GetWindow 0x20 set 0x20 owner=0x10",
+     {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\"  # changed while read, so left out: owner 0x20",
+      "window 0x20 visible exstyle=0x00000000 owner=0x10 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\""}},
+};
+
+class Snapshot : public testing::TestWithParam<SnapshotCase> {};
+
+TEST_P(Snapshot, IsADesktopThatLoads)
+{
+    Load(GetParam().szDesktop);
+    int status;
+    std::string sOut = RunSwitchwhyMain({"--desktop"}, &status);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> rgsLine;
+    for (size_t i = sOut.find("\nwindow "); i != std::string::npos; i = sOut.find("\nwindow ", i + 1))
+        rgsLine.push_back(sOut.substr(i + 1, sOut.find('\n', i + 1) - i - 1));
+    EXPECT_EQ(rgsLine, GetParam().rgsLine);
+    std::string sError;
+    EXPECT_TRUE(SimWm_LoadText(sOut, "snapshot", &sError)) << sError << "\n" << sOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Snapshot, testing::ValuesIn(rgsnapshot),
+                         [](const testing::TestParamInfo<SnapshotCase> &info) { return info.param.szName; });
+
+std::vector<std::string> ProcessCalls()
+{
+    std::vector<std::string> rgs;
+    for (const std::string &s : SimWm_Log()) {
+        if (s.rfind("OpenProcess", 0) == 0 || s.rfind("QueryFullProcessImageNameA", 0) == 0 ||
+            s.rfind("CloseHandle", 0) == 0)
+            rgs.push_back(s);
+    }
+    return rgs;
+}
+
+TEST(Processes, EachIsOpenedOnceAndClosed)
+{
+    Load("window 0x10 pid=5 process=\"a.exe\"\nwindow 0x20 pid=7 process=\"b.exe\"\nwindow 0x30 pid=5\n"
+         "window 0x40 pid=9\nwindow 0x50 pid=5 process=\"a.exe\"\nwindow 0x60 pid=7");
+    int status;
+    std::string sOut = RunSwitchwhyMain({"--tsv"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ProcessCalls(), (std::vector<std::string>{"OpenProcess 5", "QueryFullProcessImageNameA 5", "CloseHandle 5",
+                                                        "OpenProcess 7", "QueryFullProcessImageNameA 7", "CloseHandle 7",
+                                                        "OpenProcess 9"}));
+    EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
+    for (const char *sz : {"0x00000010", "0x00000030", "0x00000050"})
+        EXPECT_NE(LineOf(sOut, sz).find("\t5\ta.exe\t"), std::string::npos) << LineOf(sOut, sz);
+    EXPECT_NE(LineOf(sOut, "0x00000060").find("\t7\tb.exe\t"), std::string::npos);
+    EXPECT_NE(LineOf(sOut, "0x00000040").find("\t9\t?\t"), std::string::npos);
+}
+
+// Every window is tested by the rules once, in the census, before any other
+// fact is read.
+TEST(Queries, TheRulesComeFirstOncePerWindow)
+{
+    Load("window 0x20 owner=0x10\nwindow 0x10 popup=0x20\nwindow 0x30 hidden");
+    int status;
+    RunSwitchwhyMain({"--tsv"}, &status);
+    std::vector<std::string> rgsLog = SimWm_Log();
+    std::vector<std::string> rgsExpected = {
+        "EnumWindows",
+        // 0x20: 15 queries, as switchlist makes them.
+        "IsWindowVisible 0x20", "GetWindowLongA 0x20", "GetWindowRect 0x20", "IsRectEmpty", "GetWindowLongA 0x20",
+        "GetWindow 0x20", "GetWindowLongA 0x10", "IsWindowVisible 0x10", "GetWindowLongA 0x10", "GetWindow 0x10",
+        "GetWindowLongA 0", "IsWindowVisible 0", "GetLastActivePopup 0x10", "GetWindowLongA 0x20",
+        "IsWindowVisible 0x20",
+        // 0x10
+        "IsWindowVisible 0x10", "GetWindowLongA 0x10", "GetWindowRect 0x10", "IsRectEmpty", "GetWindowLongA 0x10",
+        "GetWindow 0x10", "GetWindowLongA 0", "IsWindowVisible 0", "GetLastActivePopup 0x10", "GetWindowLongA 0x20",
+        "IsWindowVisible 0x20",
+        // 0x30
+        "IsWindowVisible 0x30"};
+    for (const char *szHwnd : {"0x20", "0x10", "0x30"}) {
+        for (const char *szCall : {"GetWindowTextA", "GetClassNameA", "GetWindowThreadProcessId"})
+            rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
+        rgsExpected.push_back(std::string("DwmGetWindowAttribute ") + szHwnd);
+    }
+    rgsExpected.push_back("OpenProcess 0");
+    EXPECT_EQ(rgsLog, rgsExpected);
+}
+
+}  // namespace

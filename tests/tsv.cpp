@@ -1,0 +1,82 @@
+// Reads what switchwhy --tsv writes.
+#include "tsv.h"
+
+#include <ctype.h>
+
+namespace {
+
+// Undoes the escapes of a --tsv field: \t \r \n \\ and \xHH.
+bool FUnescape(const std::string &sField, std::string *ps)
+{
+    for (size_t i = 0; i < sField.size(); i++) {
+        char ch = sField[i];
+        if (ch != '\\') {
+            ps->push_back(ch);
+            continue;
+        }
+        if (++i == sField.size())
+            return false;
+        switch (sField[i]) {
+        case 't': ps->push_back('\t'); break;
+        case 'r': ps->push_back('\r'); break;
+        case 'n': ps->push_back('\n'); break;
+        case '\\': ps->push_back('\\'); break;
+        case 'x': {
+            if (i + 2 >= sField.size() || !isxdigit((unsigned char)sField[i + 1]) ||
+                !isxdigit((unsigned char)sField[i + 2]))
+                return false;
+            ps->push_back((char)std::stoi(sField.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FParseSwitchwhyTsv(const std::string &sTsv, std::vector<std::vector<std::string>> *prgrow, std::string *psError)
+{
+    std::vector<std::string> rgsLine;
+    for (size_t iStart = 0; iStart < sTsv.size();) {
+        size_t iEnd = sTsv.find('\n', iStart);
+        if (iEnd == std::string::npos) {
+            *psError = "the last line has no end";
+            return false;
+        }
+        rgsLine.push_back(sTsv.substr(iStart, iEnd - iStart));
+        if (!rgsLine.back().empty() && rgsLine.back().back() == '\r')
+            rgsLine.back().pop_back();
+        iStart = iEnd + 1;
+    }
+    if (rgsLine.empty() || rgsLine[0] != "hwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle") {
+        *psError = "no header line";
+        return false;
+    }
+    for (size_t iLine = 1; iLine < rgsLine.size(); iLine++) {
+        const std::string &sLine = rgsLine[iLine];
+        std::vector<std::string> row(1);
+        for (char ch : sLine) {
+            if (ch == '\t')
+                row.emplace_back();
+            else
+                row.back().push_back(ch);
+        }
+        if (row.size() != 10) {
+            *psError = "a line of " + std::to_string(row.size()) + " fields: " + sLine;
+            return false;
+        }
+        for (std::string &sField : row) {
+            std::string s;
+            if (!FUnescape(sField, &s)) {
+                *psError = "a bad escape in: " + sLine;
+                return false;
+            }
+            sField = s;
+        }
+        prgrow->push_back(row);
+    }
+    return true;
+}
