@@ -1,0 +1,129 @@
+// versioninfo: reads each program's version resource and manifest with the
+// platform's own calls, as Explorer and PowerShell do, and checks them
+// against the version the build was made from.
+//
+//   versioninfo PROGRAM.EXE...
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+int cWrong;
+
+void Check(const std::string &sExe, const char *szWhat, bool fOk, const std::string &sSeen)
+{
+    printf("versioninfo: %s: %s: %s%s\n", sExe.c_str(), szWhat, sSeen.c_str(), fOk ? "" : "  WRONG");
+    cWrong += !fOk;
+}
+
+std::string StringValue(const std::vector<char> &rgbInfo, const char *szName)
+{
+    std::string sPath = std::string("\\StringFileInfo\\040904B0\\") + szName;
+    char *pch = NULL;
+    UINT cch = 0;
+    if (!VerQueryValueA(rgbInfo.data(), sPath.c_str(), (void **)&pch, &cch) || !pch)
+        return "(none)";
+    return std::string(pch, strnlen(pch, cch));
+}
+
+std::string VersionText(DWORD dwMS, DWORD dwLS)
+{
+    char sz[64];
+    snprintf(sz, sizeof sz, "%lu.%lu.%lu.%lu", dwMS >> 16, dwMS & 0xffff, dwLS >> 16, dwLS & 0xffff);
+    return sz;
+}
+
+void CheckVersionResource(const std::string &sExe, const std::string &sName)
+{
+    DWORD dwHandle = 0;
+    DWORD cb = GetFileVersionInfoSizeA(sExe.c_str(), &dwHandle);
+    std::vector<char> rgbInfo(cb ? cb : 1);
+    bool fRead = cb && GetFileVersionInfoA(sExe.c_str(), 0, cb, rgbInfo.data());
+    Check(sExe, "version resource", fRead, fRead ? "read" : "none");
+    if (!fRead)
+        return;
+
+    VS_FIXEDFILEINFO *pffi = NULL;
+    UINT cbFfi = 0;
+    bool fFixed = VerQueryValueA(rgbInfo.data(), "\\", (void **)&pffi, &cbFfi) && pffi &&
+                  pffi->dwSignature == 0xFEEF04BD;
+    const std::string sVersion4 = SWITCHLIST_VERSION ".0";
+    Check(sExe, "fixed file version", fFixed && VersionText(pffi->dwFileVersionMS, pffi->dwFileVersionLS) == sVersion4,
+          fFixed ? VersionText(pffi->dwFileVersionMS, pffi->dwFileVersionLS) : "none");
+    Check(sExe, "fixed product version",
+          fFixed && VersionText(pffi->dwProductVersionMS, pffi->dwProductVersionLS) == sVersion4,
+          fFixed ? VersionText(pffi->dwProductVersionMS, pffi->dwProductVersionLS) : "none");
+    Check(sExe, "file type", fFixed && pffi->dwFileType == VFT_APP && pffi->dwFileOS == VOS_NT_WINDOWS32,
+          fFixed ? "application for 32-bit Windows NT" : "none");
+
+    struct {
+        const char *szName;
+        std::string sExpected;  // empty: any text
+    } rgvalue[] = {
+        {"FileVersion", SWITCHLIST_VERSION},
+        {"ProductVersion", SWITCHLIST_VERSION},
+        {"ProductName", "switchlist"},
+        {"OriginalFilename", sName + ".exe"},
+        {"InternalName", sName},
+        {"FileDescription", ""},
+        {"LegalCopyright", ""},
+    };
+    for (const auto &value : rgvalue) {
+        std::string s = StringValue(rgbInfo, value.szName);
+        bool fOk = value.sExpected.empty() ? s != "(none)" && !s.empty() : s == value.sExpected;
+        if (strcmp(value.szName, "LegalCopyright") == 0)
+            fOk = s.find("the switchlist authors") != std::string::npos && s.find("MIT") != std::string::npos;
+        Check(sExe, value.szName, fOk, s);
+    }
+}
+
+void CheckManifest(const std::string &sExe)
+{
+    HMODULE hmod = LoadLibraryExA(sExe.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC hrsrc = hmod ? FindResourceA(hmod, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) : NULL;
+    HGLOBAL hglobal = hrsrc ? LoadResource(hmod, hrsrc) : NULL;
+    const char *pch = hglobal ? (const char *)LockResource(hglobal) : NULL;
+    std::string sManifest = pch ? std::string(pch, SizeofResource(hmod, hrsrc)) : "";
+    Check(sExe, "manifest", !sManifest.empty(), sManifest.empty() ? "none" : std::to_string(sManifest.size()) + " bytes");
+    const struct {
+        const char *szWhat;
+        const char *szText;
+        bool fPresent;
+    } rgpart[] = {
+        {"runs as its invoker", "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>", true},
+        {"supports Windows 7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", true},
+        {"supports Windows 8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", true},
+        {"supports Windows 8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", true},
+        {"supports Windows 10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", true},
+        {"keeps the ANSI code page", "activeCodePage", false},
+    };
+    for (const auto &part : rgpart) {
+        bool fFound = sManifest.find(part.szText) != std::string::npos;
+        Check(sExe, part.szWhat, fFound == part.fPresent, fFound ? "said" : "not said");
+    }
+    if (hmod)
+        FreeLibrary(hmod);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: versioninfo PROGRAM.EXE...\n");
+        return 2;
+    }
+    for (int i = 1; i < argc; i++) {
+        std::string sExe = argv[i];
+        std::string sName = sExe.substr(sExe.find_last_of("\\/") + 1);
+        sName = sName.substr(0, sName.size() - 4);
+        CheckVersionResource(sExe, sName);
+        CheckManifest(sExe);
+    }
+    return cWrong == 0 ? 0 : 1;
+}
