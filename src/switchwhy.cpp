@@ -13,7 +13,7 @@
 #include "output.h"
 #include "switcher.h"
 
-enum { formatTable, formatTsv, formatDesktop };
+enum { formatTable, formatTsv, formatDesktop, formatHelp };
 
 // What switchwhy learns of one window.
 struct WINDOWROW {
@@ -170,7 +170,8 @@ static BOOL FNameProcess(DWORD pid, char *szProcess)
 }
 
 // Names each row's process, opening every process once however many
-// windows it has: the rows are taken in order of their process ids.
+// windows it has: the rows are taken in order of their process ids, sorted
+// in rgirow, a buffer of crow row indices.
 static void NameProcesses(int *rgirow)
 {
     int crowPid = 0;
@@ -293,6 +294,11 @@ static void EscapeText(const char *s, BOOL fQuotes, BOOL fHigh, char *sz, size_t
     sz[ich] = '\0';
 }
 
+static const char *SzCloaked(const WINDOWROW *prow)
+{
+    return prow->chCloaked == 'y' ? "yes" : prow->chCloaked == 'n' ? "no" : "?";
+}
+
 static void FormatHwnd(HWND hwnd, char *sz, size_t cch)
 {
     snprintf(sz, cch, "0x%08lx", (unsigned long)(uintptr_t)hwnd);
@@ -351,7 +357,7 @@ static void FormatCell(const WINDOWROW *prow, int col, char *sz, size_t cch)
         else
             snprintf(sz, cch, "%s", szNone);
         break;
-    case colCloaked: snprintf(sz, cch, "%s", prow->chCloaked == 'y' ? "yes" : prow->chCloaked == 'n' ? "no" : "?"); break;
+    case colCloaked: snprintf(sz, cch, "%s", SzCloaked(prow)); break;
     case colPid:
         if (prow->fPid)
             snprintf(sz, cch, "%lu", (unsigned long)prow->pid);
@@ -431,7 +437,7 @@ static void PrintDesktop(void)
             NoteOutput(printf(" pid=%lu", (unsigned long)prow->pid));
         if (prow->fProcess)
             PrintQuoted("process", prow->szProcess);
-        NoteOutput(printf(" cloaked=%s", prow->chCloaked == 'y' ? "yes" : prow->chCloaked == 'n' ? "no" : "?"));
+        NoteOutput(printf(" cloaked=%s", SzCloaked(prow)));
         PrintQuoted("title", prow->szTitle);
         if (prow->hwndOwnerDropped || prow->hwndPopupDropped)
             NoteOutput(printf("  # changed while read, so left out:"));
@@ -443,8 +449,7 @@ static void PrintDesktop(void)
     }
 }
 
-// Reads the option; formatDesktop + 1 for --help, -1 for a usage error,
-// which it reports.
+// Reads the option; -1 for a usage error, which it reports.
 static int FormatOfArguments(int argc, char **argv)
 {
     if (argc == 1)
@@ -454,7 +459,7 @@ static int FormatOfArguments(int argc, char **argv)
     if (argc == 2 && strcmp(argv[1], "--desktop") == 0)
         return formatDesktop;
     if (argc == 2 && strcmp(argv[1], "--help") == 0)
-        return formatDesktop + 1;
+        return formatHelp;
     if (argc > 2) {
         fprintf(stderr, "switchwhy: takes one option at most (see switchwhy --help)\n");
     } else {
@@ -496,7 +501,7 @@ int main(int argc, char **argv)
     format = FormatOfArguments(argc, argv);
     if (format < 0)
         return 2;
-    if (format > formatDesktop) {
+    if (format == formatHelp) {
         NoteOutput(printf("%s", szUsage));
         return FReportOutputFailure("switchwhy");
     }

@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string HwndText(HWND hwnd)
-{
-    char sz[32];
-    snprintf(sz, sizeof sz, "0x%08lx", (unsigned long)(uintptr_t)hwnd);
-    return sz;
-}
-
 // Every answer that the desktop gives about its windows, a line a window.
 std::string FactsOfDesktop()
 {
@@ -35,12 +28,12 @@ std::string FactsOfDesktop()
         char sz[256];
         snprintf(sz, sizeof sz, "visible=%d exstyle=%x owner=%s popup=%s rect=%d:%ld,%ld,%ld,%ld tid=%lu pid=%lu cloaked=%d:%lu",
                  IsWindowVisible(hwnd), (unsigned)GetWindowLongA(hwnd, GWL_EXSTYLE),
-                 HwndText(GetWindow(hwnd, GW_OWNER)).c_str(), HwndText(GetLastActivePopup(hwnd)).c_str(), fRect,
+                 HwndField(GetWindow(hwnd, GW_OWNER)).c_str(), HwndField(GetLastActivePopup(hwnd)).c_str(), fRect,
                  (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom, (unsigned long)(tid != 0),
                  (unsigned long)pid, SUCCEEDED(hr), (unsigned long)(dwCloaked != 0));
         // A snapshot keeps the image's name without its folder.
         std::string sProcess = ProcessImage(pid);
-        sFacts += HwndText(hwnd) + " " + sz + " process=" + sProcess.substr(sProcess.find_last_of("\\/") + 1) +
+        sFacts += HwndField(hwnd) + " " + sz + " process=" + sProcess.substr(sProcess.find_last_of("\\/") + 1) +
                   " class=" + szClass +
                   " title=" + szTitle + "\n";
     }
@@ -53,27 +46,18 @@ std::string Load(const std::string &sDesktop, const char *szName)
     return SimWm_LoadText(sDesktop, szName, &sError) ? "" : std::string("the ") + szName + " was refused: " + sError;
 }
 
-// The report that switchlist must print for switchwhy's rows, and what is
-// wrong with their positions and order.
-std::string ReportOfRows(const std::vector<std::vector<std::string>> &rgrow, const std::vector<HWND> &rghwnd,
-                         std::string *psFault)
+// What is wrong with the order of switchwhy's rows: one per window
+// enumerated, in that order; or an empty string.
+std::string OrderFault(const std::vector<std::vector<std::string>> &rgrow, const std::vector<HWND> &rghwnd)
 {
-    std::string sLines;
-    int cListed = 0;
     if (rgrow.size() != rghwnd.size())
-        *psFault = "switchwhy has " + std::to_string(rgrow.size()) + " rows for " + std::to_string(rghwnd.size()) +
-                   " windows";
+        return "switchwhy has " + std::to_string(rgrow.size()) + " rows for " + std::to_string(rghwnd.size()) +
+               " windows";
     for (size_t i = 0; i < rgrow.size(); i++) {
-        const std::vector<std::string> &row = rgrow[i];
-        bool fListed = row[2] == "listed";
-        if (i < rghwnd.size() && row[0] != HwndText(rghwnd[i]))
-            *psFault = "row " + std::to_string(i) + " is " + row[0] + ", not the window enumerated there";
-        if (row[1] != (fListed ? std::to_string(cListed) : ""))
-            *psFault = "row " + std::to_string(i) + " has position '" + row[1] + "'";
-        if (fListed)
-            sLines += std::to_string(cListed++) + ": " + row[9] + "\n";
+        if (rgrow[i][0] != HwndField(rghwnd[i]))
+            return "row " + std::to_string(i) + " is " + rgrow[i][0] + ", not the window enumerated there";
     }
-    return "cWindows: " + std::to_string(cListed) + "\n" + sLines;
+    return "";
 }
 
 }  // namespace
@@ -91,8 +75,11 @@ std::string SwitchwhyDisagreement(const std::string &sDesktop)
     std::vector<std::vector<std::string>> rgrow;
     if (!FParseSwitchwhyTsv(sTsv, &rgrow, &sFault))
         return "switchwhy --tsv: " + sFault;
-    std::string sExpected = ReportOfRows(rgrow, EnumerateWindows(), &sFault);
+    sFault = OrderFault(rgrow, EnumerateWindows());
     if (!sFault.empty())
+        return sFault;
+    std::string sExpected;
+    if (!FReportOfRows(rgrow, "\n", &sExpected, &sFault))
         return sFault;
     if (sReport != sExpected)
         return "switchlist reported\n" + sReport + "but switchwhy's listed rows are\n" + sExpected;

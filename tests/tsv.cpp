@@ -2,6 +2,8 @@
 #include "tsv.h"
 
 #include <ctype.h>
+#include <stdint.h>
+#include <stdio.h>
 
 namespace {
 
@@ -78,5 +80,30 @@ bool FParseSwitchwhyTsv(const std::string &sTsv, std::vector<std::vector<std::st
         }
         prgrow->push_back(row);
     }
+    return true;
+}
+
+std::string HwndField(HWND hwnd)
+{
+    char sz[32];
+    snprintf(sz, sizeof sz, "0x%08lx", (unsigned long)(uintptr_t)hwnd);
+    return sz;
+}
+
+bool FReportOfRows(const std::vector<std::vector<std::string>> &rgrow, const char *szEol, std::string *psReport,
+                   std::string *psError)
+{
+    std::string sLines;
+    int cListed = 0;
+    for (const std::vector<std::string> &row : rgrow) {
+        bool fListed = row[2] == "listed";
+        if (row[1] != (fListed ? std::to_string(cListed) : "")) {
+            *psError = "row " + row[0] + " has position '" + row[1] + "'";
+            return false;
+        }
+        if (fListed)
+            sLines += std::to_string(cListed++) + ": " + row[9] + szEol;
+    }
+    *psReport = "cWindows: " + std::to_string(cListed) + szEol + sLines;
     return true;
 }

@@ -3,6 +3,8 @@
 // line ends may be LF or, from Windows, CR LF.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -10,3 +12,13 @@
 // the text is not a well-formed table of ten columns.
 bool FParseSwitchwhyTsv(const std::string &sTsv, std::vector<std::vector<std::string>> *prgrow,
                         std::string *psError);
+
+// A handle as the hwnd, entry and owner columns write it.
+std::string HwndField(HWND hwnd);
+
+// The report that switchlist prints of the desktop these rows describe: the
+// count line, then "POSITION: TITLE" for each listed row, each line ended by
+// szEol. False, with *psError, when a row's position is not its line in that
+// report, or a row that is not listed has one.
+bool FReportOfRows(const std::vector<std::vector<std::string>> &rgrow, const char *szEol, std::string *psReport,
+                   std::string *psError);

@@ -99,25 +99,6 @@ bool FTitleOfOurs(const std::string &sTitle)
     return sTitle.empty() || sTitle.compare(0, strlen(szTitlePrefix), szTitlePrefix) == 0;
 }
 
-// What is wrong with one run of switchwhy --tsv, or an empty string.
-std::string TsvFault(const std::string &sOut)
-{
-    std::vector<std::vector<std::string>> rgrow;
-    std::string sError;
-    if (!FParseSwitchwhyTsv(sOut, &rgrow, &sError))
-        return sError;
-    int cListed = 0;
-    for (const std::vector<std::string> &row : rgrow) {
-        if (row[2] != "listed")
-            continue;
-        if (row[1] != std::to_string(cListed++))
-            return "row " + row[0] + " is listed at position '" + row[1] + "'";
-        if (!FTitleOfOurs(row[9]))
-            return "row " + row[0] + " lists a title of no window of ours";
-    }
-    return "";
-}
-
 // What is wrong with one report, or an empty string.
 std::string Fault(const std::string &sOut)
 {
@@ -141,6 +122,17 @@ std::string Fault(const std::string &sOut)
     if (cLine != cWindows)
         return "the count is " + std::to_string(cWindows) + " but " + std::to_string(cLine) + " lines follow";
     return "";
+}
+
+// What is wrong with one run of switchwhy --tsv, or an empty string: its
+// listed rows must make a report that passes as switchlist's.
+std::string TsvFault(const std::string &sOut)
+{
+    std::vector<std::vector<std::string>> rgrow;
+    std::string sReport, sError;
+    if (!FParseSwitchwhyTsv(sOut, &rgrow, &sError) || !FReportOfRows(rgrow, "\r\n", &sReport, &sError))
+        return sError;
+    return Fault(sReport);
 }
 
 }  // namespace

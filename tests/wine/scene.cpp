@@ -219,13 +219,6 @@ bool Record(const std::string &sSwitchlist, const char *szArgs, const std::strin
     return fOk;
 }
 
-std::string HwndText(HWND hwnd)
-{
-    char sz[16];
-    snprintf(sz, sizeof sz, "0x%08lx", (unsigned long)(UINT_PTR)hwnd);
-    return sz;
-}
-
 // This program's image name, as switchwhy shows it.
 std::string OwnImageName()
 {
@@ -244,19 +237,15 @@ std::string SwitchwhyFault(const std::string &sOut)
     std::string sError;
     if (!FParseSwitchwhyTsv(ReadFileBytes(sOut + ".tsv"), &rgrow, &sError))
         return "switchwhy --tsv: " + sError;
-    std::string sLines;
-    int cListed = 0, cOurs = 0;
+    std::string sExpected;
+    if (!FReportOfRows(rgrow, "\r\n", &sExpected, &sError))
+        return "switchwhy --tsv: " + sError;
+    int cOurs = 0;
     char szPid[16];
     snprintf(szPid, sizeof szPid, "%lu", GetCurrentProcessId());
     for (const std::vector<std::string> &row : rgrow) {
-        if (row[2] == "listed") {
-            if (row[1] != std::to_string(cListed))
-                return "row " + row[0] + " is listed at position '" + row[1] + "'";
-            sLines += row[1] + ": " + row[9] + "\r\n";
-            cListed++;
-        }
         for (HWND hwnd : rghwndMade) {
-            if (row[0] != HwndText(hwnd))
+            if (row[0] != HwndField(hwnd))
                 continue;
             cOurs++;
             if (row[6] != szPid || row[7] != OwnImageName() || row[8] != szClass)
@@ -266,9 +255,8 @@ std::string SwitchwhyFault(const std::string &sOut)
     if (cOurs != (int)rghwndMade.size())
         return "switchwhy has rows for " + std::to_string(cOurs) + " of the " + std::to_string(rghwndMade.size()) +
                " windows made";
-    std::string sReport = ReadFileBytes(sOut + ".report");
-    if (sReport != "cWindows: " + std::to_string(cListed) + "\r\n" + sLines)
-        return "switchwhy's listed rows are not switchlist's report:\n" + sLines;
+    if (ReadFileBytes(sOut + ".report") != sExpected)
+        return "switchwhy's listed rows are not switchlist's report:\n" + sExpected;
     return "";
 }
 
