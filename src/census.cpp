@@ -1,6 +1,7 @@
 // switchlist: prints the top-level windows that the task switcher offers,
 // as a count line and then one line per window with its position and title.
-// A census of the windows is taken first; titles are read for the report.
+// A census of the windows is taken first; titles are read for the report,
+// which goes out through one full buffer, flushed once at the end.
 #include <windows.h>
 
 #include <limits.h>
@@ -69,7 +70,7 @@ int main()
 
     cWindows = 0;
     fOutOfMemory = FALSE;
-    ResetOutput();
+    BeginOutput();
     EnumWindows(CollectWindowProc, 0);
 
     NoteOutput(printf("cWindows: %d\n", cWindows));

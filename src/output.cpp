@@ -7,8 +7,10 @@
 
 static int errnoOutput;  // why the first write to standard output failed
 
-void ResetOutput(void)
+void BeginOutput(void)
 {
+    static char rgchStdout[1 << 16];
+    setvbuf(stdout, rgchStdout, _IOFBF, sizeof rgchStdout);
     errnoOutput = 0;
 }
 

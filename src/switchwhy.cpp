@@ -491,13 +491,9 @@ static BOOL FReadDesktop(void)
 
 int main(int argc, char **argv)
 {
-    // A console or NUL takes every write unbuffered on Windows, a system
-    // call each; the rows are written at the end anyway.
-    static char rgchStdout[1 << 16];
-    setvbuf(stdout, rgchStdout, _IOFBF, sizeof rgchStdout);
     crow = 0;
     fOutOfMemory = FALSE;
-    ResetOutput();
+    BeginOutput();
     format = FormatOfArguments(argc, argv);
     if (format < 0)
         return 2;

@@ -210,11 +210,23 @@ TEST_P(OutputFailure, SaysSoAndExitsOne)
 INSTANTIATE_TEST_SUITE_P(Stdout, OutputFailure, testing::ValuesIn(rgoutputFailure),
                          [](const testing::TestParamInfo<OutputFailureCase> &info) { return info.param.szName; });
 
-TEST(OutputFailure, EmptyReportThatCannotBeWrittenFailsToo)
+// The report goes out through one buffer of 64 KiB: a short one fails only
+// when it is flushed at the end, a long one on a write while it is formed.
+// Either way the user is told once.
+TEST(OutputFailure, FailureAtTheFinalFlushOrOnAWriteIsSaidOnce)
 {
-    RunResult result = RunOn("", {}, stdoutFull);
-    EXPECT_EQ(result.sErr, "switchlist: the report could not be written: No space left on device\n");
-    EXPECT_EQ(result.status, 1);
+    std::string sLong;
+    for (int i = 1; i <= 400; i++)
+        sLong += "window " + std::to_string(i) + " title=\"" + std::string(250, 'x') + "\"\n";
+    for (const std::string &sDesktop : {std::string(), std::string("window 0x10 title=\"A\""), sLong}) {
+        for (StdoutKind stdoutKind : {stdoutFull, stdoutBrokenPipe}) {
+            RunResult result = RunOn(sDesktop, {}, stdoutKind);
+            EXPECT_EQ(result.sErr, std::string("switchlist: the report could not be written: ") +
+                                       (stdoutKind == stdoutFull ? "No space left on device\n" : "Broken pipe\n"))
+                << sDesktop.size() << "-byte desktop";
+            EXPECT_EQ(result.status, 1);
+        }
+    }
 }
 
 // Built with a table that cannot grow past its first 261 handles.

@@ -2,7 +2,9 @@
 // cannot take the report (a pipe whose reader has gone, no handle at all, a
 // full device) and checks that each exits 1 with one line on standard
 // error, and that with a device that takes the report it exits 0 and says
-// nothing.
+// nothing: first with a short report, which fails only when it is flushed
+// at the end, then with one longer than the programs' output buffer, which
+// fails on a write while it is formed.
 //
 //   outfail SWITCHLIST SWITCHWHY
 #include <windows.h>
@@ -74,6 +76,22 @@ bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed)
     return fOk;
 }
 
+// Enough titled windows for a report larger than the programs' 64 KiB
+// output buffer, so that a write fails while the report is formed, not only
+// the flush at its end.
+void MakeLongReport()
+{
+    const char szClass[] = "SwitchlistOutfail";
+    RegisterPlainClass(szClass);
+    std::string sTitle(200, 'x');
+    for (int i = 0; i < 400; i++) {
+        HWND hwnd = CreateWindowExA(0, szClass, sTitle.c_str(), WS_POPUP, 10, 10, 100, 100, NULL, NULL,
+                                    GetModuleHandleA(NULL), NULL);
+        ShowWindow(hwnd, SW_SHOWNA);
+    }
+    PumpMessages();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -82,7 +100,13 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: outfail SWITCHLIST SWITCHWHY\n");
         return 2;
     }
-    bool fOk = FFailsEachWay(Quoted(argv[1]), "switchlist: the report could not be written: ");
-    fOk = FFailsEachWay(Quoted(argv[2]) + " --tsv", "switchwhy: the report could not be written: ") && fOk;
+    bool fOk = true;
+    for (bool fLong : {false, true}) {
+        if (fLong)
+            MakeLongReport();
+        printf("outfail: %s\n", fLong ? "a long report, failing on a write" : "a short report, failing at the final flush");
+        fOk = FFailsEachWay(Quoted(argv[1]), "switchlist: the report could not be written: ") && fOk;
+        fOk = FFailsEachWay(Quoted(argv[2]) + " --tsv", "switchwhy: the report could not be written: ") && fOk;
+    }
     return fOk ? 0 : 1;
 }
