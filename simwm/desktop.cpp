@@ -250,8 +250,8 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
             fOk = FParseDword(token.sValue, &pwindow->pid);
         } else if (sKey == "process") {
             attr = attrProcess;
+            pwindow->fProcess = true;
             pwindow->sProcess = token.sValue;
-            fOk = !token.sValue.empty();
         } else if (sKey == "cloaked") {
             attr = attrCloaked;
             const std::string &sValue = token.sValue;
@@ -391,7 +391,7 @@ bool FProcessesAgree(SimDesktop &desktop, const std::vector<int> &rgiLine, Fault
     std::unordered_map<uint32_t, size_t> mpPidIndex;  // the first window naming each process
     for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
         const SimWindow &window = desktop.rgwindow[i];
-        if (window.sProcess.empty())
+        if (!window.fProcess)
             continue;
         auto [it, fNew] = mpPidIndex.emplace(window.pid, i);
         const SimWindow &windowFirst = desktop.rgwindow[it->second];

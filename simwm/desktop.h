@@ -41,7 +41,8 @@ struct SimWindow {
     std::string sTitle;
     std::string sClass;
     uint32_t pid = 0;
-    std::string sProcess;  // the image's name; empty when not given
+    bool fProcess = false;  // whether the window names the image of its process
+    std::string sProcess;   // that image, which may be empty
     char chCloaked = 'n';  // 'y' cloaked, 'n' not, '?' the desktop cannot say
     bool fDestroyed = false;
 };

@@ -5,36 +5,55 @@
 
 #include <functional>
 
-// Runs the main with standard output sent to a temporary file, a stream
-// like the real one that the program may buffer as it likes; what it wrote.
-static std::string CaptureStdout(const std::function<int()> &fnMain, int *pstatus)
+// A temporary file in place of one of the standard streams, a stream like
+// the real one that the program may buffer as it likes.
+static bool FRedirect(FILE **ppfile, FILE **ppfileSaved)
 {
-    FILE *pfileStdout = stdout;
-    stdout = tmpfile();
-    if (!stdout) {
-        stdout = pfileStdout;
-        *pstatus = -1;
-        return "";
-    }
-    *pstatus = fnMain();
-    fflush(stdout);
-    rewind(stdout);
-    std::string sOut;
+    *ppfileSaved = *ppfile;
+    *ppfile = tmpfile();
+    if (*ppfile)
+        return true;
+    *ppfile = *ppfileSaved;
+    return false;
+}
+
+// Puts the stream back; what was written to it.
+static std::string Restore(FILE **ppfile, FILE *pfileSaved)
+{
+    fflush(*ppfile);
+    rewind(*ppfile);
+    std::string s;
     char rgch[65536];
     size_t cb;
-    while ((cb = fread(rgch, 1, sizeof rgch, stdout)) > 0)
-        sOut.append(rgch, cb);
-    fclose(stdout);
-    stdout = pfileStdout;
-    return sOut;
+    while ((cb = fread(rgch, 1, sizeof rgch, *ppfile)) > 0)
+        s.append(rgch, cb);
+    fclose(*ppfile);
+    *ppfile = pfileSaved;
+    return s;
+}
+
+// Runs the main with standard output, and with psErr standard error, sent
+// to temporary files; what it wrote to standard output.
+static std::string CaptureOutput(const std::function<int()> &fnMain, int *pstatus, std::string *psErr)
+{
+    FILE *pfileStdout, *pfileStderr = nullptr;
+    *pstatus = -1;
+    if (!FRedirect(&stdout, &pfileStdout))
+        return "";
+    if (psErr && !FRedirect(&stderr, &pfileStderr))
+        return Restore(&stdout, pfileStdout);
+    *pstatus = fnMain();
+    if (psErr)
+        *psErr = Restore(&stderr, pfileStderr);
+    return Restore(&stdout, pfileStdout);
 }
 
 std::string RunSwitchlistMain(int *pstatus)
 {
-    return CaptureStdout(SwitchlistMain, pstatus);
+    return CaptureOutput(SwitchlistMain, pstatus, nullptr);
 }
 
-std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus)
+std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr)
 {
     std::vector<std::string> rgsArgv = {"switchwhy"};
     rgsArgv.insert(rgsArgv.end(), rgsArg.begin(), rgsArg.end());
@@ -42,5 +61,5 @@ std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatu
     for (std::string &s : rgsArgv)
         rgszArgv.push_back(&s[0]);
     rgszArgv.push_back(nullptr);
-    return CaptureStdout([&] { return SwitchwhyMain((int)rgsArgv.size(), rgszArgv.data()); }, pstatus);
+    return CaptureOutput([&] { return SwitchwhyMain((int)rgsArgv.size(), rgszArgv.data()); }, pstatus, psErr);
 }

@@ -12,5 +12,5 @@ int SwitchwhyMain(int argc, char **argv);
 std::string RunSwitchlistMain(int *pstatus);
 
 // Runs switchwhy with the given arguments, its standard output caught in
-// memory; what it wrote.
-std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus);
+// memory; what it wrote. With psErr, standard error is caught there too.
+std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr = nullptr);

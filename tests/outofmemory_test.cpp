@@ -1,24 +1,54 @@
-// The program run in this process with a window table that cannot grow past
-// its first 261 handles (failalloc.cpp): the census stops at the window that
-// did not fit, and the report then reads only the titles of those kept.
+// The programs run in this process with memory that runs out (failalloc.cpp):
+// switchlist's census stops at the window that did not fit, and the report
+// then reads only the titles of those kept; switchwhy's census stops there
+// too, and wherever its memory runs out it says so in one line and prints
+// nothing.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "failalloc.h"
 #include "inprocess.h"
 #include "simwm.h"
 
 namespace {
 
-TEST(OutOfMemory, CensusAsksNothingAfterTheWindowThatDidNotFit)
+// Each test sets the limits it needs.
+class OutOfMemory : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        cbAllocMax = 261 * sizeof(void *);
+        cAllocBeforeFailure = -1;
+        fFailForGood = true;
+    }
+    void TearDown() override
+    {
+        cbAllocMax = SIZE_MAX;
+        cAllocBeforeFailure = -1;
+        fFailForGood = true;
+    }
+};
+
+void Load(const std::string &sDesktop)
 {
-    std::string sDesktop;
-    for (int i = 1; i <= 300; i++)
-        sDesktop += "window " + std::to_string(i) + "\n";
     std::string sError;
     ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+}
 
+// Plain titled windows with handles from hwndFirst up.
+std::string PlainWindows(int cWindow, int hwndFirst = 1)
+{
+    std::string sDesktop;
+    for (int i = hwndFirst; i < hwndFirst + cWindow; i++)
+        sDesktop += "window " + std::to_string(i) + " title=\"W" + std::to_string(i) + "\"\n";
+    return sDesktop;
+}
+
+TEST_F(OutOfMemory, CensusAsksNothingAfterTheWindowThatDidNotFit)
+{
+    Load(PlainWindows(300));
     int status;
     RunSwitchlistMain(&status);
     EXPECT_EQ(status, 1);
@@ -35,6 +65,66 @@ TEST(OutOfMemory, CensusAsksNothingAfterTheWindowThatDidNotFit)
         char szExpected[32];
         snprintf(szExpected, sizeof szExpected, "GetWindowTextA 0x%zx", i - iReport + 1);
         EXPECT_EQ(rgsLog[i], szExpected) << "call " << i;
+    }
+}
+
+// switchwhy's rows cannot grow once, at some window: the census asks
+// nothing after the last window that fitted, even though memory could be
+// had again, so the log is whole passes of the rules (nine queries for each
+// of these plain windows) and nothing more.
+TEST_F(OutOfMemory, SwitchwhyCensusStopsWhereItsRowsCannotGrow)
+{
+    Load(PlainWindows(300));
+    cbAllocMax = SIZE_MAX;
+    cAllocBeforeFailure = 1;
+    fFailForGood = false;
+    int status;
+    std::string sErr;
+    std::string sOut = RunSwitchwhyMain({"--tsv"}, &status, &sErr);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(sOut, "");
+    EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n");
+    std::vector<std::string> rgsLog = SimWm_Log();
+    ASSERT_FALSE(rgsLog.empty());
+    EXPECT_EQ(rgsLog[0], "EnumWindows");
+    size_t cWindowTested = (rgsLog.size() - 1) / 9;
+    EXPECT_GT(cWindowTested, 0u);
+    EXPECT_LT(cWindowTested, 300u);
+    EXPECT_EQ(rgsLog.size(), 1 + 9 * cWindowTested);
+    char szLast[48];
+    snprintf(szLast, sizeof szLast, "GetLastActivePopup 0x%zx", cWindowTested);
+    EXPECT_EQ(rgsLog.back(), szLast);
+}
+
+// Whichever of switchwhy's allocations fails first, in whichever output, it
+// ends with the one line and exit 1 and prints nothing; with enough memory,
+// it prints what it always prints.
+TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
+{
+    const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(100, 0x100);
+    cbAllocMax = SIZE_MAX;
+    for (const std::vector<std::string> &rgsArg :
+         std::vector<std::vector<std::string>>{{}, {"--tsv"}, {"--desktop"}}) {
+        Load(sDesktop);
+        int status;
+        std::string sErr;
+        const std::string sExpected = RunSwitchwhyMain(rgsArg, &status, &sErr);
+        ASSERT_EQ(status, 0);
+        for (long cAlloc = 0;; cAlloc++) {
+            Load(sDesktop);
+            cAllocBeforeFailure = cAlloc;
+            std::string sOut = RunSwitchwhyMain(rgsArg, &status, &sErr);
+            cAllocBeforeFailure = -1;
+            if (status == 0) {
+                EXPECT_EQ(sOut, sExpected);
+                EXPECT_EQ(sErr, "");
+                break;
+            }
+            EXPECT_EQ(status, 1) << cAlloc << " allocations";
+            EXPECT_EQ(sOut, "") << cAlloc << " allocations";
+            EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n") << cAlloc << " allocations";
+            ASSERT_LT(cAlloc, 100) << "switchwhy never stops failing";
+        }
     }
 }
 

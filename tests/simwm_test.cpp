@@ -73,13 +73,16 @@ DWORD Pid(uint32_t hwnd)
 TEST(DesktopFile, WindowLineGivesTheFactsOfItsProcess)
 {
     Load("window 0x10 class=\"Frame\\x01\" pid=0x4d2 process=\"C:\\\\Apps\\\\ed.exe\" cloaked=yes\n"
-         "window 0x20 pid=1234 cloaked=?\nwindow 0x30 pid=99\nwindow 0x40 class=Plain cloaked=no");
+         "window 0x20 pid=1234 cloaked=?\nwindow 0x30 pid=99\nwindow 0x40 class=Plain cloaked=no\n"
+         "window 0x50 pid=7 process=\"\"");
     EXPECT_EQ(ClassName(0x10), "Frame\x01");
     EXPECT_EQ(ClassName(0x40), "Plain");
     EXPECT_EQ(Pid(0x10), 1234u);
     EXPECT_EQ(Pid(0x20), 1234u);
     EXPECT_EQ(ProcessImage(1234), "C:\\Apps\\ed.exe");
     EXPECT_EQ(ProcessImage(99), "(closed)");
+    // An empty image still opens: the process is there, and names nothing.
+    EXPECT_EQ(ProcessImage(7), "");
     EXPECT_EQ(Cloaked(0x10), "yes");
     EXPECT_EQ(Cloaked(0x20), "failed");
     EXPECT_EQ(Cloaked(0x40), "no");
@@ -167,7 +170,8 @@ const RefusalCase rgrefusal[] = {
      "desktop:1: bad value '" + std::string(40, '7') + "...' for exstyle"},
     {"ProcessNamedTwoWays", "window 0x10 pid=5 process=a.exe\nwindow 0x20\nwindow 0x30 pid=5 process=\"b.exe\"",
      "desktop:3: process 5 is named 'b.exe' here but 'a.exe' on line 1"},
-    {"EmptyProcessName", "window 0x10 pid=5 process=\"\"", "desktop:1: bad value '' for process"},
+    {"ProcessNamedEmptyAndNot", "window 0x10 pid=5 process=\"\"\nwindow 0x20 pid=5 process=a.exe",
+     "desktop:2: process 5 is named 'a.exe' here but '' on line 1"},
     {"PidBeyond32Bits", "window 0x10 pid=4294967296", "desktop:1: bad value '4294967296' for pid"},
     {"CloakedOfAnotherWord", "window 0x10 cloaked=maybe", "desktop:1: bad value 'maybe' for cloaked"},
     {"PidCannotChange", "window 0x10\nat 1 set 0x10 pid=4", "desktop:2: a window's process cannot change"},

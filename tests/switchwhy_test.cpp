@@ -3,9 +3,11 @@
 // manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "agree.h"
 #include "inprocess.h"
 #include "run.h"
 #include "simwm.h"
@@ -28,12 +30,37 @@ std::string LineOf(const std::string &sOut, const std::string &sHwnd)
     return i == std::string::npos ? "" : sOut.substr(i + 1, sOut.find('\n', i + 1) - i - 1);
 }
 
-// The why column of a line of the table, as the header places it.
-std::string WhyOfTableLine(const std::string &sTable, const std::string &sLine)
+// The cell of a line of the table in the column that the header names, as
+// the header places it, without the blanks that pad it.
+std::string CellOfTableLine(const std::string &sTable, const std::string &sLine, const std::string &sColumn)
 {
-    size_t iWhy = sTable.find("why"), iEntry = sTable.find("entry");
-    std::string s = sLine.size() > iEntry ? sLine.substr(iWhy, iEntry - iWhy) : "";
-    return s.substr(0, s.find_last_not_of(' ') + 1);
+    std::string sHeader = sTable.substr(0, sTable.find('\n'));
+    size_t iStart = (" " + sHeader + " ").find(" " + sColumn + " ");
+    if (iStart == std::string::npos || iStart >= sLine.size())
+        return "(no such column)";
+    size_t iEnd = sHeader.find_first_not_of(' ', iStart + sColumn.size());
+    std::string s = sLine.substr(iStart, iEnd == std::string::npos ? std::string::npos : iEnd - iStart);
+    return iEnd == std::string::npos ? s : s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> Fields(const std::string &sLine)
+{
+    std::vector<std::string> rgs(1);
+    for (char ch : sLine) {
+        if (ch == '\t')
+            rgs.emplace_back();
+        else
+            rgs.back().push_back(ch);
+    }
+    return rgs;
+}
+
+// The field of a --tsv row in the column that the header names.
+std::string FieldOfTsvRow(const std::string &sTsv, const std::string &sRow, const std::string &sColumn)
+{
+    std::vector<std::string> rgsHeader = Fields(sTsv.substr(0, sTsv.find('\n'))), rgsRow = Fields(sRow);
+    size_t i = (size_t)(std::find(rgsHeader.begin(), rgsHeader.end(), sColumn) - rgsHeader.begin());
+    return i < rgsRow.size() ? rgsRow[i] : "(no such field)";
 }
 
 struct WhyCase {
@@ -70,6 +97,12 @@ const WhyCase rgwhy[] = {
     {"FamilyWhoseEntryIsHiddenShowsNone", "window 0x20 owner=0x10 hidden\nwindow 0x10 popup=0x20", "0x00000010",
      "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t",
      "its family ends on 0x00000020, which is not shown: no entry"},
+    // The entry, the largest handle of all, goes before the census reaches
+    // it: no row stands for it, and looking for one stays inside the rows.
+    {"FamilyWhoseEntryWentHasNoRow",
+     "window 0x10 popup=0x20\nwindow 0x18\nwindow 0x20 owner=0x10\nbefore IsWindowVisible 0x18 destroy 0x20",
+     "0x00000010", "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t",
+     "its family ends on 0x00000020, which is not shown: no entry"},
     {"ProcessIsNamedWithoutItsFolder", "window 0x10 pid=42 process=\"C:\\\\Program Files\\\\Ed\\\\ed.exe\"",
      "0x00000010", "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t42\ted.exe\t\t", "listed"},
     {"WindowGoneBeforeItsFactsAreRead",
@@ -90,12 +123,70 @@ TEST_P(Why, TsvRowGivesTheCode)
 TEST_P(Why, TableSaysItInWords)
 {
     RunResult result = RunOn(GetParam().szDesktop, {});
-    EXPECT_EQ(WhyOfTableLine(result.sOut, LineOf(result.sOut, GetParam().szHwnd)), GetParam().szWords);
+    EXPECT_EQ(CellOfTableLine(result.sOut, LineOf(result.sOut, GetParam().szHwnd), "why"), GetParam().szWords);
     EXPECT_EQ(result.status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Why, testing::ValuesIn(rgwhy),
                          [](const testing::TestParamInfo<WhyCase> &info) { return info.param.szName; });
+
+// How a window's process is named, in --tsv and in the table alike.
+struct ProcessCase {
+    const char *szName;
+    std::string sDesktop;  // window 0x10 and what else is needed
+    std::string sProcess;  // its process field
+};
+
+void PrintTo(const ProcessCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const ProcessCase rgprocess[] = {
+    {"FolderIsStrippedAtABackslash", "window 0x10 pid=4 process=\"C:\\\\Apps\\\\ed.exe\"", "ed.exe"},
+    {"FolderIsStrippedAtASlash", "window 0x10 pid=4 process=\"C:\\\\Apps/Tools/ed.exe\"", "ed.exe"},
+    // A path of 259 bytes and its zero fill MAX_PATH exactly.
+    {"PathOfMaxPathIsShownWhole", "window 0x10 pid=4 process=\"" + std::string(259, 'p') + "\"", std::string(259, 'p')},
+    {"PathLongerThanMaxPathCannotBeNamed", "window 0x10 pid=4 process=\"" + std::string(260, 'p') + "\"", "?"},
+    {"HighBytesAreShownAsTheyStand", "window 0x10 pid=4 process=\"caf\\xe9\\x80\\xff.exe\"", "caf\xe9\x80\xff.exe"},
+    {"PathEndingInASeparatorNamesNothing", "window 0x10 pid=4 process=\"C:\\\\Apps\\\\\"", ""},
+    {"ProcessThatCannotBeOpened", "window 0x10 pid=4", "?"},
+    // Its process id is never read, so it takes no other process's name,
+    // not even that of process 0.
+    {"WindowGoneBeforeItsProcessIdIsNotNamed",
+     "window 0x10 pid=5 process=\"a.exe\"\nwindow 0x20 process=\"idle.exe\"\n"
+     "before GetWindowThreadProcessId 0x10 destroy 0x10",
+     "?"},
+};
+
+class Process : public testing::TestWithParam<ProcessCase> {};
+
+TEST_P(Process, IsNamedInTsvAndTable)
+{
+    RunResult result = RunOn(GetParam().sDesktop, {"--tsv"});
+    EXPECT_EQ(FieldOfTsvRow(result.sOut, LineOf(result.sOut, "0x00000010"), "process"), GetParam().sProcess);
+    RunResult resultTable = RunOn(GetParam().sDesktop, {});
+    EXPECT_EQ(CellOfTableLine(resultTable.sOut, LineOf(resultTable.sOut, "0x00000010"), "process"),
+              GetParam().sProcess);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Process, testing::ValuesIn(rgprocess),
+                         [](const testing::TestParamInfo<ProcessCase> &info) { return info.param.szName; });
+
+// Handles from 0x80000000 up are unsigned numbers like the others: a family
+// finds its entry among them, and a snapshot its owners.
+TEST(Handles, FromTheTopBitUpAreFoundLikeAnyOther)
+{
+    const char szDesktop[] = "window 0x80000020 owner=0x10\nwindow 0x10 popup=0x80000020\n"
+                             "window 0x20 owner=0xfffffff0\nwindow 0xfffffff0 popup=0x20\nwindow 0x7fffffff";
+    RunResult result = RunOn(szDesktop, {"--tsv"});
+    EXPECT_EQ(LineOf(result.sOut, "0x00000010"), "0x00000010\t\tfamily\t0x80000020\t0x00000010\tno\t0\t?\t\t");
+    EXPECT_EQ(LineOf(result.sOut, "0xfffffff0"), "0xfffffff0\t\tfamily\t0x00000020\t0xfffffff0\tno\t0\t?\t\t");
+    RunResult resultTable = RunOn(szDesktop, {});
+    EXPECT_EQ(CellOfTableLine(resultTable.sOut, LineOf(resultTable.sOut, "0x00000010"), "why"),
+              "its family is shown as 0x80000020");
+    EXPECT_EQ(SwitchwhyDisagreement(szDesktop), "");
+}
 
 TEST(Table, SampleDesktopIsAligned)
 {
@@ -160,12 +251,26 @@ TEST(Escaping, HostileTextStaysInItsField)
     EXPECT_EQ(std::count(resultTable.sOut.begin(), resultTable.sOut.end(), '\n'), 2);
 }
 
-TEST(Escaping, TitleIsCutAsSwitchlistCutsIt)
+TEST(Escaping, TitleAndClassAreCutAsSwitchlistCutsTitles)
 {
-    std::string sTitle(300, 'x');
-    RunResult result = RunOn("window 0x10 title=\"" + sTitle + "\"", {"--tsv"});
+    RunResult result =
+        RunOn("window 0x10 title=\"" + std::string(300, 't') + "\" class=\"" + std::string(300, 'c') + "\"", {"--tsv"});
     std::string sLine = LineOf(result.sOut, "0x00000010");
-    EXPECT_EQ(sLine.substr(sLine.rfind('\t') + 1), std::string(255, 'x'));
+    EXPECT_EQ(FieldOfTsvRow(result.sOut, sLine, "title"), std::string(255, 't'));
+    EXPECT_EQ(FieldOfTsvRow(result.sOut, sLine, "class"), std::string(255, 'c'));
+}
+
+// The longest title, every byte of it escaped, is shown whole.
+TEST(Escaping, LongestTitleOfControlBytesIsShownWhole)
+{
+    std::string sEscaped;
+    for (int i = 0; i < 255; i++)
+        sEscaped += "\\x01";
+    const std::string sDesktop = "window 0x10 title=\"" + sEscaped + "\"";
+    RunResult result = RunOn(sDesktop, {"--tsv"});
+    EXPECT_EQ(FieldOfTsvRow(result.sOut, LineOf(result.sOut, "0x00000010"), "title"), sEscaped);
+    RunResult resultTable = RunOn(sDesktop, {});
+    EXPECT_EQ(CellOfTableLine(resultTable.sOut, LineOf(resultTable.sOut, "0x00000010"), "title"), sEscaped);
 }
 
 struct OptionCase {
@@ -183,6 +288,7 @@ void PrintTo(const OptionCase &testCase, std::ostream *pos)
 const OptionCase rgoption[] = {
     {"Unknown", {"--bogus"}, 2, "switchwhy: unknown option '--bogus' (see switchwhy --help)\n"},
     {"Empty", {""}, 2, "switchwhy: unknown option '' (see switchwhy --help)\n"},
+    {"KnownOptionWithMore", {"--helpme"}, 2, "switchwhy: unknown option '--helpme' (see switchwhy --help)\n"},
     {"TwoOptions", {"--tsv", "--desktop"}, 2, "switchwhy: takes one option at most (see switchwhy --help)\n"},
     {"TheSameOptionTwice", {"--tsv", "--tsv"}, 2, "switchwhy: takes one option at most (see switchwhy --help)\n"},
     {"ControlBytesAreShownEscaped", {"\x1b[2J%n\n\xe9"}, 2,
@@ -243,9 +349,9 @@ void PrintTo(const SnapshotCase &testCase, std::ostream *pos)
 const SnapshotCase rgsnapshot[] = {
     {"StaticDesktopIsWrittenWhole",
      "window 0x20 owner=0x10 exstyle=0x40080 rect=-1,-2,3,4 class=\"C\\\"\" pid=4 process=\"p.exe\" cloaked=? "
-     "title=\"t\\x01\\xe9\"\nwindow 0x10 hidden popup=0x20 pid=4",
+     "title=\"t\\x01\\x7f\\xe9\"\nwindow 0x10 hidden popup=0x20 pid=4",
      {"window 0x20 visible exstyle=0x00040080 owner=0x10 popup=0x20 rect=-1,-2,3,4 class=\"C\\x22\" pid=4 "
-      "process=\"p.exe\" cloaked=? title=\"t\\x01\\xe9\"",
+      "process=\"p.exe\" cloaked=? title=\"t\\x01\\x7f\\xe9\"",
       "window 0x10 hidden exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" pid=4 process=\"p.exe\" "
       "cloaked=no title=\"\""}},
     {"OwnerGoneAfterItsWindowWasRead",
@@ -265,6 +371,20 @@ const SnapshotCase rgsnapshot[] = {
       "title=\"\"  # changed while read, so left out: owner 0x20",
       "window 0x20 visible exstyle=0x00000000 owner=0x10 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
       "title=\"\""}},
+    // 0x30's owners, as read, run into a cycle that does not hold 0x30.
+    {"OwnersReadAsACycleWithATail",
+     "window 0x30 owner=0x10\nwindow 0x10 owner=0x20\nwindow 0x20\nbefore GetWindow 0x20 set 0x10 owner=0\n"
+     "before GetWindow 0x20 set 0x20 owner=0x10",
+     {"window 0x30 visible exstyle=0x00000000 owner=0x10 popup=0x30 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\"",
+      "window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\"  # changed while read, so left out: owner 0x20",
+      "window 0x20 visible exstyle=0x00000000 owner=0x10 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\""}},
+    // The image's name is empty: the process could be opened and named.
+    {"ImagePathEndingInASeparator", "window 0x10 pid=4 process=\"C:\\\\Apps\\\\\"",
+     {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=4 process=\"\" "
+      "cloaked=no title=\"\""}},
 };
 
 class Snapshot : public testing::TestWithParam<SnapshotCase> {};
@@ -285,6 +405,24 @@ TEST_P(Snapshot, IsADesktopThatLoads)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Snapshot, testing::ValuesIn(rgsnapshot),
                          [](const testing::TestParamInfo<SnapshotCase> &info) { return info.param.szName; });
+
+// Rows that earlier runs or a grown table left behind carry nothing into a
+// snapshot: on hundreds of windows that stand still, no line says the
+// desktop changed.
+TEST(Snapshot, EveryRowStartsClean)
+{
+    Load(rgsnapshot[2].szDesktop);
+    int status;
+    RunSwitchwhyMain({"--desktop"}, &status);
+    std::string sDesktop;
+    for (int i = 1; i <= 500; i++)
+        sDesktop += "window " + std::to_string(i) + (i % 3 ? " owner=" + std::to_string(i - i % 3) : "") + "\n";
+    Load(sDesktop);
+    std::string sOut = RunSwitchwhyMain({"--desktop"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(sOut.find("changed while read"), std::string::npos) << sOut.substr(0, 2000);
+    EXPECT_EQ(SwitchwhyDisagreement(sDesktop), "");
+}
 
 std::vector<std::string> ProcessCalls()
 {
@@ -312,6 +450,16 @@ TEST(Processes, EachIsOpenedOnceAndClosed)
         EXPECT_NE(LineOf(sOut, sz).find("\t5\ta.exe\t"), std::string::npos) << LineOf(sOut, sz);
     EXPECT_NE(LineOf(sOut, "0x00000060").find("\t7\tb.exe\t"), std::string::npos);
     EXPECT_NE(LineOf(sOut, "0x00000040").find("\t9\t?\t"), std::string::npos);
+}
+
+TEST(Processes, HandleIsClosedWhenTheNameCannotBeHad)
+{
+    Load("window 0x10 pid=5 process=\"" + std::string(300, 'p') + "\"");
+    int status;
+    std::string sOut = RunSwitchwhyMain({"--tsv"}, &status);
+    EXPECT_EQ(ProcessCalls(), (std::vector<std::string>{"OpenProcess 5", "QueryFullProcessImageNameA 5", "CloseHandle 5"}));
+    EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
+    EXPECT_EQ(FieldOfTsvRow(sOut, LineOf(sOut, "0x00000010"), "process"), "?");
 }
 
 // Every window is tested by the rules once, in the census, before any other
