@@ -210,6 +210,33 @@ bool FParseRect(const std::string &s, RECT *prect)
     return true;
 }
 
+// "no", "?" (the desktop cannot say), or why the window is cloaked: "yes"
+// (by the shell, as on another virtual desktop), or any of "app", "shell",
+// "inherited" and numbers of DWMWA_CLOAKED's bits, joined with "+".
+bool FParseCloaked(const std::string &s, SimWindow *pwindow)
+{
+    static const struct {
+        const char *sz;
+        uint32_t dw;
+    } rgreason[] = {{"app", 0x1}, {"shell", 0x2}, {"inherited", 0x4}};
+    pwindow->fCloakKnown = s != "?";
+    pwindow->dwCloaked = s == "yes" ? 0x2 : 0;
+    if (s == "no" || s == "?" || s == "yes")
+        return true;
+    for (size_t iStart = 0; iStart <= s.size();) {
+        size_t iEnd = std::min(s.find('+', iStart), s.size());
+        std::string sReason = s.substr(iStart, iEnd - iStart);
+        uint32_t dw = 0;
+        for (const auto &reason : rgreason)
+            dw = sReason == reason.sz ? reason.dw : dw;
+        if (dw == 0 && (!FParseDword(sReason, &dw) || dw == 0))
+            return false;
+        pwindow->dwCloaked |= dw;
+        iStart = iEnd + 1;
+    }
+    return true;
+}
+
 // Reads the attributes of a window line or a "set" change.
 bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindow *pwindow,
                       unsigned *pgrfAttr, std::string *psWhat)
@@ -254,9 +281,7 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
             pwindow->sProcess = token.sValue;
         } else if (sKey == "cloaked") {
             attr = attrCloaked;
-            const std::string &sValue = token.sValue;
-            fOk = sValue == "yes" || sValue == "no" || sValue == "?";
-            pwindow->chCloaked = sValue.empty() ? 'n' : sValue[0];
+            fOk = FParseCloaked(token.sValue, pwindow);
         } else {
             *psWhat = "unknown attribute " + Shown(sKey);
             return false;

@@ -43,7 +43,8 @@ struct SimWindow {
     uint32_t pid = 0;
     bool fProcess = false;  // whether the window names the image of its process
     std::string sProcess;   // that image, which may be empty
-    char chCloaked = 'n';  // 'y' cloaked, 'n' not, '?' the desktop cannot say
+    bool fCloakKnown = true;  // false when the desktop cannot say whether it is cloaked
+    uint32_t dwCloaked = 0;   // DWMWA_CLOAKED's answer: 0, or why it is cloaked
     bool fDestroyed = false;
 };
 

@@ -106,8 +106,10 @@ void ApplyChange(const SimChange &change)
         pwindow->sTitle = window.sTitle;
     if (change.grfAttr & attrClass)
         pwindow->sClass = window.sClass;
-    if (change.grfAttr & attrCloaked)
-        pwindow->chCloaked = window.chCloaked;
+    if (change.grfAttr & attrCloaked) {
+        pwindow->fCloakKnown = window.fCloakKnown;
+        pwindow->dwCloaked = window.dwCloaked;
+    }
     uint32_t hwndOwner = window.hwndOwner;
     if ((change.grfAttr & attrOwner) &&
         (hwndOwner == 0 || (PwindowLive(hwndOwner) && hwndOwner != pwindow->hwnd &&
@@ -454,11 +456,9 @@ HRESULT DwmGetWindowAttribute(HWND hwnd, DWORD dwAttribute, PVOID pvAttribute, D
     BeginCall(callDwmGetWindowAttribute, hwnd, dwAttribute != DWMWA_CLOAKED, (int)dwAttribute);
     const SimWindow *pwindow = PwindowLive(hwnd);
     if (!pwindow || dwAttribute != DWMWA_CLOAKED || !pvAttribute || cbAttribute != sizeof(DWORD) ||
-        pwindow->chCloaked == '?')
+        !pwindow->fCloakKnown)
         return hrInvalidArg;
-    // A window cloaked by the shell, as one on another virtual desktop is.
-    const DWORD dwCloakedByShell = 2;
-    DWORD dwCloaked = pwindow->chCloaked == 'y' ? dwCloakedByShell : 0;
+    DWORD dwCloaked = pwindow->dwCloaked;
     memcpy(pvAttribute, &dwCloaked, sizeof dwCloaked);
     return S_OK;
 }

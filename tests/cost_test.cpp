@@ -64,26 +64,49 @@ TEST(Cost, MixedDesktopMakesExactlyThePrescribedQueries)
     EXPECT_EQ(SimWm_CallCount(), desktop.cQuery);
 }
 
+// A mixed desktop whose windows belong to cProcess processes, in turn.
+std::string WithProcesses(const std::string &sText, size_t cProcess)
+{
+    std::string sWithProcesses;
+    size_t iLine = 0;
+    for (size_t iStart = 0, iEnd; (iEnd = sText.find('\n', iStart)) != std::string::npos; iStart = iEnd + 1) {
+        std::string sPid = std::to_string(iLine++ % cProcess + 1);
+        sWithProcesses += sText.substr(iStart, iEnd - iStart) + " pid=" + sPid + " process=p" + sPid + ".exe\n";
+    }
+    return sWithProcesses;
+}
+
+size_t SwitchwhyQueries(const std::string &sText, const std::vector<std::string> &rgsArg)
+{
+    std::string sError;
+    EXPECT_TRUE(SimWm_LoadText(sText, "families", &sError)) << sError;
+    SimWm_KeepLog(false);
+    int status;
+    RunSwitchwhyMain(rgsArg, &status);
+    EXPECT_EQ(status, 0);
+    return SimWm_CallCount();
+}
+
 // switchwhy makes the queries of the rules that switchlist makes, then four
-// for each window (title, class, process id, cloaking) and three for each
-// process (open, name, close), and no title query beyond those.
+// for each window (title, class, process id, cloaking), three for each
+// process (open, name, close) and the owner of each window whose taskbar
+// button its pass cannot tell, and no title query beyond those. The table
+// of some windows costs what the table of all does; --steps reads every
+// window's owner once more, to find the windows each owns.
 TEST(Cost, SwitchwhyAddsFourQueriesPerWindowAndThreePerProcess)
 {
     const size_t cProcess = 10;
     FamilyDesktop desktop = MakeFamilyDesktop(5000, 7);
-    std::string sText;
-    size_t iLine = 0;
-    for (size_t iStart = 0, iEnd; (iEnd = desktop.sText.find('\n', iStart)) != std::string::npos; iStart = iEnd + 1) {
-        std::string sPid = std::to_string(iLine++ % cProcess + 1);
-        sText += desktop.sText.substr(iStart, iEnd - iStart) + " pid=" + sPid + " process=p" + sPid + ".exe\n";
-    }
-    std::string sError;
-    ASSERT_TRUE(SimWm_LoadText(sText, "families", &sError)) << sError;
-    SimWm_KeepLog(false);
-    int status;
-    RunSwitchwhyMain({"--tsv"}, &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(SimWm_CallCount(), desktop.cQuery - desktop.cKept + 4 * desktop.cWindow + 3 * cProcess);
+    std::string sText = WithProcesses(desktop.sText, cProcess);
+    size_t cTable = desktop.cQuery - desktop.cKept + 4 * desktop.cWindow + 3 * cProcess + desktop.cTaskbarQuery;
+    EXPECT_GT(desktop.cTaskbarQuery, 0u);
+    EXPECT_EQ(SwitchwhyQueries(sText, {"--tsv"}), cTable);
+    EXPECT_EQ(SwitchwhyQueries(sText, {}), cTable);
+    EXPECT_EQ(SwitchwhyQueries(sText, {"0x10", "p3.exe"}), cTable);
+    EXPECT_EQ(SwitchwhyQueries(sText, {"--tsv", "0x10", "p3.exe"}), cTable);
+    size_t cSteps = cTable - desktop.cTaskbarQuery + desktop.cWindow;
+    EXPECT_EQ(SwitchwhyQueries(sText, {"--steps"}), cSteps);
+    EXPECT_EQ(SwitchwhyQueries(sText, {"--steps", "0x10"}), cSteps);
 }
 
 TEST(Cost, TitlesAreReadOnlyForTheReportOncePerWindowListed)

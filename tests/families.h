@@ -13,6 +13,9 @@ struct FamilyKind {
     size_t cWindow;
     size_t cQuery;  // census and report queries for the whole family
     size_t cKept;
+    // switchwhy's query of the owner of each window whose taskbar button
+    // its pass cannot tell: visible, of neither style, with no area
+    size_t cTaskbarQuery;
 };
 
 extern const FamilyKind rgfamilykind[];
@@ -23,6 +26,7 @@ struct FamilyDesktop {
     size_t cWindow;
     size_t cKept;
     size_t cQuery;  // all that a run prescribes, EnumWindows included
+    size_t cTaskbarQuery;
 };
 
 // A desktop of at least cWindowMin windows in families picked by the seed.

@@ -11,6 +11,7 @@
 #include "inprocess.h"
 #include "run.h"
 #include "simwm.h"
+#include "tsv.h"
 
 namespace {
 
@@ -43,22 +44,10 @@ std::string CellOfTableLine(const std::string &sTable, const std::string &sLine,
     return iEnd == std::string::npos ? s : s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
-std::vector<std::string> Fields(const std::string &sLine)
-{
-    std::vector<std::string> rgs(1);
-    for (char ch : sLine) {
-        if (ch == '\t')
-            rgs.emplace_back();
-        else
-            rgs.back().push_back(ch);
-    }
-    return rgs;
-}
-
 // The field of a --tsv row in the column that the header names.
 std::string FieldOfTsvRow(const std::string &sTsv, const std::string &sRow, const std::string &sColumn)
 {
-    std::vector<std::string> rgsHeader = Fields(sTsv.substr(0, sTsv.find('\n'))), rgsRow = Fields(sRow);
+    std::vector<std::string> rgsHeader = TsvFields(sTsv.substr(0, sTsv.find('\n'))), rgsRow = TsvFields(sRow);
     size_t i = (size_t)(std::find(rgsHeader.begin(), rgsHeader.end(), sColumn) - rgsHeader.begin());
     return i < rgsRow.size() ? rgsRow[i] : "(no such field)";
 }
@@ -78,36 +67,35 @@ void PrintTo(const WhyCase &testCase, std::ostream *pos)
 
 const WhyCase rgwhy[] = {
     {"Listed", "window 0x10 class=\"Frame\" pid=7 process=\"app.exe\" title=\"App\"", "0x00000010",
-     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t7\tapp.exe\tFrame\tApp", "listed"},
+     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t7\tapp.exe\tFrame\tApp\tyes\t", "listed"},
     {"ListedButCloaked", "window 0x10 cloaked=yes pid=7 process=\"app.exe\"", "0x00000010",
-     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tyes\t7\tapp.exe\t\t",
-     "listed, but cloaked: newer switchers leave it out"},
+     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tyes\t7\tapp.exe\t\t\tyes\tshell", "listed, but cloaked"},
     {"ListedInItsOwnersStead", "window 0x20 owner=0x10 cloaked=?\nwindow 0x10 popup=0x20", "0x00000020",
-     "0x00000020\t0\tlisted\t0x00000020\t0x00000010\t?\t0\t?\t\t", "listed"},
-    {"Hidden", "window 0x10 hidden pid=3", "0x00000010", "0x00000010\t\thidden\t\t\tno\t3\t?\t\t", "not visible"},
-    {"Tool", "window 0x10 exstyle=0x80", "0x00000010", "0x00000010\t\ttool\t\t\tno\t0\t?\t\t", "a tool window"},
-    {"NoArea", "window 0x10 rect=5,5,5,50", "0x00000010", "0x00000010\t\tempty\t\t\tno\t0\t?\t\t",
-     "its rectangle has no area (or could not be read)"},
+     "0x00000020\t0\tlisted\t0x00000020\t0x00000010\t?\t0\t?\t\t\tno\t", "listed"},
+    {"Hidden", "window 0x10 hidden pid=3", "0x00000010", "0x00000010\t\thidden\t\t\tno\t3\t?\t\t\tno\t", "hidden"},
+    {"Tool", "window 0x10 exstyle=0x80", "0x00000010", "0x00000010\t\ttool\t\t\tno\t0\t?\t\t\tno\t",
+     "tool window"},
+    {"NoArea", "window 0x10 rect=5,5,5,50", "0x00000010", "0x00000010\t\tempty\t\t\tno\t0\t?\t\t\tyes\t",
+     "no area"},
     {"GoneBeforeItsRectangle", "window 0x10 pid=5 process=\"a.exe\"\nbefore GetWindowRect 0x10 destroy 0x10",
-     "0x00000010", "0x00000010\t\tempty\t\t\t?\t?\t?\t\t", "its rectangle has no area (or could not be read)"},
+     "0x00000010", "0x00000010\t\tempty\t\t\t?\t?\t?\t\t\tno\t", "no area"},
     {"FamilyShownAsItsEntry", "window 0x20 owner=0x10\nwindow 0x10 popup=0x20", "0x00000010",
-     "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t", "its family is shown as 0x00000020"},
+     "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t\tyes\t", "shown as 0x00000020"},
     {"FamilyShownAsItsOwner", "window 0x20 owner=0x10\nwindow 0x10", "0x00000020",
-     "0x00000020\t\tfamily\t0x00000010\t0x00000010\tno\t0\t?\t\t", "its family is shown as 0x00000010"},
+     "0x00000020\t\tfamily\t0x00000010\t0x00000010\tno\t0\t?\t\t\tno\t", "shown as 0x00000010"},
     {"FamilyWhoseEntryIsHiddenShowsNone", "window 0x20 owner=0x10 hidden\nwindow 0x10 popup=0x20", "0x00000010",
-     "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t",
-     "its family ends on 0x00000020, which is not shown: no entry"},
+     "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t\tyes\t", "no entry: ends on 0x00000020"},
     // The entry, the largest handle of all, goes before the census reaches
     // it: no row stands for it, and looking for one stays inside the rows.
     {"FamilyWhoseEntryWentHasNoRow",
      "window 0x10 popup=0x20\nwindow 0x18\nwindow 0x20 owner=0x10\nbefore IsWindowVisible 0x18 destroy 0x20",
-     "0x00000010", "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t",
-     "its family ends on 0x00000020, which is not shown: no entry"},
+     "0x00000010", "0x00000010\t\tfamily\t0x00000020\t0x00000010\tno\t0\t?\t\t\tyes\t",
+     "no entry: ends on 0x00000020"},
     {"ProcessIsNamedWithoutItsFolder", "window 0x10 pid=42 process=\"C:\\\\Program Files\\\\Ed\\\\ed.exe\"",
-     "0x00000010", "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t42\ted.exe\t\t", "listed"},
+     "0x00000010", "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t42\ted.exe\t\t\tyes\t", "listed"},
     {"WindowGoneBeforeItsFactsAreRead",
      "window 0x10 title=\"A\" class=\"C\" pid=5 process=\"a.exe\"\nbefore GetWindowTextA destroy 0x10", "0x00000010",
-     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\t?\t?\t?\t\t", "listed"},
+     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\t?\t?\t?\t\t\tno\t", "listed"},
 };
 
 class Why : public testing::TestWithParam<WhyCase> {};
@@ -180,47 +168,54 @@ TEST(Handles, FromTheTopBitUpAreFoundLikeAnyOther)
     const char szDesktop[] = "window 0x80000020 owner=0x10\nwindow 0x10 popup=0x80000020\n"
                              "window 0x20 owner=0xfffffff0\nwindow 0xfffffff0 popup=0x20\nwindow 0x7fffffff";
     RunResult result = RunOn(szDesktop, {"--tsv"});
-    EXPECT_EQ(LineOf(result.sOut, "0x00000010"), "0x00000010\t\tfamily\t0x80000020\t0x00000010\tno\t0\t?\t\t");
-    EXPECT_EQ(LineOf(result.sOut, "0xfffffff0"), "0xfffffff0\t\tfamily\t0x00000020\t0xfffffff0\tno\t0\t?\t\t");
+    EXPECT_EQ(LineOf(result.sOut, "0x00000010"),
+              "0x00000010\t\tfamily\t0x80000020\t0x00000010\tno\t0\t?\t\t\tyes\t");
+    EXPECT_EQ(LineOf(result.sOut, "0xfffffff0"),
+              "0xfffffff0\t\tfamily\t0x00000020\t0xfffffff0\tno\t0\t?\t\t\tyes\t");
     RunResult resultTable = RunOn(szDesktop, {});
     EXPECT_EQ(CellOfTableLine(resultTable.sOut, LineOf(resultTable.sOut, "0x00000010"), "why"),
-              "its family is shown as 0x80000020");
+              "shown as 0x80000020");
     EXPECT_EQ(SwitchwhyDisagreement(szDesktop), "");
 }
+
+// The table of the sample desktop, as the README shows it.
+const char szSampleTable[] =
+    "hwnd        pos  why                  taskbar  cloaked  pid   process        class          title\n"
+    "0x00000010  0    listed, but cloaked  yes      shell    1204  mail.exe       MailFrame      Inbox - Mail\n"
+    "0x00000024  1    listed               no       no       2210  editor.exe     #32770         Find and Replace\n"
+    "0x00000020  -    shown as 0x00000024  yes      no       2210  editor.exe     EditorFrame    report.txt - Editor\n"
+    "0x00000030  2    listed               yes      no       2210  editor.exe     PreviewFrame   Print Preview\n"
+    "0x00000040  -    tool window          no       no       2210  editor.exe     ToolPalette    Colours\n"
+    "0x00000050  -    hidden               no       no       3012  ?              UpdaterWindow  Updater\n"
+    "0x00000060  -    no area              yes      no       3340  launcher.exe   SplashWindow   Splash\n"
+    "0x00000074  3    listed               no       no       4100  downloads.exe  #32770         Download complete\n"
+    "0x00000070  -    hidden               no       no       4100  downloads.exe  DownloadFrame  Download Manager\n";
 
 TEST(Table, SampleDesktopIsAligned)
 {
     RunResult result = RunProgram({sSwitchwhy}, {"SIMWM_DESKTOP"});
-    EXPECT_EQ(result.sOut,
-              "hwnd        position  why                                                entry       owner       "
-              "cloaked  pid   process        class          title\n"
-              "0x00000010  0         listed, but cloaked: newer switchers leave it out  0x00000010  0x00000010  "
-              "yes      1204  mail.exe       MailFrame      Inbox - Mail\n"
-              "0x00000024  1         listed                                             0x00000024  0x00000020  "
-              "no       2210  editor.exe     #32770         Find and Replace\n"
-              "0x00000020  -         its family is shown as 0x00000024                  0x00000024  0x00000020  "
-              "no       2210  editor.exe     EditorFrame    report.txt - Editor\n"
-              "0x00000030  2         listed                                             0x00000030  0x00000030  "
-              "no       2210  editor.exe     PreviewFrame   Print Preview\n"
-              "0x00000040  -         a tool window                                      -           -           "
-              "no       2210  editor.exe     ToolPalette    Colours\n"
-              "0x00000050  -         not visible                                        -           -           "
-              "no       3012  ?              UpdaterWindow  Updater\n"
-              "0x00000060  -         its rectangle has no area (or could not be read)   -           -           "
-              "no       3340  launcher.exe   SplashWindow   Splash\n"
-              "0x00000074  3         listed                                             0x00000074  0x00000074  "
-              "no       4100  downloads.exe  #32770         Download complete\n"
-              "0x00000070  -         not visible                                        -           -           "
-              "no       4100  downloads.exe  DownloadFrame  Download Manager\n");
+    EXPECT_EQ(result.sOut, szSampleTable);
     EXPECT_EQ(result.sErr, "");
     EXPECT_EQ(result.status, 0);
+}
+
+// A short title still fits a console of 120 columns: every line of the
+// sample desktop's table, its title aside, takes 100 at most.
+TEST(Table, SampleDesktopFitsAConsole)
+{
+    std::string sTable = RunProgram({sSwitchwhy}, {"SIMWM_DESKTOP"}).sOut;
+    size_t iTitle = sTable.find("title");
+    ASSERT_NE(iTitle, std::string::npos);
+    EXPECT_LE(iTitle, 100u);
+    for (size_t iStart = 0; iStart < sTable.size(); iStart = sTable.find('\n', iStart) + 1)
+        EXPECT_EQ(sTable.find_first_not_of(' ', iStart + iTitle - 2), iStart + iTitle) << sTable.substr(iStart, 120);
 }
 
 TEST(Table, EmptyDesktopIsItsHeader)
 {
     RunResult result = RunOn("", {});
-    EXPECT_EQ(result.sOut, "hwnd  position  why  entry  owner  cloaked  pid  process  class  title\n");
-    EXPECT_EQ(RunOn("", {"--tsv"}).sOut, "hwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\n");
+    EXPECT_EQ(result.sOut, "hwnd  pos  why  taskbar  cloaked  pid  process  class  title\n");
+    EXPECT_EQ(RunOn("", {"--tsv"}).sOut, std::string(szSwitchwhyTsvHeader) + "\n");
 }
 
 TEST(Rows, FollowTheEnumerationOrder)
@@ -242,7 +237,7 @@ TEST(Escaping, HostileTextStaysInItsField)
     RunResult result = RunOn(szDesktop, {"--tsv"});
     EXPECT_EQ(LineOf(result.sOut, "0x00000010"),
               "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t9\ta\\tb.exe\tc\\x22l\\x1b[31m\t"
-              "a\\tb\\rc\\nd\\\\e\\x22f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f");
+              "a\\tb\\rc\\nd\\\\e\\x22f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f\tyes\t");
     RunResult resultTable = RunOn(szDesktop, {});
     std::string sLine = LineOf(resultTable.sOut, "0x00000010");
     EXPECT_NE(sLine.find("  a\\tb.exe  c\"l\\x1b[31m  a\\tb\\rc\\nd\\\\e\"f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f"),
@@ -287,14 +282,19 @@ void PrintTo(const OptionCase &testCase, std::ostream *pos)
 
 const OptionCase rgoption[] = {
     {"Unknown", {"--bogus"}, 2, "switchwhy: unknown option '--bogus' (see switchwhy --help)\n"},
-    {"Empty", {""}, 2, "switchwhy: unknown option '' (see switchwhy --help)\n"},
     {"KnownOptionWithMore", {"--helpme"}, 2, "switchwhy: unknown option '--helpme' (see switchwhy --help)\n"},
-    {"TwoOptions", {"--tsv", "--desktop"}, 2, "switchwhy: takes one option at most (see switchwhy --help)\n"},
-    {"TheSameOptionTwice", {"--tsv", "--tsv"}, 2, "switchwhy: takes one option at most (see switchwhy --help)\n"},
-    {"ControlBytesAreShownEscaped", {"\x1b[2J%n\n\xe9"}, 2,
-     "switchwhy: unknown option '\\x1b[2J%n\\n\\xe9' (see switchwhy --help)\n"},
-    {"LongOptionIsShownCut", {std::string(100, 'o')}, 2,
-     "switchwhy: unknown option '" + std::string(63, 'o') + "' (see switchwhy --help)\n"},
+    {"SingleDash", {"-tsv"}, 2, "switchwhy: unknown option '-tsv' (see switchwhy --help)\n"},
+    {"EmptyWindow", {""}, 2, "switchwhy: an empty WINDOW names no window (see switchwhy --help)\n"},
+    {"TwoOptions", {"--tsv", "--desktop"}, 2,
+     "switchwhy: takes one of --tsv, --steps, --desktop and --help at most (see switchwhy --help)\n"},
+    {"TheSameOptionTwice", {"--tsv", "0x10", "--tsv"}, 2,
+     "switchwhy: takes one of --tsv, --steps, --desktop and --help at most (see switchwhy --help)\n"},
+    {"DesktopOfSomeWindows", {"--desktop", "0x10"}, 2,
+     "switchwhy: --desktop takes no WINDOW: a snapshot holds every window (see switchwhy --help)\n"},
+    {"ControlBytesAreShownEscaped", {"--\x1b[2J%n\n\xe9"}, 2,
+     "switchwhy: unknown option '--\\x1b[2J%n\\n\\xe9' (see switchwhy --help)\n"},
+    {"LongOptionIsShownCut", {"--" + std::string(100, 'o')}, 2,
+     "switchwhy: unknown option '--" + std::string(61, 'o') + "' (see switchwhy --help)\n"},
 };
 
 class Option : public testing::TestWithParam<OptionCase> {};
@@ -313,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, Option, testing::ValuesIn(rgoption),
 TEST(Option, HelpIsPrintedAndNothingIsAsked)
 {
     RunResult result = RunOn("window 0x10 owner=0x99", {"--help"});
-    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --desktop | --help]\n", 0), 0u) << result.sOut;
+    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --steps | --desktop | --help] [--] [WINDOW...]\n", 0), 0u)
+        << result.sOut;
     EXPECT_NE(result.sOut.find("Exit status"), std::string::npos);
     EXPECT_EQ(result.sErr, "");
     EXPECT_EQ(result.status, 0);

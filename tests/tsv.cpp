@@ -39,6 +39,21 @@ bool FUnescape(const std::string &sField, std::string *ps)
 
 }  // namespace
 
+const char szSwitchwhyTsvHeader[] =
+    "hwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by";
+
+std::vector<std::string> TsvFields(const std::string &sLine)
+{
+    std::vector<std::string> rgs(1);
+    for (char ch : sLine) {
+        if (ch == '\t')
+            rgs.emplace_back();
+        else
+            rgs.back().push_back(ch);
+    }
+    return rgs;
+}
+
 bool FParseSwitchwhyTsv(const std::string &sTsv, std::vector<std::vector<std::string>> *prgrow, std::string *psError)
 {
     std::vector<std::string> rgsLine;
@@ -53,20 +68,15 @@ bool FParseSwitchwhyTsv(const std::string &sTsv, std::vector<std::vector<std::st
             rgsLine.back().pop_back();
         iStart = iEnd + 1;
     }
-    if (rgsLine.empty() || rgsLine[0] != "hwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle") {
+    if (rgsLine.empty() || rgsLine[0] != szSwitchwhyTsvHeader) {
         *psError = "no header line";
         return false;
     }
+    const size_t cField = TsvFields(szSwitchwhyTsvHeader).size();
     for (size_t iLine = 1; iLine < rgsLine.size(); iLine++) {
         const std::string &sLine = rgsLine[iLine];
-        std::vector<std::string> row(1);
-        for (char ch : sLine) {
-            if (ch == '\t')
-                row.emplace_back();
-            else
-                row.back().push_back(ch);
-        }
-        if (row.size() != 10) {
+        std::vector<std::string> row = TsvFields(sLine);
+        if (row.size() != cField) {
             *psError = "a line of " + std::to_string(row.size()) + " fields: " + sLine;
             return false;
         }

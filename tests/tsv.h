@@ -1,4 +1,4 @@
-// Reads what switchwhy --tsv writes: a header line, then rows of ten
+// Reads what switchwhy --tsv writes: a header line, then rows of twelve
 // tab-separated fields with tab, CR, LF, backslash and other bytes escaped;
 // line ends may be LF or, from Windows, CR LF.
 #pragma once
@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+// The header line of --tsv, without its line end.
+extern const char szSwitchwhyTsvHeader[];
+
+// The fields of a line, as its tabs separate them, still escaped.
+std::vector<std::string> TsvFields(const std::string &sLine);
+
 // The rows after the header, each field unescaped; false with *psError when
-// the text is not a well-formed table of ten columns.
+// the text is not a well-formed table of its columns.
 bool FParseSwitchwhyTsv(const std::string &sTsv, std::vector<std::vector<std::string>> *prgrow,
                         std::string *psError);
 

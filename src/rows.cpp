@@ -1,0 +1,425 @@
+// Reads the desktop into switchwhy's rows. The census makes one pass of the
+// rules for each window, as switchlist does; titles, classes, processes and
+// cloaking are read after it, as switchlist reads its titles.
+#include "rows.h"
+
+#include <dwmapi.h>
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+// What the census builds as the window manager offers the windows.
+struct CENSUS {
+    DESKTOPROWS *prows;
+    int read;
+    int crowRoom;
+    int cstep;
+    int cstepRoom;
+    BOOL fOutOfMemory;
+};
+
+// Where each pass notes its steps; a pass longer than this (owners hundreds
+// deep) keeps only its first steps and counts the rest.
+static const int cstepPassMax = 1024;
+static SWITCHERSTEP rgstepPass[cstepPassMax];
+
+// Makes room for one more of a table of cb-byte entries that holds *pcRoom;
+// FALSE when no more memory could be had.
+static BOOL FGrow(void **ppv, int *pcRoom, int cNeeded, size_t cb, int cFirst)
+{
+    if (cNeeded <= *pcRoom)
+        return TRUE;
+    int cNew = *pcRoom ? *pcRoom : cFirst;
+    while (cNew < cNeeded) {
+        if (cNew > INT32_MAX / 2)
+            return FALSE;
+        cNew *= 2;
+    }
+    if ((size_t)cNew > SIZE_MAX / cb)
+        return FALSE;
+    void *pvNew = realloc(*ppv, (size_t)cNew * cb);
+    if (!pvNew)
+        return FALSE;
+    *ppv = pvNew;
+    *pcRoom = cNew;
+    return TRUE;
+}
+
+// Appends a row for hwnd, zero-filled; null when no more memory could be had.
+static WINDOWROW *ProwAppend(CENSUS *pcensus, HWND hwnd)
+{
+    DESKTOPROWS *prows = pcensus->prows;
+    if (!FGrow((void **)&prows->rgrow, &pcensus->crowRoom, prows->crow + 1, sizeof(WINDOWROW), 64))
+        return NULL;
+    WINDOWROW *prow = &prows->rgrow[prows->crow++];
+    memset(prow, 0, sizeof *prow);
+    prow->hwnd = hwnd;
+    return prow;
+}
+
+// Reads the facts of the rules for --desktop, in the order of a window line.
+static void ReadRuleFacts(WINDOWROW *prow)
+{
+    HWND hwnd = prow->hwnd;
+    prow->fVisible = IsWindowVisible(hwnd) != 0;
+    prow->exstyle = (DWORD)GetWindowLongA(hwnd, GWL_EXSTYLE);
+    prow->hwndOwner = GetWindow(hwnd, GW_OWNER);
+    prow->hwndPopup = GetLastActivePopup(hwnd);
+    prow->fGone = !GetWindowRect(hwnd, &prow->rect);
+}
+
+// Keeps what the taskbar's rule needs of the pass's answers: the window's
+// visibility, its style, whether it had gone by its rectangle and, when the
+// walk up asked, its owner.
+static void NotePassFacts(WINDOWROW *prow, const SWITCHERSTEP *rgstep, int cstep)
+{
+    for (int istep = 0; istep < cstep; istep++) {
+        const SWITCHERSTEP &step = rgstep[istep];
+        if (step.query == queryVisible)
+            prow->fVisible = step.dwAnswer != 0;
+        else if (step.query == queryRect)
+            prow->fGone = !step.dwAnswer;
+        else if (step.query == queryExStyle)
+            prow->exstyle = step.dwAnswer;
+        else if (step.query == queryOwner && step.hwnd == prow->hwnd && !prow->fOwnerOfPass) {
+            prow->fOwnerOfPass = TRUE;
+            prow->hwndOwnerOfPass = step.hwndAnswer;
+        }
+    }
+}
+
+// One pass of the rules over the row's window, its steps kept for --steps;
+// FALSE when they could not be.
+static BOOL FPassRules(CENSUS *pcensus, WINDOWROW *prow)
+{
+    SWITCHERLOG log = {rgstepPass, cstepPassMax, 0};
+    ExplainSwitcherWindow(prow->hwnd, &prow->verdict, &log);
+    int cstepKept = log.cstep < cstepPassMax ? log.cstep : cstepPassMax;
+    NotePassFacts(prow, rgstepPass, cstepKept);
+    prow->cstepMade = log.cstep;
+    if (pcensus->read != readSteps)
+        return TRUE;
+    DESKTOPROWS *prows = pcensus->prows;
+    if (!FGrow((void **)&prows->rgstep, &pcensus->cstepRoom, pcensus->cstep + cstepKept, sizeof(SWITCHERSTEP),
+               1024))
+        return FALSE;
+    memcpy(&prows->rgstep[pcensus->cstep], rgstepPass, (size_t)cstepKept * sizeof(SWITCHERSTEP));
+    prow->istepFirst = pcensus->cstep;
+    prow->cstepKept = cstepKept;
+    pcensus->cstep += cstepKept;
+    return TRUE;
+}
+
+// The census: one row per window, with its verdict, or for --desktop the
+// facts the verdict rests on. It stops when a row cannot be kept, so that
+// it asks nothing more.
+static BOOL CALLBACK RecordWindowProc(HWND hwnd, LPARAM lParam)
+{
+    CENSUS *pcensus = (CENSUS *)lParam;
+    WINDOWROW *prow = ProwAppend(pcensus, hwnd);
+    if (prow && pcensus->read == readFacts)
+        ReadRuleFacts(prow);
+    else if (!prow || !FPassRules(pcensus, prow))
+        pcensus->fOutOfMemory = TRUE;
+    return !pcensus->fOutOfMemory;
+}
+
+// Reads what every output shows beside the rules: title, class, process and
+// cloaking. A window gone since the census reads as untitled and of no
+// class, its process unknown.
+static void ReadWindowFacts(WINDOWROW *prow)
+{
+    HWND hwnd = prow->hwnd;
+    prow->szTitle[0] = '\0';
+    GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
+    prow->szClass[0] = '\0';
+    GetClassNameA(hwnd, prow->szClass, sizeof prow->szClass);
+    DWORD pid = 0;
+    prow->fPid = GetWindowThreadProcessId(hwnd, &pid) != 0;
+    prow->pid = prow->fPid ? pid : 0;
+    DWORD dwCloaked = 0;
+    HRESULT hr = DwmGetWindowAttribute(hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
+    prow->cloaked = FAILED(hr) ? cloakedUnknown : dwCloaked ? cloakedYes : cloakedNo;
+    prow->dwCloaked = SUCCEEDED(hr) ? dwCloaked : 0;
+}
+
+// The shell's documented rule: a visible window that is not owned has a
+// button; WS_EX_TOOLWINDOW keeps an unowned window off the taskbar, and
+// WS_EX_APPWINDOW puts a visible window on it even when owned. Nothing says
+// which of the two styles wins when both are set.
+static BOOL FTaskbarNeedsOwner(const WINDOWROW *prow)
+{
+    return prow->fVisible && !prow->fGone && prow->fPid && !(prow->exstyle & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW));
+}
+
+static int TaskbarOfRow(const WINDOWROW *prow)
+{
+    BOOL fTool = (prow->exstyle & WS_EX_TOOLWINDOW) != 0, fApp = (prow->exstyle & WS_EX_APPWINDOW) != 0;
+    if (!prow->fVisible)
+        return taskbarNotVisible;
+    if (prow->fGone || !prow->fPid)
+        return taskbarGone;
+    if (fTool && fApp)
+        return taskbarBothStyles;
+    if (fApp)
+        return taskbarAppWindow;
+    if (fTool)
+        return taskbarTool;
+    HWND hwndOwner = prow->fOwnerOfPass ? prow->hwndOwnerOfPass : prow->hwndOwnerAfter;
+    return hwndOwner ? taskbarOwned : taskbarUnowned;
+}
+
+// Reads the owners the pass did not, where the taskbar's rule needs them
+// or (readSteps) to find the windows each window owns: once each.
+static void ReadOwners(DESKTOPROWS *prows, int read)
+{
+    for (int irow = 0; irow < prows->crow; irow++) {
+        WINDOWROW *prow = &prows->rgrow[irow];
+        if (read == readSteps || (FTaskbarNeedsOwner(prow) && !prow->fOwnerOfPass)) {
+            prow->hwndOwnerAfter = GetWindow(prow->hwnd, GW_OWNER);
+            prow->fOwnerAfter = TRUE;
+        }
+        prow->taskbar = TaskbarOfRow(prow);
+    }
+}
+
+static int CompareKeys(const void *pv1, const void *pv2)
+{
+    const ROWKEY *pkey1 = (const ROWKEY *)pv1, *pkey2 = (const ROWKEY *)pv2;
+    if (pkey1->key != pkey2->key)
+        return pkey1->key < pkey2->key ? -1 : 1;
+    return pkey1->irow < pkey2->irow ? -1 : pkey1->irow > pkey2->irow;
+}
+
+// Names the image of one process into szProcess, a buffer of MAX_PATH: its
+// file name without the folder. FALSE when the process cannot be opened (an
+// elevated one, say) or named.
+static BOOL FNameProcess(DWORD pid, char *szProcess)
+{
+    HANDLE hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!hProcess)
+        return FALSE;
+    char szPath[MAX_PATH];
+    DWORD cchPath = sizeof szPath;
+    BOOL fOk = QueryFullProcessImageNameA(hProcess, 0, szPath, &cchPath);
+    CloseHandle(hProcess);
+    if (!fOk)
+        return FALSE;
+    szPath[cchPath < sizeof szPath ? cchPath : sizeof szPath - 1] = '\0';
+    const char *szName = szPath;
+    for (const char *pch = szPath; *pch; pch++) {
+        if (*pch == '\\' || *pch == '/')
+            szName = pch + 1;
+    }
+    memcpy(szProcess, szName, strlen(szName) + 1);
+    return TRUE;
+}
+
+// Names each row's process, opening every process once however many
+// windows it has: the rows are taken in order of their process ids, sorted
+// in rgkey, a buffer of a key for each row.
+static void NameProcesses(DESKTOPROWS *prows, ROWKEY *rgkey)
+{
+    int ckey = 0;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        if (prows->rgrow[irow].fPid)
+            rgkey[ckey++] = ROWKEY{prows->rgrow[irow].pid, irow};
+    }
+    qsort(rgkey, (size_t)ckey, sizeof *rgkey, CompareKeys);
+    for (int i = 0; i < ckey;) {
+        WINDOWROW *prowFirst = &prows->rgrow[rgkey[i].irow];
+        prowFirst->fProcess = FNameProcess(prowFirst->pid, prowFirst->szProcess);
+        for (i++; i < ckey && rgkey[i].key == prowFirst->pid; i++) {
+            WINDOWROW *prow = &prows->rgrow[rgkey[i].irow];
+            prow->fProcess = prowFirst->fProcess;
+            memcpy(prow->szProcess, prowFirst->szProcess, sizeof prow->szProcess);
+        }
+    }
+}
+
+// Room for a key for every row; null when no memory could be had.
+static ROWKEY *RgkeyForRows(const DESKTOPROWS *prows)
+{
+    return (ROWKEY *)malloc((size_t)(prows->crow ? prows->crow : 1) * sizeof(ROWKEY));
+}
+
+// Fills rgkey with the keys of the rows that fKeyed picks, sorted; how many.
+static int CkeyFill(const DESKTOPROWS *prows, BOOL (*fKeyed)(const WINDOWROW *, uintptr_t *), ROWKEY *rgkey)
+{
+    int ckey = 0;
+    uintptr_t key;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        if (fKeyed(&prows->rgrow[irow], &key))
+            rgkey[ckey++] = ROWKEY{key, irow};
+    }
+    qsort(rgkey, (size_t)ckey, sizeof *rgkey, CompareKeys);
+    return ckey;
+}
+
+static BOOL FKeyedByHwnd(const WINDOWROW *prow, uintptr_t *pkey)
+{
+    *pkey = (uintptr_t)prow->hwnd;
+    return TRUE;
+}
+
+static BOOL FKeyedByFamily(const WINDOWROW *prow, uintptr_t *pkey)
+{
+    *pkey = (uintptr_t)prow->verdict.hwndOwner;
+    return prow->verdict.why == whyListed || prow->verdict.why == whyFamily;
+}
+
+static BOOL FKeyedByOwner(const WINDOWROW *prow, uintptr_t *pkey)
+{
+    *pkey = (uintptr_t)prow->hwndOwnerAfter;
+    return prow->fOwnerAfter && prow->hwndOwnerAfter;
+}
+
+// Gives each listed row its line in switchlist's report, and each family row
+// whether its family's entry is listed.
+static void PlaceRows(DESKTOPROWS *prows)
+{
+    int cListed = 0;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        WINDOWROW *prow = &prows->rgrow[irow];
+        prow->iPosition = prow->verdict.why == whyListed ? cListed++ : -1;
+    }
+    for (int irow = 0; irow < prows->crow; irow++) {
+        WINDOWROW *prow = &prows->rgrow[irow];
+        int irowEntry = prow->verdict.why == whyFamily ? IrowOfHwnd(prows, prow->verdict.hwndEntry) : -1;
+        prow->fEntryListed = irowEntry >= 0 && prows->rgrow[irowEntry].verdict.why == whyListed;
+    }
+}
+
+// Everything read after the census; FALSE when memory ran out.
+static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read)
+{
+    for (int irow = 0; irow < prows->crow; irow++)
+        ReadWindowFacts(&prows->rgrow[irow]);
+    if (read != readFacts)
+        ReadOwners(prows, read);
+    prows->rgkeyByHwnd = RgkeyForRows(prows);
+    if (!prows->rgkeyByHwnd)
+        return FALSE;
+    NameProcesses(prows, prows->rgkeyByHwnd);
+    CkeyFill(prows, FKeyedByHwnd, prows->rgkeyByHwnd);
+    if (read == readFacts)
+        return TRUE;
+    PlaceRows(prows);
+    if (read != readSteps)
+        return TRUE;
+    prows->rgkeyByFamily = RgkeyForRows(prows);
+    prows->rgkeyByOwner = RgkeyForRows(prows);
+    if (!prows->rgkeyByFamily || !prows->rgkeyByOwner)
+        return FALSE;
+    prows->ckeyFamily = CkeyFill(prows, FKeyedByFamily, prows->rgkeyByFamily);
+    prows->ckeyOwner = CkeyFill(prows, FKeyedByOwner, prows->rgkeyByOwner);
+    return TRUE;
+}
+
+BOOL FReadRows(int read, DESKTOPROWS *prows)
+{
+    memset(prows, 0, sizeof *prows);
+    CENSUS census = {prows, read, 0, 0, 0, FALSE};
+    EnumWindows(RecordWindowProc, (LPARAM)&census);
+    if (!census.fOutOfMemory && FReadAfterCensus(prows, read))
+        return TRUE;
+    FreeRows(prows);
+    return FALSE;
+}
+
+void FreeRows(DESKTOPROWS *prows)
+{
+    free(prows->rgrow);
+    free(prows->rgstep);
+    free(prows->rgkeyByHwnd);
+    free(prows->rgkeyByFamily);
+    free(prows->rgkeyByOwner);
+    memset(prows, 0, sizeof *prows);
+}
+
+const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, HWND hwnd, int *pckey)
+{
+    uintptr_t key = (uintptr_t)hwnd;
+    int iLow = 0, iHigh = ckey;
+    while (iLow < iHigh) {
+        int iMid = iLow + (iHigh - iLow) / 2;
+        if (rgkey[iMid].key < key)
+            iLow = iMid + 1;
+        else
+            iHigh = iMid;
+    }
+    int iEnd = iLow;
+    while (iEnd < ckey && rgkey[iEnd].key == key)
+        iEnd++;
+    *pckey = iEnd - iLow;
+    return iEnd > iLow ? &rgkey[iLow] : NULL;
+}
+
+int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd)
+{
+    int ckey;
+    const ROWKEY *pkey = PkeyFind(prows->rgkeyByHwnd, prows->crow, hwnd, &ckey);
+    return pkey ? pkey->irow : -1;
+}
+
+BOOL FHandleOfName(const char *szWindow, HWND *phwnd)
+{
+    if (szWindow[0] != '0' || szWindow[1] != 'x')
+        return FALSE;
+    uint32_t hwnd = 0;
+    int cDigit = 0;
+    for (const char *pch = szWindow + 2; *pch; pch++, cDigit++) {
+        char ch = *pch;
+        int digit = ch >= '0' && ch <= '9' ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                               : -1;
+        if (digit < 0 || cDigit == 8)
+            return FALSE;
+        hwnd = hwnd * 16 + (uint32_t)digit;
+    }
+    *phwnd = (HWND)(uintptr_t)hwnd;
+    return cDigit > 0;
+}
+
+static char ChLower(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? (char)(ch - 'A' + 'a') : ch;
+}
+
+// Whether szText holds szPart, ASCII letters without regard to case.
+static BOOL FHolds(const char *szText, const char *szPart)
+{
+    for (const char *pchStart = szText;; pchStart++) {
+        const char *pch = pchStart, *pchPart = szPart;
+        while (*pchPart && ChLower(*pch) == ChLower(*pchPart))
+            pch++, pchPart++;
+        if (!*pchPart)
+            return TRUE;
+        if (!*pchStart)
+            return FALSE;
+    }
+}
+
+static BOOL FRowNamed(const WINDOWROW *prow, const char *szWindow)
+{
+    HWND hwnd;
+    if (FHandleOfName(szWindow, &hwnd))
+        return prow->hwnd == hwnd;
+    return FHolds(prow->szTitle, szWindow) || FHolds(prow->szClass, szWindow) ||
+           (prow->fProcess && FHolds(prow->szProcess, szWindow));
+}
+
+int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow)
+{
+    int crowSelected = 0;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        WINDOWROW *prow = &prows->rgrow[irow];
+        prow->fSelected = cszWindow == 0;
+        for (int isz = 0; isz < cszWindow && !prow->fSelected; isz++)
+            prow->fSelected = FRowNamed(prow, rgszWindow[isz]);
+        crowSelected += prow->fSelected;
+    }
+    return crowSelected;
+}

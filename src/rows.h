@@ -1,0 +1,110 @@
+// switchwhy's reading of the desktop into rows: one per top-level window, in
+// enumeration order, with one pass of the rules and the facts shown beside
+// it, or for a snapshot the facts that the rules query.
+#pragma once
+
+#include <windows.h>
+
+#include "switcher.h"
+
+// What is read of the desktop, and how.
+enum {
+    readVerdicts,  // one pass of the rules a window, for the table and --tsv
+    readSteps,     // the same, keeping every step of each pass and every
+                   // window's owner, for --steps
+    readFacts,     // the facts the rules query, read once each, for --desktop
+};
+
+// Whether a window is cloaked, as the desktop window manager answers.
+enum { cloakedNo, cloakedYes, cloakedUnknown };
+
+// Whether the shell gives the window a taskbar button, by its documented rule.
+enum {
+    taskbarNotVisible,  // no: not visible
+    taskbarGone,        // no: the window went while it was read
+    taskbarBothStyles,  // ?: WS_EX_TOOLWINDOW and WS_EX_APPWINDOW together
+    taskbarAppWindow,   // yes: WS_EX_APPWINDOW
+    taskbarTool,        // no: WS_EX_TOOLWINDOW
+    taskbarUnowned,     // yes: visible and not owned
+    taskbarOwned,       // no: owned, without WS_EX_APPWINDOW
+};
+
+// What switchwhy learns of one window.
+struct WINDOWROW {
+    HWND hwnd;
+
+    // The table, --tsv and --steps: one pass of the rules, and what follows.
+    SWITCHERVERDICT verdict;
+    int istepFirst;      // readSteps: the steps kept of its pass, from here
+    int cstepKept;
+    int cstepMade;       // every query of its pass, kept or not
+    int iPosition;       // its line in switchlist's report, or -1
+    BOOL fEntryListed;   // for whyFamily: whether the family's entry is listed
+    int taskbar;
+    BOOL fOwnerOfPass;   // whether its pass read its owner, and which
+    HWND hwndOwnerOfPass;
+    BOOL fOwnerAfter;    // whether its owner was read after the census
+    HWND hwndOwnerAfter;
+    BOOL fSelected;      // whether it is one of the windows asked for
+
+    // The facts that the rules query: as its pass read them, or for
+    // --desktop read once each.
+    BOOL fVisible;
+    DWORD exstyle;       // read only when visible
+    HWND hwndOwner;
+    HWND hwndPopup;
+    RECT rect;
+    BOOL fGone;              // no rectangle could be read: the window has gone
+    HWND hwndOwnerDropped;   // an owner or pop-up that the desktop file cannot
+    HWND hwndPopupDropped;   // name, because the desktop changed while read
+
+    // Every output.
+    BOOL fPid;       // whether the window's process could be read
+    DWORD pid;
+    BOOL fProcess;   // whether that process could be opened and named
+    char szProcess[MAX_PATH];
+    int cloaked;
+    DWORD dwCloaked;  // DWMWA_CLOAKED's reasons, when cloaked
+    char szClass[256];
+    char szTitle[256];
+};
+
+// A row found by a key: its handle, its family's window or its owner.
+struct ROWKEY {
+    uintptr_t key;
+    int irow;
+};
+
+// The rows of the desktop as read, with what finds them.
+struct DESKTOPROWS {
+    WINDOWROW *rgrow;  // in enumeration order
+    int crow;
+    SWITCHERSTEP *rgstep;   // readSteps: the steps kept of every pass
+    ROWKEY *rgkeyByHwnd;    // every row, by its handle
+    ROWKEY *rgkeyByFamily;  // readSteps: the walked rows, by where their owner walk stopped
+    int ckeyFamily;
+    ROWKEY *rgkeyByOwner;   // readSteps: the owned rows, by their owner
+    int ckeyOwner;
+};
+
+// Takes the census and reads every row's facts; FALSE when memory ran out,
+// with nothing kept.
+BOOL FReadRows(int read, DESKTOPROWS *prows);
+
+void FreeRows(DESKTOPROWS *prows);
+
+// The keys of rgkey (ckey of them, in order) that are hwnd: the first, or
+// null, and how many in *pckey, in enumeration order.
+const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, HWND hwnd, int *pckey);
+
+// The row of the window, or -1 when the census has none for it.
+int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd);
+
+// Whether the argument names a window by its handle ("0x" and 1 to 8
+// hexadecimal digits), and which.
+BOOL FHandleOfName(const char *szWindow, HWND *phwnd);
+
+// Marks the rows of the windows named: by a handle, or by text found in the
+// title, the class or the process name, ASCII letters without regard to
+// case; with no name, every row. The number of rows marked.
+int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow);

@@ -1,0 +1,116 @@
+// The table and --tsv: one line per row, one cell per column.
+#include "table.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "output.h"
+#include "text.h"
+
+enum {
+    colHwnd, colPosition, colWhy, colEntry, colOwner, colCloaked, colPid, colProcess, colClass, colTitle,
+    colTaskbar, colCloakedBy, colMax
+};
+
+// The columns of --tsv, in the order scripts rely on: new ones come last.
+static const char *const rgszTsvColumn[colMax] = {
+    "hwnd", "position", "why", "entry", "owner", "cloaked", "pid", "process", "class", "title", "taskbar", "cloaked_by",
+};
+
+// The columns of the table, narrower: the walks' windows are for --steps.
+static const int rgcolTable[] = {colHwnd, colPosition, colWhy, colTaskbar, colCloaked, colPid, colProcess, colClass,
+                                 colTitle};
+static const int ccolTable = sizeof rgcolTable / sizeof rgcolTable[0];
+
+static const char *SzTableHeader(int col)
+{
+    return col == colPosition ? "pos" : rgszTsvColumn[col];
+}
+
+static void FormatOrNone(BOOL fSome, const char *szSome, BOOL fTsv, char *sz, size_t cch)
+{
+    snprintf(sz, cch, "%s", fSome ? szSome : fTsv ? "" : "-");
+}
+
+// One cell of the table or of --tsv, escaped as its output needs.
+static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size_t cch)
+{
+    BOOL fWalked = prow->verdict.why == whyListed || prow->verdict.why == whyFamily;
+    char szValue[cchFieldMax];
+    switch (col) {
+    case colHwnd: FormatHwnd(prow->hwnd, sz, cch); break;
+    case colPosition:
+        snprintf(szValue, sizeof szValue, "%d", prow->iPosition);
+        FormatOrNone(prow->iPosition >= 0, szValue, fTsv, sz, cch);
+        break;
+    case colWhy:
+        if (fTsv)
+            snprintf(sz, cch, "%s", SzWhyCode(prow->verdict.why));
+        else
+            FormatWhyWords(prow, sz, cch);
+        break;
+    case colEntry:
+    case colOwner:
+        FormatHwnd(col == colEntry ? prow->verdict.hwndEntry : prow->verdict.hwndOwner, szValue, sizeof szValue);
+        FormatOrNone(fWalked, szValue, fTsv, sz, cch);
+        break;
+    case colCloaked:
+        FormatCloakedBy(prow->dwCloaked, szValue, sizeof szValue);
+        snprintf(sz, cch, "%s", fTsv || prow->cloaked != cloakedYes ? SzCloaked(prow) : szValue);
+        break;
+    case colCloakedBy: FormatCloakedBy(prow->dwCloaked, sz, cch); break;
+    case colTaskbar: snprintf(sz, cch, "%s", SzTaskbar(prow->taskbar)); break;
+    case colPid:
+        if (prow->fPid)
+            snprintf(sz, cch, "%lu", (unsigned long)prow->pid);
+        else
+            snprintf(sz, cch, "?");
+        break;
+    case colProcess: EscapeText(prow->fProcess ? prow->szProcess : "?", fTsv, FALSE, sz, cch); break;
+    case colClass: EscapeText(prow->szClass, fTsv, FALSE, sz, cch); break;
+    default: EscapeText(prow->szTitle, fTsv, FALSE, sz, cch); break;
+    }
+}
+
+void PrintTsv(const DESKTOPROWS *prows)
+{
+    for (int col = 0; col < colMax; col++)
+        NoteOutput(printf("%s%c", rgszTsvColumn[col], col + 1 < colMax ? '\t' : '\n'));
+    char szCell[cchFieldMax];
+    for (int irow = 0; irow < prows->crow; irow++) {
+        if (!prows->rgrow[irow].fSelected)
+            continue;
+        for (int col = 0; col < colMax; col++) {
+            FormatCell(&prows->rgrow[irow], col, TRUE, szCell, sizeof szCell);
+            NoteOutput(printf("%s%c", szCell, col + 1 < colMax ? '\t' : '\n'));
+        }
+    }
+}
+
+void PrintTable(const DESKTOPROWS *prows)
+{
+    int rgcchWidth[ccolTable];
+    char szCell[cchFieldMax];
+    for (int icol = 0; icol < ccolTable; icol++) {
+        rgcchWidth[icol] = (int)strlen(SzTableHeader(rgcolTable[icol]));
+        for (int irow = 0; irow < prows->crow; irow++) {
+            FormatCell(&prows->rgrow[irow], rgcolTable[icol], FALSE, szCell, sizeof szCell);
+            int cch = (int)strlen(szCell);
+            rgcchWidth[icol] = cch > rgcchWidth[icol] ? cch : rgcchWidth[icol];
+        }
+    }
+    for (int irow = -1; irow < prows->crow; irow++) {
+        if (irow >= 0 && !prows->rgrow[irow].fSelected)
+            continue;
+        for (int icol = 0; icol < ccolTable; icol++) {
+            if (irow < 0)
+                snprintf(szCell, sizeof szCell, "%s", SzTableHeader(rgcolTable[icol]));
+            else
+                FormatCell(&prows->rgrow[irow], rgcolTable[icol], FALSE, szCell, sizeof szCell);
+            if (icol + 1 < ccolTable)
+                NoteOutput(printf("%-*s  ", rgcchWidth[icol], szCell));
+            else
+                NoteOutput(printf("%s\n", szCell));
+        }
+    }
+}

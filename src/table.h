@@ -1,0 +1,14 @@
+// switchwhy's rows as an aligned table for people, or tab-separated for
+// scripts.
+#pragma once
+
+#include "rows.h"
+
+// The selected rows under a header line, every column as wide as its widest
+// cell in all the rows, so that the rows of some windows are those of the
+// table of all; the title last.
+void PrintTable(const DESKTOPROWS *prows);
+
+// The selected rows tab-separated after a header line, every field escaped
+// so that a row stays on its line and no field holds a double quote.
+void PrintTsv(const DESKTOPROWS *prows);
