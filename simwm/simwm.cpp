@@ -34,8 +34,8 @@ std::vector<uint32_t> rgpidOpen;
 const uint32_t pidClosed = UINT32_MAX;
 
 const char szSampleDesktop[] = R"(# The sample desktop: one window of each kind, in enumeration order.
-# A mail app that is suspended, and so cloaked.
-window 0x10 title="Inbox - Mail" rect=0,0,800,600 class="MailFrame" pid=1204 process="mail.exe" cloaked=yes
+# A mail app that is suspended, and so cloaked by the shell.
+window 0x10 title="Inbox - Mail" rect=0,0,800,600 class="MailFrame" pid=1204 process="mail.exe" cloaked=shell
 # The editor's dialog is its last active pop-up and stands for it.
 window 0x24 title="Find and Replace" owner=0x20 rect=200,150,560,330 class="#32770" pid=2210 process="editor.exe"
 window 0x20 title="report.txt - Editor" popup=0x24 rect=40,40,1000,700 class="EditorFrame" pid=2210 process="editor.exe"

@@ -3,11 +3,14 @@
 #include "agree.h"
 
 #include <dwmapi.h>
+#include <ctype.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "inprocess.h"
 #include "probe.h"
 #include "simwm.h"
+#include "switcher.h"
 
 namespace {
 
@@ -26,11 +29,11 @@ std::string FactsOfDesktop()
         DWORD dwCloaked = 0;
         HRESULT hr = DwmGetWindowAttribute(hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
         char sz[256];
-        snprintf(sz, sizeof sz, "visible=%d exstyle=%x owner=%s popup=%s rect=%d:%ld,%ld,%ld,%ld tid=%lu pid=%lu cloaked=%d:%lu",
+        snprintf(sz, sizeof sz, "visible=%d exstyle=%x owner=%s popup=%s rect=%d:%ld,%ld,%ld,%ld tid=%lu pid=%lu cloaked=%d:%lx",
                  IsWindowVisible(hwnd), (unsigned)GetWindowLongA(hwnd, GWL_EXSTYLE),
                  HwndField(GetWindow(hwnd, GW_OWNER)).c_str(), HwndField(GetLastActivePopup(hwnd)).c_str(), fRect,
                  (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom, (unsigned long)(tid != 0),
-                 (unsigned long)pid, SUCCEEDED(hr), (unsigned long)(dwCloaked != 0));
+                 (unsigned long)pid, SUCCEEDED(hr), (unsigned long)dwCloaked);
         // A snapshot keeps the image's name without its folder.
         std::string sProcess = ProcessImage(pid);
         sFacts += HwndField(hwnd) + " " + sz + " process=" + sProcess.substr(sProcess.find_last_of("\\/") + 1) +
@@ -60,6 +63,62 @@ std::string OrderFault(const std::vector<std::vector<std::string>> &rgrow, const
     return "";
 }
 
+// A query line of --steps, "    Name(0x00000020, ...)  answer", as simwm's
+// log names the call: "Name 0x20"; or "" for any other line.
+std::string LoggedCallOfStep(const std::string &sLine)
+{
+    size_t iParen = sLine.find('(');
+    if (sLine.compare(0, 4, "    ") != 0 || iParen == std::string::npos || !isupper((unsigned char)sLine[4]) ||
+        sLine.find(' ', 4) < iParen)
+        return "";
+    std::string sCall = sLine.substr(4, iParen - 4);
+    if (sLine[iParen + 1] == '&')
+        return sCall;
+    unsigned long hwnd = strtoul(sLine.c_str() + iParen + 1, nullptr, 16);
+    char sz[16];
+    snprintf(sz, sizeof sz, hwnd ? "0x%lx" : "%lu", hwnd);
+    return sCall + " " + sz;
+}
+
+// What is wrong with the steps that --steps shows: there must be one window
+// for each window enumerated, in that order, and each must show the very
+// queries that a pass of the rules over it makes, as simwm logs them.
+std::string StepsFault(const std::string &sSteps, const std::vector<HWND> &rghwnd)
+{
+    std::vector<std::vector<std::string>> rgrgsCall;
+    std::vector<std::string> rgsHwnd;
+    for (size_t iStart = 0; iStart < sSteps.size();) {
+        size_t iEnd = sSteps.find('\n', iStart);
+        std::string sLine = sSteps.substr(iStart, iEnd - iStart);
+        iStart = iEnd == std::string::npos ? sSteps.size() : iEnd + 1;
+        if (sLine.compare(0, 2, "0x") == 0) {
+            rgsHwnd.push_back(sLine.substr(0, 10));
+            rgrgsCall.emplace_back();
+        } else if (!LoggedCallOfStep(sLine).empty() && !rgrgsCall.empty()) {
+            rgrgsCall.back().push_back(LoggedCallOfStep(sLine));
+        }
+    }
+    if (rgsHwnd.size() != rghwnd.size())
+        return "--steps shows " + std::to_string(rgsHwnd.size()) + " windows of " + std::to_string(rghwnd.size());
+    for (size_t i = 0; i < rghwnd.size(); i++) {
+        if (rgsHwnd[i] != HwndField(rghwnd[i]))
+            return "--steps shows " + rgsHwnd[i] + " where " + HwndField(rghwnd[i]) + " was enumerated";
+        SimWm_ClearLog();
+        SWITCHERVERDICT verdict;
+        ExplainSwitcherWindow(rghwnd[i], &verdict, nullptr);
+        if (rgrgsCall[i] != SimWm_Log()) {
+            std::string sFault = "--steps of " + rgsHwnd[i] + " shows these queries:";
+            for (const std::string &s : rgrgsCall[i])
+                sFault += " " + s + ",";
+            sFault += " where its pass makes these:";
+            for (const std::string &s : SimWm_Log())
+                sFault += " " + s + ",";
+            return sFault;
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string SwitchwhyDisagreement(const std::string &sDesktop)
@@ -83,6 +142,9 @@ std::string SwitchwhyDisagreement(const std::string &sDesktop)
         return sFault;
     if (sReport != sExpected)
         return "switchlist reported\n" + sReport + "but switchwhy's listed rows are\n" + sExpected;
+    sFault = StepsFault(RunSwitchwhyMain({"--steps"}, &status), EnumerateWindows());
+    if (!sFault.empty())
+        return sFault;
 
     // The snapshot: the same facts, and so the same rows.
     std::string sFacts = FactsOfDesktop();

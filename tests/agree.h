@@ -1,7 +1,8 @@
 // What keeps switchwhy honest: on a desktop that does not change, the
 // windows it marks listed, in order, are switchlist's report, with their
-// positions as its line numbers, and its --desktop snapshot serves the same
-// desktop again.
+// positions as its line numbers; the steps it shows of each window are the
+// queries of a pass of the rules over it; and its --desktop snapshot serves
+// the same desktop again.
 #pragma once
 
 #include <string>

@@ -63,6 +63,26 @@ std::string Cloaked(uint32_t hwnd)
     return dw ? "yes" : "no";
 }
 
+// What DwmGetWindowAttribute answers, exactly: the bits, or "failed".
+std::string CloakedBits(uint32_t hwnd)
+{
+    DWORD dw = 0;
+    if (FAILED(DwmGetWindowAttribute(SimWm_Hwnd(hwnd), DWMWA_CLOAKED, &dw, sizeof dw)))
+        return "failed";
+    return std::to_string(dw);
+}
+
+TEST(DesktopFile, CloakingTakesItsReasons)
+{
+    Load("window 1 cloaked=no\nwindow 2 cloaked=?\nwindow 3 cloaked=yes\nwindow 4 cloaked=app\n"
+         "window 5 cloaked=shell\nwindow 6 cloaked=inherited\nwindow 7 cloaked=inherited+app\n"
+         "window 8 cloaked=0x18+shell\nwindow 9 cloaked=app+app\nwindow 10\nat 0 set 10 cloaked=inherited");
+    std::vector<std::string> rgs;
+    for (uint32_t hwnd = 1; hwnd <= 10; hwnd++)
+        rgs.push_back(CloakedBits(hwnd));
+    EXPECT_EQ(rgs, (std::vector<std::string>{"0", "failed", "2", "1", "2", "4", "5", "26", "1", "4"}));
+}
+
 DWORD Pid(uint32_t hwnd)
 {
     DWORD pid = 12345;
@@ -174,6 +194,9 @@ const RefusalCase rgrefusal[] = {
      "desktop:2: process 5 is named 'a.exe' here but '' on line 1"},
     {"PidBeyond32Bits", "window 0x10 pid=4294967296", "desktop:1: bad value '4294967296' for pid"},
     {"CloakedOfAnotherWord", "window 0x10 cloaked=maybe", "desktop:1: bad value 'maybe' for cloaked"},
+    {"CloakedByNothing", "window 0x10 cloaked=0", "desktop:1: bad value '0' for cloaked"},
+    {"CloakedReasonMissing", "window 0x10 cloaked=app+", "desktop:1: bad value 'app+' for cloaked"},
+    {"CloakedYesWithAReason", "window 0x10 cloaked=yes+app", "desktop:1: bad value 'yes+app' for cloaked"},
     {"PidCannotChange", "window 0x10\nat 1 set 0x10 pid=4", "desktop:2: a window's process cannot change"},
     {"ProcessCannotChange", "window 0x10\nat 1 set 0x10 process=x.exe", "desktop:2: a window's process cannot change"},
     {"UnknownAttribute", "window 0x10 colour=red", "desktop:1: unknown attribute 'colour'"},

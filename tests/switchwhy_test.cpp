@@ -24,34 +24,6 @@ RunResult RunOn(const std::string &sDesktop, std::vector<std::string> rgsArg,
     return RunProgram(rgsArg, {"SIMWM_DESKTOP=" + WriteTempFile(sDesktop)});
 }
 
-// The line of the output that starts with the handle, without its line end.
-std::string LineOf(const std::string &sOut, const std::string &sHwnd)
-{
-    size_t i = sOut.find("\n" + sHwnd);
-    return i == std::string::npos ? "" : sOut.substr(i + 1, sOut.find('\n', i + 1) - i - 1);
-}
-
-// The cell of a line of the table in the column that the header names, as
-// the header places it, without the blanks that pad it.
-std::string CellOfTableLine(const std::string &sTable, const std::string &sLine, const std::string &sColumn)
-{
-    std::string sHeader = sTable.substr(0, sTable.find('\n'));
-    size_t iStart = (" " + sHeader + " ").find(" " + sColumn + " ");
-    if (iStart == std::string::npos || iStart >= sLine.size())
-        return "(no such column)";
-    size_t iEnd = sHeader.find_first_not_of(' ', iStart + sColumn.size());
-    std::string s = sLine.substr(iStart, iEnd == std::string::npos ? std::string::npos : iEnd - iStart);
-    return iEnd == std::string::npos ? s : s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
-// The field of a --tsv row in the column that the header names.
-std::string FieldOfTsvRow(const std::string &sTsv, const std::string &sRow, const std::string &sColumn)
-{
-    std::vector<std::string> rgsHeader = TsvFields(sTsv.substr(0, sTsv.find('\n'))), rgsRow = TsvFields(sRow);
-    size_t i = (size_t)(std::find(rgsHeader.begin(), rgsHeader.end(), sColumn) - rgsHeader.begin());
-    return i < rgsRow.size() ? rgsRow[i] : "(no such field)";
-}
-
 struct WhyCase {
     const char *szName;
     const char *szDesktop;

@@ -1,4 +1,4 @@
-// Reads what switchwhy --tsv writes.
+// Reads what switchwhy writes.
 #include "tsv.h"
 
 #include <ctype.h>
@@ -116,4 +116,30 @@ bool FReportOfRows(const std::vector<std::vector<std::string>> &rgrow, const cha
     }
     *psReport = "cWindows: " + std::to_string(cListed) + szEol + sLines;
     return true;
+}
+
+std::string LineOf(const std::string &sOut, const std::string &sHwnd)
+{
+    size_t i = sOut.find("\n" + sHwnd);
+    return i == std::string::npos ? "" : sOut.substr(i + 1, sOut.find('\n', i + 1) - i - 1);
+}
+
+std::string CellOfTableLine(const std::string &sTable, const std::string &sLine, const std::string &sColumn)
+{
+    std::string sHeader = sTable.substr(0, sTable.find('\n'));
+    size_t iStart = (" " + sHeader + " ").find(" " + sColumn + " ");
+    if (iStart == std::string::npos || iStart >= sLine.size())
+        return "(no such column)";
+    size_t iEnd = sHeader.find_first_not_of(' ', iStart + sColumn.size());
+    std::string s = sLine.substr(iStart, iEnd == std::string::npos ? std::string::npos : iEnd - iStart);
+    return iEnd == std::string::npos ? s : s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+std::string FieldOfTsvRow(const std::string &sTsv, const std::string &sRow, const std::string &sColumn)
+{
+    std::vector<std::string> rgsHeader = TsvFields(sTsv.substr(0, sTsv.find('\n'))), rgsRow = TsvFields(sRow);
+    size_t i = 0;
+    while (i < rgsHeader.size() && rgsHeader[i] != sColumn)
+        i++;
+    return i < rgsRow.size() ? rgsRow[i] : "(no such field)";
 }

@@ -1,6 +1,6 @@
-// Reads what switchwhy --tsv writes: a header line, then rows of twelve
-// tab-separated fields with tab, CR, LF, backslash and other bytes escaped;
-// line ends may be LF or, from Windows, CR LF.
+// Reads what switchwhy writes: --tsv, a header line, then rows of twelve
+// tab-separated fields with tab, CR, LF, backslash and other bytes escaped
+// (line ends may be LF or, from Windows, CR LF); and its aligned table.
 #pragma once
 
 #include <windows.h>
@@ -28,3 +28,14 @@ std::string HwndField(HWND hwnd);
 // report, or a row that is not listed has one.
 bool FReportOfRows(const std::vector<std::vector<std::string>> &rgrow, const char *szEol, std::string *psReport,
                    std::string *psError);
+
+// The line of the output that starts with the handle, without its line end.
+std::string LineOf(const std::string &sOut, const std::string &sHwnd);
+
+// The cell of a line of the table in the column that the header names, as
+// the header places it, without the blanks that pad it.
+std::string CellOfTableLine(const std::string &sTable, const std::string &sLine, const std::string &sColumn);
+
+// The field of a --tsv row, still escaped, in the column that the header
+// names.
+std::string FieldOfTsvRow(const std::string &sTsv, const std::string &sRow, const std::string &sColumn);

@@ -1,11 +1,12 @@
 // scene: builds a desktop of real windows, runs switchlist.exe and
-// switchwhy.exe (--tsv and --desktop) on it with their output sent to files,
+// switchwhy.exe (--tsv, --steps and --desktop) on it with their output sent
+// to files,
 // and checks that switchwhy's listed rows are switchlist's report and that
 // it names this program and its window class for the windows made here; for
 // a named scene, also the report byte for byte against what the switcher
 // must show.
 //
-//   scene NAME SWITCHLIST SWITCHWHY OUT          writes OUT.report, .tsv, .desktop
+//   scene NAME SWITCHLIST SWITCHWHY OUT          writes OUT.report, .tsv, .steps, .desktop, .hwnds
 //   scene random SEED SWITCHLIST SWITCHWHY OUT   the same for a random scene
 //
 // The windows go when the process ends: under Wine, hiding or destroying a
@@ -188,6 +189,19 @@ const Scene rgscene[] = {
     {"title-of-percents", [] { Make(Repeat("%n", 200).c_str()); }, "",
      "cWindows: 1\r\n0: " + Repeat("%n", 127) + "%\r\n"},
     {"many", BuildMany, "", ManyExpected()},
+    // For the steps: a window under a hidden owner; a frame with an owned
+    // app window, a tool pop-up and a dialog, activated in that order.
+    {"steps",
+     [] {
+         Make("Under a hidden owner", Make("Hidden owner", NULL, 0, false));
+         HWND hwndFrame = Make("Frame");
+         Make("App window", hwndFrame, WS_EX_APPWINDOW);
+         HWND hwndPalette = Make("Palette", hwndFrame, WS_EX_TOOLWINDOW);
+         HWND hwndDialog = Make("Dialog", hwndFrame);
+         Activate(hwndPalette);
+         Activate(hwndDialog);
+     },
+     "", "cWindows: 3\r\n0: Dialog\r\n1: App window\r\n2: Under a hidden owner\r\n"},
 };
 
 // Runs the command line with standard output sent to the file; its exit code.
@@ -199,17 +213,34 @@ DWORD RunToFile(const std::string &sCommandLine, const std::string &sOutPath)
     return dwExit;
 }
 
+// The handles of the windows made here, as switchwhy names them, for its
+// command line.
+std::string MadeHandles()
+{
+    std::string s;
+    for (HWND hwnd : rghwndMade)
+        s += " " + HwndField(hwnd);
+    return s;
+}
+
 // Runs switchlist and switchwhy on the scene that stands; whether each
-// exited 0.
+// exited 0. The steps are of the windows made here (of all, when none
+// were), whose handles OUT.hwnds keeps.
 bool Record(const std::string &sSwitchlist, const char *szArgs, const std::string &sSwitchwhy,
             const std::string &sOut)
 {
     PumpMessages();
     bool fOk = true;
+    FILE *pfile = fopen((sOut + ".hwnds").c_str(), "wb");
+    if (pfile) {
+        fprintf(pfile, "%s\n", MadeHandles().c_str());
+        fclose(pfile);
+    }
     const std::string rgsCommandLine[] = {Quoted(sSwitchlist) + (*szArgs ? " " : "") + szArgs,
-                                          Quoted(sSwitchwhy) + " --tsv", Quoted(sSwitchwhy) + " --desktop"};
-    const char *const rgszExtension[] = {".report", ".tsv", ".desktop"};
-    for (int i = 0; i < 3; i++) {
+                                          Quoted(sSwitchwhy) + " --tsv", Quoted(sSwitchwhy) + " --steps" + MadeHandles(),
+                                          Quoted(sSwitchwhy) + " --desktop"};
+    const char *const rgszExtension[] = {".report", ".tsv", ".steps", ".desktop"};
+    for (int i = 0; i < 4; i++) {
         DWORD dwExit = RunToFile(rgsCommandLine[i], sOut + rgszExtension[i]);
         if (dwExit != 0) {
             fprintf(stderr, "scene: %s exited %lu\n", rgsCommandLine[i].c_str(), dwExit);
