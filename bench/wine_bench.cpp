@@ -1,8 +1,9 @@
-// wine_bench: makes 1,000 real windows of mixed kinds, then runs
-// switchlist.exe, switchwhy.exe and bare.exe in turn, each with its output
-// sent to NUL, and prints the median wall time of each and their ratios.
+// wine_bench: makes 1,000 real windows of mixed kinds, then runs bare.exe,
+// floor.exe, switchlist.exe and switchwhy.exe (its table) in turn, each with
+// its output sent to NUL, and prints the median wall time of each and its
+// ratios to floor.exe and to switchlist.exe.
 //
-//   wine_bench SWITCHLIST SWITCHWHY BARE [RUNS]
+//   wine_bench BARE FLOOR SWITCHLIST SWITCHWHY [RUNS]
 #include <windows.h>
 
 #include <stdio.h>
@@ -77,38 +78,55 @@ double Median(std::vector<double> rg)
     return rg[rg.size() / 2];
 }
 
+// The first line that the program writes to standard output.
+std::string FirstLine(const std::string &sCommandLine)
+{
+    HANDLE hfile = CreateInheritableFile("wine-bench-output.txt");
+    RunChild(sCommandLine, hfile, GetStdHandle(STD_ERROR_HANDLE));
+    CloseHandle(hfile);
+    std::string s = ReadFileBytes("wine-bench-output.txt");
+    DeleteFileA("wine-bench-output.txt");
+    return s.substr(0, s.find('\r'));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 4) {
-        fprintf(stderr, "usage: wine_bench SWITCHLIST SWITCHWHY BARE [RUNS]\n");
+    if (argc < 5) {
+        fprintf(stderr, "usage: wine_bench BARE FLOOR SWITCHLIST SWITCHWHY [RUNS]\n");
         return 2;
     }
-    int cRun = argc > 4 ? atoi(argv[4]) : 30;
+    const int cProgram = 4, iFloor = 1, iSwitchlist = 2;
+    int cRun = argc > 5 ? atoi(argv[5]) : 30;
     RegisterPlainClass(szClass);
     int cWindow = MakeDesktop();
 
+    // The floor must take the census that switchlist takes.
+    std::string sCount = FirstLine(Quoted(argv[1 + iSwitchlist]));
+    if (FirstLine(Quoted(argv[1 + iFloor])) != sCount) {
+        fprintf(stderr, "wine_bench: floor.exe does not count what switchlist.exe counts: %s\n", sCount.c_str());
+        return 1;
+    }
+
     SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
     HANDLE hNul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, NULL);
-    std::vector<double> rgrgsec[3];
+    std::vector<double> rgrgsec[cProgram];
     for (int iRun = 0; iRun < cRun; iRun++) {
-        for (int iProgram = 0; iProgram < 3; iProgram++)
+        for (int iProgram = 0; iProgram < cProgram; iProgram++)
             rgrgsec[iProgram].push_back(Seconds(Quoted(argv[1 + iProgram]), hNul));
     }
     CloseHandle(hNul);
 
-    HANDLE hfile = CreateInheritableFile("wine-bench-report.txt");
-    RunChild(Quoted(argv[1]), hfile, GetStdHandle(STD_ERROR_HANDLE));
-    CloseHandle(hfile);
-    std::string sReport = ReadFileBytes("wine-bench-report.txt");
-    DeleteFileA("wine-bench-report.txt");
-
-    double secSwitchlist = Median(rgrgsec[0]), secSwitchwhy = Median(rgrgsec[1]), secBare = Median(rgrgsec[2]);
-    printf("windows made: %d; switchlist lists: %s\n", cWindow, sReport.substr(0, sReport.find('\r')).c_str());
-    printf("median of %d runs: switchlist.exe %.1f ms, switchwhy.exe %.1f ms, bare.exe %.1f ms\n", cRun,
-           secSwitchlist * 1000, secSwitchwhy * 1000, secBare * 1000);
-    printf("ratios: switchlist/bare %.3f, switchwhy/switchlist %.3f\n", secSwitchlist / secBare,
-           secSwitchwhy / secSwitchlist);
+    printf("windows made: %d; switchlist lists: %s\n", cWindow, sCount.c_str());
+    printf("median of %d runs each, alternating:\n", cRun);
+    printf("%-16s %10s %10s %14s\n", "program", "median", "/floor", "/switchlist");
+    double secFloor = Median(rgrgsec[iFloor]), secSwitchlist = Median(rgrgsec[iSwitchlist]);
+    for (int iProgram = 0; iProgram < cProgram; iProgram++) {
+        std::string sName = argv[1 + iProgram];
+        sName = sName.substr(sName.find_last_of("\\/") + 1);
+        double sec = Median(rgrgsec[iProgram]);
+        printf("%-16s %7.1f ms %10.3f %14.3f\n", sName.c_str(), sec * 1000, sec / secFloor, sec / secSwitchlist);
+    }
     return 0;
 }
