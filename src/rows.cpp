@@ -24,34 +24,34 @@ struct CENSUS {
 static const int cstepPassMax = 1024;
 static SWITCHERSTEP rgstepPass[cstepPassMax];
 
-// Makes room for one more of a table of cb-byte entries that holds *pcRoom;
-// FALSE when no more memory could be had.
-static BOOL FGrow(void **ppv, int *pcRoom, int cNeeded, size_t cb, int cFirst)
+// The table pv of cb-byte entries, with room for *pcRoom, grown (doubling)
+// to hold cNeeded; null, with pv as it was, when no more memory could be had.
+static void *PvGrow(void *pv, int *pcRoom, int cNeeded, size_t cb, int cFirst)
 {
     if (cNeeded <= *pcRoom)
-        return TRUE;
+        return pv;
     int cNew = *pcRoom ? *pcRoom : cFirst;
     while (cNew < cNeeded) {
         if (cNew > INT32_MAX / 2)
-            return FALSE;
+            return NULL;
         cNew *= 2;
     }
     if ((size_t)cNew > SIZE_MAX / cb)
-        return FALSE;
-    void *pvNew = realloc(*ppv, (size_t)cNew * cb);
-    if (!pvNew)
-        return FALSE;
-    *ppv = pvNew;
-    *pcRoom = cNew;
-    return TRUE;
+        return NULL;
+    void *pvNew = realloc(pv, (size_t)cNew * cb);
+    if (pvNew)
+        *pcRoom = cNew;
+    return pvNew;
 }
 
 // Appends a row for hwnd, zero-filled; null when no more memory could be had.
 static WINDOWROW *ProwAppend(CENSUS *pcensus, HWND hwnd)
 {
     DESKTOPROWS *prows = pcensus->prows;
-    if (!FGrow((void **)&prows->rgrow, &pcensus->crowRoom, prows->crow + 1, sizeof(WINDOWROW), 64))
+    void *pv = PvGrow(prows->rgrow, &pcensus->crowRoom, prows->crow + 1, sizeof(WINDOWROW), 64);
+    if (!pv)
         return NULL;
+    prows->rgrow = (WINDOWROW *)pv;
     WINDOWROW *prow = &prows->rgrow[prows->crow++];
     memset(prow, 0, sizeof *prow);
     prow->hwnd = hwnd;
@@ -101,9 +101,10 @@ static BOOL FPassRules(CENSUS *pcensus, WINDOWROW *prow)
     if (pcensus->read != readSteps)
         return TRUE;
     DESKTOPROWS *prows = pcensus->prows;
-    if (!FGrow((void **)&prows->rgstep, &pcensus->cstepRoom, pcensus->cstep + cstepKept, sizeof(SWITCHERSTEP),
-               1024))
+    void *pv = PvGrow(prows->rgstep, &pcensus->cstepRoom, pcensus->cstep + cstepKept, sizeof(SWITCHERSTEP), 1024);
+    if (!pv)
         return FALSE;
+    prows->rgstep = (SWITCHERSTEP *)pv;
     memcpy(&prows->rgstep[pcensus->cstep], rgstepPass, (size_t)cstepKept * sizeof(SWITCHERSTEP));
     prow->istepFirst = pcensus->cstep;
     prow->cstepKept = cstepKept;
@@ -361,65 +362,4 @@ int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd)
     int ckey;
     const ROWKEY *pkey = PkeyFind(prows->rgkeyByHwnd, prows->crow, hwnd, &ckey);
     return pkey ? pkey->irow : -1;
-}
-
-BOOL FHandleOfName(const char *szWindow, HWND *phwnd)
-{
-    if (szWindow[0] != '0' || szWindow[1] != 'x')
-        return FALSE;
-    uint32_t hwnd = 0;
-    int cDigit = 0;
-    for (const char *pch = szWindow + 2; *pch; pch++, cDigit++) {
-        char ch = *pch;
-        int digit = ch >= '0' && ch <= '9' ? ch - '0'
-                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                               : -1;
-        if (digit < 0 || cDigit == 8)
-            return FALSE;
-        hwnd = hwnd * 16 + (uint32_t)digit;
-    }
-    *phwnd = (HWND)(uintptr_t)hwnd;
-    return cDigit > 0;
-}
-
-static char ChLower(char ch)
-{
-    return ch >= 'A' && ch <= 'Z' ? (char)(ch - 'A' + 'a') : ch;
-}
-
-// Whether szText holds szPart, ASCII letters without regard to case.
-static BOOL FHolds(const char *szText, const char *szPart)
-{
-    for (const char *pchStart = szText;; pchStart++) {
-        const char *pch = pchStart, *pchPart = szPart;
-        while (*pchPart && ChLower(*pch) == ChLower(*pchPart))
-            pch++, pchPart++;
-        if (!*pchPart)
-            return TRUE;
-        if (!*pchStart)
-            return FALSE;
-    }
-}
-
-static BOOL FRowNamed(const WINDOWROW *prow, const char *szWindow)
-{
-    HWND hwnd;
-    if (FHandleOfName(szWindow, &hwnd))
-        return prow->hwnd == hwnd;
-    return FHolds(prow->szTitle, szWindow) || FHolds(prow->szClass, szWindow) ||
-           (prow->fProcess && FHolds(prow->szProcess, szWindow));
-}
-
-int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow)
-{
-    int crowSelected = 0;
-    for (int irow = 0; irow < prows->crow; irow++) {
-        WINDOWROW *prow = &prows->rgrow[irow];
-        prow->fSelected = cszWindow == 0;
-        for (int isz = 0; isz < cszWindow && !prow->fSelected; isz++)
-            prow->fSelected = FRowNamed(prow, rgszWindow[isz]);
-        crowSelected += prow->fSelected;
-    }
-    return crowSelected;
 }

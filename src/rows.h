@@ -99,12 +99,3 @@ const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, HWND hwnd, int *pckey);
 
 // The row of the window, or -1 when the census has none for it.
 int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd);
-
-// Whether the argument names a window by its handle ("0x" and 1 to 8
-// hexadecimal digits), and which.
-BOOL FHandleOfName(const char *szWindow, HWND *phwnd);
-
-// Marks the rows of the windows named: by a handle, or by text found in the
-// title, the class or the process name, ASCII letters without regard to
-// case; with no name, every row. The number of rows marked.
-int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow);

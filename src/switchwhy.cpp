@@ -10,6 +10,7 @@
 
 #include "output.h"
 #include "rows.h"
+#include "select.h"
 #include "snapshot.h"
 #include "steps.h"
 #include "table.h"

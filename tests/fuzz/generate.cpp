@@ -41,15 +41,15 @@ std::string Title(FuzzedDataProvider &fdp)
 }
 
 // A class, one of four processes (the fourth cannot be opened) and a
-// cloaking; a process's windows all name the same image.
+// cloaking, with its reasons; a process's windows all name the same image.
 std::string ProcessFacts(FuzzedDataProvider &fdp)
 {
-    static const char *const rgszCloaked[] = {"yes", "no", "?"};
+    static const char *const rgszCloaked[] = {"yes", "no", "?", "app", "inherited+shell", "0x18"};
     int pid = fdp.ConsumeIntegralInRange(1, 4);
     std::string s = " class=" + Title(fdp) + " pid=" + std::to_string(pid);
     if (pid < 4)
         s += " process=\"C:\\\\Apps\\\\p" + std::to_string(pid) + ".exe\"";
-    return s + " cloaked=" + rgszCloaked[fdp.ConsumeIntegralInRange(0, 2)];
+    return s + " cloaked=" + rgszCloaked[fdp.ConsumeIntegralInRange(0, 5)];
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 // in the owner's own subtree, and the enumeration order, returned in
 // *prgiOrder, is a permutation picked by the input; window i has handle
 // i + 1. With fProcesses, each window also has a class, one of a few
-// processes (one of which cannot be opened) and a cloaking.
+// processes (one of which cannot be opened) and a cloaking, with its reasons.
 std::string BuildWindows(FuzzedDataProvider &fdp, std::vector<int> *prgiOrder, bool fProcesses);
 
 // Up to 16 change lines for a desktop of cWindow windows, each at a point of
