@@ -167,8 +167,7 @@ static int TaskbarOfRow(const WINDOWROW *prow)
         return taskbarAppWindow;
     if (fTool)
         return taskbarTool;
-    HWND hwndOwner = prow->fOwnerOfPass ? prow->hwndOwnerOfPass : prow->hwndOwnerAfter;
-    return hwndOwner ? taskbarOwned : taskbarUnowned;
+    return HwndOwnerOfRow(prow) ? taskbarOwned : taskbarUnowned;
 }
 
 // Reads the owners the pass did not, where the taskbar's rule needs them
@@ -267,7 +266,7 @@ static BOOL FKeyedByHwnd(const WINDOWROW *prow, uintptr_t *pkey)
 static BOOL FKeyedByFamily(const WINDOWROW *prow, uintptr_t *pkey)
 {
     *pkey = (uintptr_t)prow->verdict.hwndOwner;
-    return prow->verdict.why == whyListed || prow->verdict.why == whyFamily;
+    return FWalked(prow);
 }
 
 static BOOL FKeyedByOwner(const WINDOWROW *prow, uintptr_t *pkey)
@@ -355,6 +354,21 @@ const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, HWND hwnd, int *pckey)
         iEnd++;
     *pckey = iEnd - iLow;
     return iEnd > iLow ? &rgkey[iLow] : NULL;
+}
+
+BOOL FWalked(const WINDOWROW *prow)
+{
+    return prow->verdict.why == whyListed || prow->verdict.why == whyFamily;
+}
+
+HWND HwndOwnerOfRow(const WINDOWROW *prow)
+{
+    return prow->fOwnerOfPass ? prow->hwndOwnerOfPass : prow->hwndOwnerAfter;
+}
+
+BOOL FTaskbarButton(int taskbar)
+{
+    return taskbar == taskbarAppWindow || taskbar == taskbarUnowned;
 }
 
 int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd)

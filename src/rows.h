@@ -97,5 +97,16 @@ void FreeRows(DESKTOPROWS *prows);
 // null, and how many in *pckey, in enumeration order.
 const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, HWND hwnd, int *pckey);
 
+// Whether the row's pass went on to the walks: it is listed, or of a family
+// shown as another window.
+BOOL FWalked(const WINDOWROW *prow);
+
+// The row's owner as the taskbar's rule took it: as its pass read it, or as
+// read after the census.
+HWND HwndOwnerOfRow(const WINDOWROW *prow);
+
+// Whether the taskbar code says the window has a button.
+BOOL FTaskbarButton(int taskbar);
+
 // The row of the window, or -1 when the census has none for it.
 int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd);

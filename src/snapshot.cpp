@@ -69,14 +69,6 @@ static void PrintQuoted(const char *szKey, const char *s)
     NoteOutput(printf(" %s=\"%s\"", szKey, sz));
 }
 
-// The cloaking as DWMWA_CLOAKED answered it: its reasons, or no or ?.
-static void PrintCloaked(const WINDOWROW *prow)
-{
-    char szReasons[64];
-    FormatCloakedBy(prow->dwCloaked, szReasons, sizeof szReasons);
-    NoteOutput(printf(" cloaked=%s", prow->cloaked == cloakedYes ? szReasons : SzCloaked(prow)));
-}
-
 static void PrintWindowLine(const WINDOWROW *prow)
 {
     const RECT &rect = prow->rect;
@@ -90,7 +82,9 @@ static void PrintWindowLine(const WINDOWROW *prow)
         NoteOutput(printf(" pid=%lu", (unsigned long)prow->pid));
     if (prow->fProcess)
         PrintQuoted("process", prow->szProcess);
-    PrintCloaked(prow);
+    char szCloaked[64];
+    FormatCloakedWords(prow, szCloaked, sizeof szCloaked);
+    NoteOutput(printf(" cloaked=%s", szCloaked));
     PrintQuoted("title", prow->szTitle);
     if (prow->hwndOwnerDropped || prow->hwndPopupDropped)
         NoteOutput(printf("  # changed while read, so left out:"));

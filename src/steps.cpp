@@ -146,8 +146,7 @@ static void PrintRows(const DESKTOPROWS *prows, const ROWKEY *pkey, int ckey, co
 // own tests ended the pass), and the windows it owns.
 static void PrintFamily(const DESKTOPROWS *prows, const WINDOWROW *prow)
 {
-    BOOL fWalked = prow->verdict.why == whyListed || prow->verdict.why == whyFamily;
-    HWND hwndFamily = fWalked ? prow->verdict.hwndOwner : prow->hwnd;
+    HWND hwndFamily = FWalked(prow) ? prow->verdict.hwndOwner : prow->hwnd;
     char szFamily[16];
     NoteOutput(printf("  its family, whose walks up stop at %s\n", SzHwnd(hwndFamily, szFamily)));
     int ckey;
@@ -161,7 +160,6 @@ static void PrintFamily(const DESKTOPROWS *prows, const WINDOWROW *prow)
 static void PrintTaskbar(const WINDOWROW *prow)
 {
     char szOwner[16];
-    HWND hwndOwner = prow->fOwnerOfPass ? prow->hwndOwnerOfPass : prow->hwndOwnerAfter;
     NoteOutput(printf("  taskbar: %s: ", SzTaskbar(prow->taskbar)));
     switch (prow->taskbar) {
     case taskbarNotVisible: NoteOutput(printf("not visible")); break;
@@ -172,10 +170,10 @@ static void PrintTaskbar(const WINDOWROW *prow)
     case taskbarAppWindow: NoteOutput(printf("WS_EX_APPWINDOW")); break;
     case taskbarTool: NoteOutput(printf("a tool window")); break;
     case taskbarUnowned: NoteOutput(printf("visible and not owned")); break;
-    default: NoteOutput(printf("owned by %s, without WS_EX_APPWINDOW", SzHwnd(hwndOwner, szOwner))); break;
+    default: NoteOutput(printf("owned by %s, without WS_EX_APPWINDOW", SzHwnd(HwndOwnerOfRow(prow), szOwner))); break;
     }
     NoteOutput(printf("\n"));
-    BOOL fButton = prow->taskbar == taskbarAppWindow || prow->taskbar == taskbarUnowned;
+    BOOL fButton = FTaskbarButton(prow->taskbar);
     BOOL fEntry = prow->verdict.why == whyListed;
     if (prow->taskbar != taskbarBothStyles && prow->taskbar != taskbarGone && fButton != fEntry)
         NoteOutput(printf("    so it has %s\n", fButton ? "a taskbar button, but no switcher entry"

@@ -35,8 +35,7 @@ static void FormatOrNone(BOOL fSome, const char *szSome, BOOL fTsv, char *sz, si
 // One cell of the table or of --tsv, escaped as its output needs.
 static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size_t cch)
 {
-    BOOL fWalked = prow->verdict.why == whyListed || prow->verdict.why == whyFamily;
-    char szValue[cchFieldMax];
+    char szValue[32];
     switch (col) {
     case colHwnd: FormatHwnd(prow->hwnd, sz, cch); break;
     case colPosition:
@@ -52,11 +51,13 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
     case colEntry:
     case colOwner:
         FormatHwnd(col == colEntry ? prow->verdict.hwndEntry : prow->verdict.hwndOwner, szValue, sizeof szValue);
-        FormatOrNone(fWalked, szValue, fTsv, sz, cch);
+        FormatOrNone(FWalked(prow), szValue, fTsv, sz, cch);
         break;
     case colCloaked:
-        FormatCloakedBy(prow->dwCloaked, szValue, sizeof szValue);
-        snprintf(sz, cch, "%s", fTsv || prow->cloaked != cloakedYes ? SzCloaked(prow) : szValue);
+        if (fTsv)
+            snprintf(sz, cch, "%s", SzCloaked(prow));
+        else
+            FormatCloakedWords(prow, sz, cch);
         break;
     case colCloakedBy: FormatCloakedBy(prow->dwCloaked, sz, cch); break;
     case colTaskbar: snprintf(sz, cch, "%s", SzTaskbar(prow->taskbar)); break;
@@ -89,9 +90,10 @@ void PrintTsv(const DESKTOPROWS *prows)
 
 void PrintTable(const DESKTOPROWS *prows)
 {
-    int rgcchWidth[ccolTable];
+    // The title, last, is not padded: only the columns before it are measured.
+    int rgcchWidth[ccolTable] = {0};
     char szCell[cchFieldMax];
-    for (int icol = 0; icol < ccolTable; icol++) {
+    for (int icol = 0; icol + 1 < ccolTable; icol++) {
         rgcchWidth[icol] = (int)strlen(SzTableHeader(rgcolTable[icol]));
         for (int irow = 0; irow < prows->crow; irow++) {
             FormatCell(&prows->rgrow[irow], rgcolTable[icol], FALSE, szCell, sizeof szCell);

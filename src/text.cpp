@@ -53,7 +53,7 @@ void FormatWhyWords(const WINDOWROW *prow, char *sz, size_t cch)
 
 const char *SzTaskbar(int taskbar)
 {
-    return taskbar == taskbarBothStyles ? "?" : taskbar == taskbarAppWindow || taskbar == taskbarUnowned ? "yes" : "no";
+    return taskbar == taskbarBothStyles ? "?" : FTaskbarButton(taskbar) ? "yes" : "no";
 }
 
 const char *SzCloaked(const WINDOWROW *prow)
@@ -78,4 +78,12 @@ void FormatCloakedBy(DWORD dwCloaked, char *sz, size_t cch)
     }
     if (dwOther)
         snprintf(sz + ich, cch - ich, "%s0x%08lx", ich ? "+" : "", (unsigned long)dwOther);
+}
+
+void FormatCloakedWords(const WINDOWROW *prow, char *sz, size_t cch)
+{
+    if (prow->cloaked == cloakedYes)
+        FormatCloakedBy(prow->dwCloaked, sz, cch);
+    else
+        snprintf(sz, cch, "%s", SzCloaked(prow));
 }

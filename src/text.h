@@ -34,3 +34,7 @@ const char *SzCloaked(const WINDOWROW *prow);
 // and any other bits in hexadecimal; empty when it is not, or when the
 // desktop cannot say.
 void FormatCloakedBy(DWORD dwCloaked, char *sz, size_t cch);
+
+// "no", "?", or the reasons why the window is cloaked, as the table and a
+// desktop file say it.
+void FormatCloakedWords(const WINDOWROW *prow, char *sz, size_t cch);
