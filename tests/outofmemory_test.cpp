@@ -104,7 +104,7 @@ TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
     const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(100, 0x100);
     cbAllocMax = SIZE_MAX;
     for (const std::vector<std::string> &rgsArg :
-         std::vector<std::vector<std::string>>{{}, {"--tsv"}, {"--desktop"}}) {
+         std::vector<std::vector<std::string>>{{}, {"--tsv"}, {"--steps"}, {"--desktop"}}) {
         Load(sDesktop);
         int status;
         std::string sErr;

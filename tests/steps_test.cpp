@@ -334,6 +334,196 @@ TEST(Steps, VeryLongPassIsShownInPart)
         << output.sOut.substr(output.sOut.size() - 2000);
 }
 
+// The words --steps puts after each answer, one behaviour a row: each row's
+// lines must stand in the output of --steps for its window, in that order.
+struct WordsCase {
+    const char *szName;
+    const char *szDesktop;
+    const char *szWindow;
+    const char *szLines;
+};
+
+void PrintTo(const WordsCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const WordsCase rgwords[] = {
+    // Its answer is a visibility, and the pass asks nothing more.
+    {"HiddenWindowIsNotVisible", "window 0x20 hidden", "0x20",
+     "  its own tests\n"
+     "    IsWindowVisible(0x00000020)              0: not visible, so not listed\n"
+     "  verdict: hidden\n"},
+    {"ToolWindowSaysItIsOne", "window 0x20 exstyle=0x80", "0x20",
+     "    IsWindowVisible(0x00000020)              1: visible\n"
+     "    GetWindowLongA(0x00000020, GWL_EXSTYLE)  0x00000080 (WS_EX_TOOLWINDOW): a tool window, so not listed\n"
+     "  verdict: tool window\n"},
+    {"BothStylesAreNamedWithTheirSeparator", "window 0x20 exstyle=0x40080", "0x20",
+     "    GetWindowLongA(0x00000020, GWL_EXSTYLE)  0x00040080 (WS_EX_TOOLWINDOW, WS_EX_APPWINDOW): a tool window, "
+     "so not listed\n"},
+    {"VisibleWindowOfNeitherStyle", "window 0x20 rect=1,2,11,22", "0x20",
+     "    IsWindowVisible(0x00000020)              1: visible\n"
+     "    GetWindowLongA(0x00000020, GWL_EXSTYLE)  0x00000000: not a tool window\n"
+     "    GetWindowRect(0x00000020, &rect)         1,2,11,22\n"
+     "    IsRectEmpty(&rect)                       0: 10 by 20\n"},
+    {"NoArea", "window 0x20 rect=5,5,5,50", "0x20",
+     "    IsRectEmpty(&rect)                       1: no area, so not listed\n  verdict: no area\n"},
+    {"WalkUpStopsAtAHiddenOwner", "window 0x20 owner=0x10\nwindow 0x10 hidden", "0x20",
+     "    GetWindow(0x00000020, GW_OWNER)          0x00000010\n"
+     "    GetWindowLongA(0x00000010, GWL_EXSTYLE)  0x00000000\n"
+     "    IsWindowVisible(0x00000010)              0: not visible, so it stops at 0x00000020\n"},
+    {"WalkUpStopsWithNoOwner", "window 0x20", "0x20",
+     "    GetWindowLongA(0x00000020, GWL_EXSTYLE)  0x00000000: no WS_EX_APPWINDOW, so on to its owner\n"
+     "    GetWindow(0x00000020, GW_OWNER)          0x00000000: none\n"
+     "    GetWindowLongA(0x00000000, GWL_EXSTYLE)  0x00000000\n"
+     "    IsWindowVisible(0x00000000)              0: no owner, so it stops at 0x00000020\n"},
+    {"WalkUpStopsAtAnAppWindow", "window 0x20 owner=0x10 exstyle=0x40000\nwindow 0x10", "0x20",
+     "  the walk up the owners\n"
+     "    GetWindowLongA(0x00000020, GWL_EXSTYLE)  0x00040000 (WS_EX_APPWINDOW): so it stops at 0x00000020\n"
+     "  the walk down the last active pop-ups\n"},
+    {"WalkUpStopsBelowAToolOwner", "window 0x20 owner=0x10\nwindow 0x10 exstyle=0x80", "0x20",
+     "    GetWindowLongA(0x00000010, GWL_EXSTYLE)  0x00000080 (WS_EX_TOOLWINDOW)\n"
+     "    IsWindowVisible(0x00000010)              1: but a tool window, so it stops at 0x00000020\n"},
+    {"WalkUpClimbs", "window 0x20 owner=0x10\nwindow 0x10", "0x20",
+     "    IsWindowVisible(0x00000010)              1: visible, not a tool window, so it climbs to 0x00000010\n"
+     "    GetWindowLongA(0x00000010, GWL_EXSTYLE)  0x00000000: no WS_EX_APPWINDOW, so on to its owner\n"
+     "    GetWindow(0x00000010, GW_OWNER)          0x00000000: none\n"},
+    {"WalkDownEndsOnTheWindowItself", "window 0x20", "0x20",
+     "  the walk down the last active pop-ups\n"
+     "    GetLastActivePopup(0x00000020)           0x00000020: itself, so it ends on 0x00000020\n"
+     "  verdict: listed, position 0\n"},
+    {"WalkDownEndsOnAShownPopup", "window 0x20 popup=0x30\nwindow 0x30 owner=0x20", "0x20",
+     "    GetLastActivePopup(0x00000020)           0x00000030\n"
+     "    GetWindowLongA(0x00000030, GWL_EXSTYLE)  0x00000000\n"
+     "    IsWindowVisible(0x00000030)              1: visible, not a tool window, so it ends on 0x00000030\n"
+     "  verdict: shown as 0x00000030\n"},
+    {"WalkDownPassesAHiddenPopupAndEndsOnIt",
+     "window 0x20 popup=0x30\nwindow 0x30 owner=0x20 hidden", "0x20",
+     "    IsWindowVisible(0x00000030)              0: not visible, so on down from 0x00000030\n"
+     "    GetLastActivePopup(0x00000030)           0x00000030: itself, so it ends on 0x00000030\n"
+     "  verdict: no entry: ends on 0x00000030\n"},
+    {"WalkDownPassesAToolPopup", "window 0x20 popup=0x30\nwindow 0x30 owner=0x20 exstyle=0x80", "0x20",
+     "    GetWindowLongA(0x00000030, GWL_EXSTYLE)  0x00000080 (WS_EX_TOOLWINDOW)\n"
+     "    IsWindowVisible(0x00000030)              1: but a tool window, so on down from 0x00000030\n"},
+    {"EmptyFamilyAndNoWindowsOwned", "window 0x20 hidden", "0x20",
+     "  its family, whose walks up stop at 0x00000020\n    none\n  the windows it owns\n    none\n"},
+    // A window whose pass ends in its own tests is looked up as the window
+    // its family's walks stop at: here that of a dialog that climbed to it.
+    {"FamilyOfAWindowOfNoAreaIsFoundByIt", "window 0x24 owner=0x20\nwindow 0x20 rect=0,0,0,0", "0x20",
+     "  verdict: no area\n"
+     "  its family, whose walks up stop at 0x00000020\n"
+     "    0x00000024  no entry: ends on 0x00000020\n"
+     "  the windows it owns\n"
+     "    0x00000024  no entry: ends on 0x00000020\n"},
+    // The windows a window owns are its own, not those of its family's window.
+    {"WindowsOwnedAreItsOwn", "window 0x30 owner=0x20\nwindow 0x20 owner=0x10\nwindow 0x10\nwindow 0x40 owner=0x10",
+     "0x20",
+     "  its family, whose walks up stop at 0x00000010\n"
+     "    0x00000030  shown as 0x00000010\n"
+     "    0x00000020  shown as 0x00000010 (this window)\n"
+     "    0x00000010  listed, position 0\n"
+     "    0x00000040  shown as 0x00000010\n"
+     "  the windows it owns\n"
+     "    0x00000030  shown as 0x00000010\n"
+     "  taskbar: no: owned by 0x00000010, without WS_EX_APPWINDOW\n"},
+    // The owner the taskbar's rule names is the one the pass read, though
+    // the window has another owner by the time the windows owned are found.
+    {"TaskbarNamesTheOwnerThePassRead",
+     "window 0x20 owner=0x10\nwindow 0x10\nwindow 0x30\nbefore GetWindowTextA 0x20 set 0x20 owner=0x30", "0x20",
+     "  taskbar: no: owned by 0x00000010, without WS_EX_APPWINDOW\n"},
+    {"PidAndProcessThatCannotBeRead",
+     "window 0x20 pid=5 process=\"a.exe\" class=\"C\"\nbefore GetWindowThreadProcessId 0x20 destroy 0x20", "0x20",
+     "0x00000020  \n  pid ?, process ?, class C\n"},
+    {"ProcessThatCannotBeNamed", "window 0x20 pid=5 class=\"C\"", "0x20", "  pid 5, process ?, class C\n"},
+    // A listed window that is cloaked is one the rules list but newer
+    // switchers leave out; nobody else is, nor one whose cloaking is unknown.
+    {"ListedAndCloaked", "window 0x20 cloaked=shell", "0x20",
+     "  verdict: listed, position 0, but cloaked\n"},
+    {"ListedWithCloakingUnknown", "window 0x20 cloaked=?", "0x20",
+     "  verdict: listed, position 0\n"
+     "  its family, whose walks up stop at 0x00000020\n"
+     "    0x00000020  listed, position 0 (this window)\n"},
+    {"CloakedMemberOfAFamilyShownAsAnother",
+     "window 0x20 popup=0x30 cloaked=app\nwindow 0x30 owner=0x20 cloaked=app", "0x20",
+     "  verdict: shown as 0x00000030\n"
+     "  its family, whose walks up stop at 0x00000020\n"
+     "    0x00000020  shown as 0x00000030 (this window)\n"
+     "    0x00000030  listed, position 0, but cloaked\n"},
+    // In --steps a title's high bytes stand as they are, and a class's
+    // control bytes are escaped.
+    {"TitleAndClassAreEscapedForPeople", "window 0x20 title=\"caf\\xe9 \\x80\\xff\\t\" class=\"a\\x01b\\x1b\"", "0x20",
+     "0x00000020  caf\xe9 \x80\xff\\t\n  pid 0, process ?, class a\\x01b\\x1b\n"},
+};
+
+class Words : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(Words, StandInTheStepsOfTheWindow)
+{
+    const WordsCase &words = GetParam();
+    Output output = RunWhy(words.szDesktop, {"--steps", words.szWindow});
+    EXPECT_EQ(output.status, 0);
+    EXPECT_NE(output.sOut.find(words.szLines), std::string::npos) << words.szLines << "\nis not in\n" << output.sOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Words, testing::ValuesIn(rgwords),
+                         [](const testing::TestParamInfo<WordsCase> &info) { return info.param.szName; });
+
+// A family and the windows owned, listed in enumeration order, which is
+// not the order of their handles, whatever the sort does with equal keys.
+TEST(Steps, FamilyAndWindowsOwnedComeInEnumerationOrder)
+{
+    Output output = RunWhy("window 0x50 owner=0x10\nwindow 0x30 owner=0x10\nwindow 0x60 owner=0x10 exstyle=0x80\n"
+                           "window 0x40 owner=0x10\nwindow 0x10 popup=0x40\nwindow 0x20 owner=0x10\n",
+                           {"--steps", "0x10"});
+    EXPECT_NE(output.sOut.find("  its family, whose walks up stop at 0x00000010\n"
+                               "    0x00000050  shown as 0x00000040\n"
+                               "    0x00000030  shown as 0x00000040\n"
+                               "    0x00000040  listed, position 0\n"
+                               "    0x00000010  shown as 0x00000040 (this window)\n"
+                               "    0x00000020  shown as 0x00000040\n"
+                               "  the windows it owns\n"
+                               "    0x00000050  shown as 0x00000040\n"
+                               "    0x00000030  shown as 0x00000040\n"
+                               "    0x00000060  tool window\n"
+                               "    0x00000040  listed, position 0\n"
+                               "    0x00000020  shown as 0x00000040\n"),
+              std::string::npos)
+        << output.sOut;
+}
+
+// The lines of the text that start with the prefix.
+size_t CountLinesStarting(const std::string &s, const std::string &sPrefix)
+{
+    size_t c = 0;
+    for (size_t i = 0; i < s.size(); i = s.find('\n', i) + 1) {
+        if (s.compare(i, sPrefix.size(), sPrefix) == 0)
+            c++;
+        if (s.find('\n', i) == std::string::npos)
+            break;
+    }
+    return c;
+}
+
+// A pass of 1,605 queries keeps its first 1,024, the last of them with the
+// words of its answer, and counts the rest.
+TEST(Steps, VeryLongPassKeepsTheDocumentedNumberOfSteps)
+{
+    std::string sDesktop = "window 1\n";
+    for (int i = 2; i <= 400; i++)
+        sDesktop = "window " + std::to_string(i) + " owner=" + std::to_string(i - 1) + "\n" + sDesktop;
+    Output output = RunWhy(sDesktop, {"--steps", "0x190"});
+    size_t cQueryLines = 0;
+    for (const char *szCall : {"    IsWindowVisible(", "    GetWindowLongA(", "    GetWindowRect(", "    IsRectEmpty(",
+                               "    GetWindow(", "    GetLastActivePopup("})
+        cQueryLines += CountLinesStarting(output.sOut, szCall);
+    EXPECT_EQ(cQueryLines, 1024u);
+    // The 1,024th: the fourth query of the 255th climb, from 0x92 to 0x91.
+    EXPECT_NE(output.sOut.find("    IsWindowVisible(0x00000091)              1: visible, not a tool window, so it "
+                               "climbs to 0x00000091\n    ... and 581 more queries, not kept\n"),
+              std::string::npos)
+        << output.sOut.substr(output.sOut.size() - 600);
+}
+
 // The examples that README.md shows are the programs' output, byte for byte.
 TEST(Readme, ShowsTheSampleDesktopAsTheProgramsDo)
 {

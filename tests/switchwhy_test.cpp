@@ -218,6 +218,15 @@ TEST(Escaping, HostileTextStaysInItsField)
     EXPECT_EQ(std::count(resultTable.sOut.begin(), resultTable.sOut.end(), '\n'), 2);
 }
 
+// The README promises that no field of --tsv holds a double quote: nor does
+// a process name's.
+TEST(Escaping, QuoteInAProcessNameIsEscapedInTsv)
+{
+    RunResult result = RunOn("window 0x10 pid=3 process=\"C:\\\\a\\\"b.exe\"", {"--tsv"});
+    EXPECT_EQ(FieldOfTsvRow(result.sOut, LineOf(result.sOut, "0x00000010"), "process"), "a\\x22b.exe");
+    EXPECT_EQ(result.sOut.find('"'), std::string::npos) << result.sOut;
+}
+
 TEST(Escaping, TitleAndClassAreCutAsSwitchlistCutsTitles)
 {
     RunResult result =
@@ -267,6 +276,17 @@ const OptionCase rgoption[] = {
      "switchwhy: unknown option '--\\x1b[2J%n\\n\\xe9' (see switchwhy --help)\n"},
     {"LongOptionIsShownCut", {"--" + std::string(100, 'o')}, 2,
      "switchwhy: unknown option '--" + std::string(61, 'o') + "' (see switchwhy --help)\n"},
+    {"OptionOfTheCutIsShownWhole", {"--" + std::string(61, 'o')}, 2,
+     "switchwhy: unknown option '--" + std::string(61, 'o') + "' (see switchwhy --help)\n"},
+    {"OptionOneOverTheCutIsCut", {"--" + std::string(62, 'o')}, 2,
+     "switchwhy: unknown option '--" + std::string(61, 'o') + "' (see switchwhy --help)\n"},
+    {"QuotesOfAnOptionAreShownAsTheyStand", {"--a'b\"c"}, 2,
+     "switchwhy: unknown option '--a'b\"c' (see switchwhy --help)\n"},
+    {"UnknownAfterAKnownOption", {"--tsv", "--bogus"}, 2, "switchwhy: unknown option '--bogus' (see switchwhy --help)\n"},
+    {"UnknownBeforeAKnownOption", {"--bogus", "--steps"}, 2,
+     "switchwhy: unknown option '--bogus' (see switchwhy --help)\n"},
+    {"EmptyWindowAfterTheEndOfOptions", {"--", ""}, 2,
+     "switchwhy: an empty WINDOW names no window (see switchwhy --help)\n"},
 };
 
 class Option : public testing::TestWithParam<OptionCase> {};
@@ -354,6 +374,17 @@ const SnapshotCase rgsnapshot[] = {
       "title=\"\"  # changed while read, so left out: owner 0x20",
       "window 0x20 visible exstyle=0x00000000 owner=0x10 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
       "title=\"\""}},
+    // As read, 0x10 and 0x20 own each other, and 0x20's pop-up is 0x10:
+    // once the cycle is broken, 0x10 is no longer 0x20's to be its pop-up.
+    {"PopupInAnOwnerCycle",
+     "window 0x10 owner=0x20\nwindow 0x20 popup=0x10\n"
+     "before GetWindow 0x20 set 0x10 owner=0\nbefore GetWindow 0x20 set 0x20 owner=0x10\n"
+     "before GetLastActivePopup 0x20 set 0x20 owner=0\nbefore GetLastActivePopup 0x20 set 0x10 owner=0x20\n"
+     "before GetLastActivePopup 0x20 set 0x20 popup=0x10",
+     {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\"  # changed while read, so left out: owner 0x20",
+      "window 0x20 visible exstyle=0x00000000 owner=0x10 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
+      "title=\"\"  # changed while read, so left out: pop-up 0x10"}},
     // The image's name is empty: the process could be opened and named.
     {"ImagePathEndingInASeparator", "window 0x10 pid=4 process=\"C:\\\\Apps\\\\\"",
      {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=4 process=\"\" "
@@ -463,6 +494,41 @@ TEST(Queries, TheRulesComeFirstOncePerWindow)
     }
     rgsExpected.push_back("OpenProcess 0");
     EXPECT_EQ(rgsLog, rgsExpected);
+}
+
+// --desktop reads each window's facts once, in the order of a window line,
+// the owner before the last active pop-up, and then what every output reads.
+TEST(Queries, DesktopReadsEachFactOnceInTheOrderOfItsLine)
+{
+    Load("window 0x20 owner=0x10\nwindow 0x10 popup=0x20");
+    int status;
+    RunSwitchwhyMain({"--desktop"}, &status);
+    std::vector<std::string> rgsExpected = {"EnumWindows"};
+    for (const char *szHwnd : {"0x20", "0x10"}) {
+        for (const char *szCall : {"IsWindowVisible", "GetWindowLongA", "GetWindow", "GetLastActivePopup", "GetWindowRect"})
+            rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
+    }
+    for (const char *szHwnd : {"0x20", "0x10"}) {
+        for (const char *szCall : {"GetWindowTextA", "GetClassNameA", "GetWindowThreadProcessId", "DwmGetWindowAttribute"})
+            rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
+    }
+    rgsExpected.push_back("OpenProcess 0");
+    EXPECT_EQ(SimWm_Log(), rgsExpected);
+}
+
+// The taskbar's rule needs the owner of a window of no area, whose pass did
+// not read it; not when the window's process could not be read, since the
+// window is then gone.
+TEST(Queries, TableReadsNoOwnerOfAWindowWhoseProcessIsUnknown)
+{
+    for (bool fGone : {false, true}) {
+        Load(std::string("window 0x20 rect=0,0,0,0 pid=3\n") +
+             (fGone ? "before GetWindowThreadProcessId 0x20 destroy 0x20\n" : ""));
+        int status;
+        RunSwitchwhyMain({}, &status);
+        std::vector<std::string> rgsLog = SimWm_Log();
+        EXPECT_EQ(std::count(rgsLog.begin(), rgsLog.end(), "GetWindow 0x20"), fGone ? 0 : 1) << fGone;
+    }
 }
 
 }  // namespace

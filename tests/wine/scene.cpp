@@ -100,6 +100,19 @@ std::string ManyExpected()
     return s;
 }
 
+// B21 is active, so it stands for owner B and comes first; owner A stands
+// for itself, last; between them the windows alone, the newest first.
+std::string BigFamiliesExpected()
+{
+    std::string s = "cWindows: 18\r\n0: B21\r\n";
+    for (int i = 45, iLine = 1; i >= 0; i -= 3, iLine++) {
+        char sz[32];
+        snprintf(sz, sizeof sz, "%d: %c%02d alone\r\n", iLine, "AB"[i % 2], i);
+        s += sz;
+    }
+    return s + "17: Owner A\r\n";
+}
+
 const Scene rgscene[] = {
     {"empty", [] {}, "", "cWindows: 0\r\n"},
     {"plain", [] { Make("Plain"); }, "", "cWindows: 1\r\n0: Plain\r\n"},
@@ -202,6 +215,23 @@ const Scene rgscene[] = {
          Activate(hwndDialog);
      },
      "", "cWindows: 3\r\n0: Dialog\r\n1: App window\r\n2: Under a hidden owner\r\n"},
+    // Two families of many members, made in turn among windows of their
+    // own: the rows of a family share the key they are sorted by, and
+    // --steps must list them in enumeration order, replayed natively.
+    {"big-families",
+     [] {
+         HWND rghwndOwner[2] = {Make("Owner A"), Make("Owner B")}, hwndActive = NULL;
+         for (int i = 0; i < 48; i++) {
+             char sz[16];
+             snprintf(sz, sizeof sz, "%c%02d", "AB"[i % 2], i);
+             HWND hwnd = Make(sz, rghwndOwner[i % 2], i % 7 == 6 ? WS_EX_TOOLWINDOW : 0);
+             hwndActive = i == 21 ? hwnd : hwndActive;
+             if (i % 3 == 0)
+                 Make((sz + std::string(" alone")).c_str());
+         }
+         Activate(hwndActive);
+     },
+     "", BigFamiliesExpected()},
 };
 
 // Runs the command line with standard output sent to the file; its exit code.
