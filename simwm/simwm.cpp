@@ -450,6 +450,20 @@ BOOL CloseHandle(HANDLE hObject)
     return TRUE;
 }
 
+// The calling thread's last error: what SetLastError left, since no call
+// of simwm's sets one.
+static DWORD dwLastError;
+
+DWORD GetLastError(void)
+{
+    return dwLastError;
+}
+
+void SetLastError(DWORD dwErrCode)
+{
+    dwLastError = dwErrCode;
+}
+
 HRESULT DwmGetWindowAttribute(HWND hwnd, DWORD dwAttribute, PVOID pvAttribute, DWORD cbAttribute)
 {
     const HRESULT hrInvalidArg = (HRESULT)0x80070057u;

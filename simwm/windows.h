@@ -45,6 +45,14 @@ typedef BOOL(CALLBACK *WNDENUMPROC)(HWND, LPARAM);
 #define MAX_PATH 260
 #define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
 
+// The system's errors that the programs name.
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_HANDLE_DISK_FULL 39L
+#define ERROR_BROKEN_PIPE 109L
+#define ERROR_DISK_FULL 112L
+#define ERROR_NO_DATA 232L
+
 #define S_OK ((HRESULT)0)
 #define SUCCEEDED(hr) ((HRESULT)(hr) >= 0)
 #define FAILED(hr) ((HRESULT)(hr) < 0)
@@ -63,4 +71,6 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD lpdwProcessId);
 HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
 BOOL QueryFullProcessImageNameA(HANDLE hProcess, DWORD dwFlags, LPSTR lpExeName, PDWORD lpdwSize);
 BOOL CloseHandle(HANDLE hObject);
+DWORD GetLastError(void);
+void SetLastError(DWORD dwErrCode);
 }

@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-// Whether the argument names a window by its handle ("0x" and 1 to 8
-// hexadecimal digits), and which.
-static BOOL FHandleOfName(const char *szWindow, HWND *phwnd)
+// Whether the argument names a window by its handle as switchwhy writes
+// one ("0x" and 1 to 8 hexadecimal digits), and which.
+static BOOL FHexHandleOfName(const char *szWindow, HWND *phwnd)
 {
     if (szWindow[0] != '0' || szWindow[1] != 'x')
         return FALSE;
@@ -24,6 +24,22 @@ static BOOL FHandleOfName(const char *szWindow, HWND *phwnd)
     }
     *phwnd = (HWND)(uintptr_t)hwnd;
     return cDigit > 0;
+}
+
+// Whether the argument is a handle in decimal, as PowerShell and .NET print
+// a window handle, and which; it names a window only if one has it.
+static BOOL FDecimalHandleOfName(const char *szWindow, HWND *phwnd)
+{
+    uint64_t hwnd = 0;
+    for (const char *pch = szWindow; *pch; pch++) {
+        if (*pch < '0' || *pch > '9')
+            return FALSE;
+        hwnd = hwnd * 10 + (uint64_t)(*pch - '0');
+        if (hwnd > UINT32_MAX)
+            return FALSE;
+    }
+    *phwnd = (HWND)(uintptr_t)hwnd;
+    return szWindow[0] != '\0';
 }
 
 static char ChLower(char ch)
@@ -45,24 +61,44 @@ static BOOL FHolds(const char *szText, const char *szPart)
     }
 }
 
-static BOOL FRowNamed(const WINDOWROW *prow, const char *szWindow)
-{
+// What a name asks for: a handle, or text.
+struct WINDOWNAME {
+    const char *szText;  // null when it names a handle
     HWND hwnd;
-    if (FHandleOfName(szWindow, &hwnd))
-        return prow->hwnd == hwnd;
-    return FHolds(prow->szTitle, szWindow) || FHolds(prow->szClass, szWindow) ||
-           (prow->fProcess && FHolds(prow->szProcess, szWindow));
+};
+
+static WINDOWNAME NameOf(const DESKTOPROWS *prows, const char *szWindow)
+{
+    WINDOWNAME name = {szWindow, NULL};
+    if (FHexHandleOfName(szWindow, &name.hwnd) ||
+        (FDecimalHandleOfName(szWindow, &name.hwnd) && IrowOfHwnd(prows, name.hwnd) >= 0))
+        name.szText = NULL;
+    return name;
 }
 
-int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow)
+static BOOL FRowNamed(const WINDOWROW *prow, const WINDOWNAME &name)
 {
-    int crowSelected = 0;
-    for (int irow = 0; irow < prows->crow; irow++) {
-        WINDOWROW *prow = &prows->rgrow[irow];
-        prow->fSelected = cszWindow == 0;
-        for (int isz = 0; isz < cszWindow && !prow->fSelected; isz++)
-            prow->fSelected = FRowNamed(prow, rgszWindow[isz]);
-        crowSelected += prow->fSelected;
+    if (!name.szText)
+        return prow->hwnd == name.hwnd;
+    return FHolds(prow->szTitle, name.szText) || FHolds(prow->szClass, name.szText) ||
+           (prow->fProcess && FHolds(prow->szProcess, name.szText));
+}
+
+int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow, BOOL *rgfMatched)
+{
+    for (int irow = 0; irow < prows->crow; irow++)
+        prows->rgrow[irow].fSelected = cszWindow == 0;
+    for (int isz = 0; isz < cszWindow; isz++) {
+        WINDOWNAME name = NameOf(prows, rgszWindow[isz]);
+        rgfMatched[isz] = FALSE;
+        for (int irow = 0; irow < prows->crow; irow++) {
+            WINDOWROW *prow = &prows->rgrow[irow];
+            if (FRowNamed(prow, name))
+                prow->fSelected = rgfMatched[isz] = TRUE;
+        }
     }
+    int crowSelected = 0;
+    for (int irow = 0; irow < prows->crow; irow++)
+        crowSelected += prows->rgrow[irow].fSelected;
     return crowSelected;
 }

@@ -5,7 +5,9 @@
 
 #include "rows.h"
 
-// Marks the rows of the windows named: by a handle, or by text found in the
-// title, the class or the process name, ASCII letters without regard to
-// case; with no name, every row. The number of rows marked.
-int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow);
+// Marks the rows of the windows named: by a handle ("0x" and 1 to 8
+// hexadecimal digits, or decimal digits that are some window's handle), or
+// by text found in the title, the class or the process name, ASCII letters
+// without regard to case; with no name, every row. Sets rgfMatched[i] when
+// name i marked some row. The number of rows marked.
+int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow, BOOL *rgfMatched);

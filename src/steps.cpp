@@ -117,15 +117,31 @@ static void PrintPass(const DESKTOPROWS *prows, const WINDOWROW *prow)
 }
 
 // The row's verdict in the table's words, with its position when listed.
+static void FormatVerdict(const WINDOWROW *prow, char *sz, size_t cch)
+{
+    if (prow->iPosition >= 0)
+        snprintf(sz, cch, "listed, position %d%s", prow->iPosition, prow->cloaked == cloakedYes ? ", but cloaked" : "");
+    else
+        FormatWhyWords(prow, sz, cch);
+}
+
 static void PrintVerdictOf(const WINDOWROW *prow, const WINDOWROW *prowSelf)
 {
     char szWords[64];
-    FormatWhyWords(prow, szWords, sizeof szWords);
-    if (prow->iPosition >= 0)
-        NoteOutput(printf("listed, position %d%s", prow->iPosition, prow->cloaked == cloakedYes ? ", but cloaked" : ""));
-    else
-        NoteOutput(printf("%s", szWords));
-    NoteOutput(printf("%s\n", prow == prowSelf ? " (this window)" : ""));
+    FormatVerdict(prow, szWords, sizeof szWords);
+    NoteOutput(printf("%s%s\n", szWords, prow == prowSelf ? " (this window)" : ""));
+}
+
+// The verdict, and for a family the title of the window its walk ended on,
+// so that the reader sees which window that is.
+static void PrintVerdictLine(const DESKTOPROWS *prows, const WINDOWROW *prow)
+{
+    char szWords[64], szTitle[cchFieldMax] = "";
+    FormatVerdict(prow, szWords, sizeof szWords);
+    int irowEntry = prow->verdict.why == whyFamily ? IrowOfHwnd(prows, prow->verdict.hwndEntry) : -1;
+    if (irowEntry >= 0)
+        EscapeText(prows->rgrow[irowEntry].szTitle, FALSE, FALSE, szTitle, sizeof szTitle);
+    NoteOutput(printf("  verdict: %s%s%s\n", szWords, *szTitle ? "  " : "", szTitle));
 }
 
 // The rows that keys name, each with its verdict; szNone when there are none.
@@ -215,8 +231,7 @@ static void PrintWindowSteps(const DESKTOPROWS *prows, const WINDOWROW *prow)
     NoteOutput(printf("%s  %s\n", SzHwnd(prow->hwnd, szHwnd), szTitle));
     NoteOutput(printf("  pid %s, process %s, class %s\n", prow->fPid ? szPid : "?", szProcess, szClass));
     PrintPass(prows, prow);
-    NoteOutput(printf("  verdict: "));
-    PrintVerdictOf(prow, NULL);
+    PrintVerdictLine(prows, prow);
     PrintFamily(prows, prow);
     PrintTaskbar(prow);
     PrintCloaking(prow);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "output.h"
@@ -35,10 +36,12 @@ static const char szUsage[] =
     "               its family, its taskbar button and its cloaking\n"
     "  --desktop    the live desktop as a desktop file, for the simulated\n"
     "               window manager to replay\n"
-    "  --help       this text\n"
-    "A WINDOW is a handle, 0x and 1 to 8 hexadecimal digits, or text found in\n"
-    "the window's title, class or process name (ASCII letters in any case);\n"
-    "only the windows named are shown. After --, every argument is a WINDOW.\n"
+    "  --help, -h, /?  this text\n"
+    "A WINDOW is a handle, 0x and 1 to 8 hexadecimal digits as the hwnd column\n"
+    "shows it or in decimal as PowerShell prints MainWindowHandle, or text\n"
+    "found in the window's title, class or process name (ASCII letters in any\n"
+    "case); only the windows named are shown. After --, every argument is a\n"
+    "WINDOW.\n"
     "Exit status: 0 when the output was written, 1 when it could not be,\n"
     "2 for a usage error, 3 when no window matches.\n";
 
@@ -62,12 +65,18 @@ static BOOL FUsageError(const char *szWhat, const char *szArg)
     return FALSE;
 }
 
+// The format an option asks for, or -1 when it is none; a help flag as a
+// user of Windows or of any other system types it is help too.
 static int FormatOfOption(const char *szArg)
 {
-    static const char *const rgszOption[] = {"--tsv", "--steps", "--desktop", "--help"};
-    for (int i = 0; i < 4; i++) {
-        if (strcmp(szArg, rgszOption[i]) == 0)
-            return formatTsv + i;
+    static const struct {
+        const char *szOption;
+        int format;
+    } rgoption[] = {{"--tsv", formatTsv}, {"--steps", formatSteps}, {"--desktop", formatDesktop},
+                    {"--help", formatHelp}, {"-h", formatHelp}, {"/?", formatHelp}};
+    for (const auto &option : rgoption) {
+        if (strcmp(szArg, option.szOption) == 0)
+            return option.format;
     }
     return -1;
 }
@@ -84,7 +93,7 @@ static BOOL FReadArguments(int argc, char **argv, OPTIONS *poptions)
         char *szArg = argv[iarg];
         if (!fOptionsEnd && strcmp(szArg, "--") == 0) {
             fOptionsEnd = TRUE;
-        } else if (!fOptionsEnd && szArg[0] == '-') {
+        } else if (!fOptionsEnd && (szArg[0] == '-' || strcmp(szArg, "/?") == 0)) {
             int format = FormatOfOption(szArg);
             if (format < 0)
                 return FUsageError("unknown option ", szArg);
@@ -116,6 +125,18 @@ static int ReportNoMatch(const OPTIONS &options)
     return 3;
 }
 
+// Says, a line each, which of the names match no window when others do.
+static void ReportNamesUnmatched(const OPTIONS &options, const BOOL *rgfMatched)
+{
+    for (int isz = 0; isz < options.cszWindow; isz++) {
+        if (rgfMatched[isz])
+            continue;
+        fprintf(stderr, "switchwhy: no window matches ");
+        PrintArgument(options.rgszWindow[isz]);
+        fprintf(stderr, "\n");
+    }
+}
+
 static void PrintRows(DESKTOPROWS *prows, int format)
 {
     if (format == formatDesktop)
@@ -145,15 +166,22 @@ int main(int argc, char **argv)
     }
 
     DESKTOPROWS rows;
-    if (!FReadRows(ReadOf(options.format), &rows)) {
+    BOOL *rgfMatched = NULL;
+    if (!FReadRows(ReadOf(options.format), &rows) ||
+        !(rgfMatched = (BOOL *)malloc((size_t)(options.cszWindow + 1) * sizeof(BOOL)))) {
+        FreeRows(&rows);
         fprintf(stderr, "switchwhy: out of memory: nothing is reported\n");
         return 1;
     }
-    if (SelectRows(&rows, options.rgszWindow, options.cszWindow) == 0 && options.cszWindow > 0) {
-        FreeRows(&rows);
-        return ReportNoMatch(options);
+    int status;
+    if (SelectRows(&rows, options.rgszWindow, options.cszWindow, rgfMatched) == 0 && options.cszWindow > 0) {
+        status = ReportNoMatch(options);
+    } else {
+        PrintRows(&rows, options.format);
+        status = FReportOutputFailure("switchwhy") ? 1 : 0;
+        ReportNamesUnmatched(options, rgfMatched);
     }
-    PrintRows(&rows, options.format);
     FreeRows(&rows);
-    return FReportOutputFailure("switchwhy") ? 1 : 0;
+    free(rgfMatched);
+    return status;
 }

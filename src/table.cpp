@@ -101,18 +101,23 @@ void PrintTable(const DESKTOPROWS *prows)
             rgcchWidth[icol] = cch > rgcchWidth[icol] ? cch : rgcchWidth[icol];
         }
     }
+    // A cell's padding is written only when a cell with text follows, so
+    // that no line ends in blanks.
     for (int irow = -1; irow < prows->crow; irow++) {
         if (irow >= 0 && !prows->rgrow[irow].fSelected)
             continue;
+        int cchPadding = 0;
         for (int icol = 0; icol < ccolTable; icol++) {
             if (irow < 0)
                 snprintf(szCell, sizeof szCell, "%s", SzTableHeader(rgcolTable[icol]));
             else
                 FormatCell(&prows->rgrow[irow], rgcolTable[icol], FALSE, szCell, sizeof szCell);
-            if (icol + 1 < ccolTable)
-                NoteOutput(printf("%-*s  ", rgcchWidth[icol], szCell));
-            else
-                NoteOutput(printf("%s\n", szCell));
+            if (*szCell) {
+                NoteOutput(printf("%*s%s", cchPadding, "", szCell));
+                cchPadding = 0;
+            }
+            cchPadding += rgcchWidth[icol] - (int)strlen(szCell) + 2;
         }
+        NoteOutput(printf("\n"));
     }
 }

@@ -58,6 +58,7 @@ struct SelectCase {
     const char *szName;
     std::vector<std::string> rgsWindow;
     std::vector<std::string> rgsHwnd;  // the rows shown, in enumeration order
+    const char *szErr = "";            // when some are shown
 };
 
 void PrintTo(const SelectCase &testCase, std::ostream *pos)
@@ -76,7 +77,15 @@ const SelectCase rgselect[] = {
     {"TextOfAProcess", {"Downloads.EXE"}, {"0x00000074", "0x00000070"}},
     {"SeveralInEnumerationOrder", {"0x50", "mail"}, {"0x00000010", "0x00000050"}},
     {"OneWindowNamedTwice", {"0x10", "inbox"}, {"0x00000010"}},
-    {"HandleOfNoWindowBesideAMatch", {"0x99", "splash"}, {"0x00000060"}},
+    {"HandleOfNoWindowBesideAMatch", {"0x99", "splash"}, {"0x00000060"}, "switchwhy: no window matches '0x99'\n"},
+    {"NamesOfNoWindowBesideAMatch", {"zzz", "mail", "0x98"}, {"0x00000010"},
+     "switchwhy: no window matches 'zzz'\nswitchwhy: no window matches '0x98'\n"},
+    // A name of decimal digits that is a window's handle, as PowerShell
+    // prints MainWindowHandle, names that window; one that is not is text.
+    {"DecimalHandle", {"32"}, {"0x00000020"}},
+    {"DecimalHandleWithLeadingZeros", {"00116"}, {"0x00000074"}},
+    {"DecimalOfNoWindowIsText", {"1204"}, {}},
+    {"DecimalOfNoWindowIsFoundAsText", {"32770"}, {"0x00000024", "0x00000074"}},
     {"TextAfterTheEndOfOptions", {"--", "--tsv"}, {}},
     {"NineDigitsAreText", {"0x000000010"}, {}},
     {"PrefixAloneIsText", {"0x"}, {}},
@@ -104,7 +113,7 @@ TEST_P(Select, ShowsTheFullOutputsRowsOfTheWindowsNamed)
             continue;
         }
         EXPECT_EQ(some.status, 0);
-        EXPECT_EQ(some.sErr, "");
+        EXPECT_EQ(some.sErr, select.szErr);
         EXPECT_EQ(some.sOut, RowsOf(all.sOut, select.rgsHwnd, *szFormat == '-' && szFormat[2] == 's'))
             << szFormat;
     }
@@ -285,7 +294,7 @@ TEST(Steps, WalkDownThroughHiddenAndToolPopups)
               "    GetLastActivePopup(0x00000030)           0x00000040\n"
               "    GetWindowLongA(0x00000040, GWL_EXSTYLE)  0x00000000\n"
               "    IsWindowVisible(0x00000040)              1: visible, not a tool window, so it ends on 0x00000040\n"
-              "  verdict: shown as 0x00000040\n"
+              "  verdict: shown as 0x00000040  Save\n"
               "  its family, whose walks up stop at 0x00000010\n"
               "    0x00000010  shown as 0x00000040 (this window)\n"
               "  the windows it owns\n"

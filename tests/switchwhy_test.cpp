@@ -190,6 +190,21 @@ TEST(Table, EmptyDesktopIsItsHeader)
     EXPECT_EQ(RunOn("", {"--tsv"}).sOut, std::string(szSwitchwhyTsvHeader) + "\n");
 }
 
+// Untitled windows of no class and no process leave their cells empty, and
+// the padding before them goes too: no line ends in blanks, and the cells
+// that have text stay in their columns.
+TEST(Table, NoLineEndsInBlanks)
+{
+    RunResult result = RunOn("window 0x10\nwindow 0x20 title=\"T\"\nwindow 0x30 class=\"C\"\nwindow 0x40 pid=2 process=\"p\"", {});
+    for (size_t iEnd = result.sOut.find('\n'); iEnd != std::string::npos; iEnd = result.sOut.find('\n', iEnd + 1))
+        EXPECT_NE(result.sOut[iEnd - 1], ' ') << result.sOut;
+    EXPECT_EQ(CellOfTableLine(result.sOut, LineOf(result.sOut, "0x00000020"), "title"), "T");
+    EXPECT_EQ(CellOfTableLine(result.sOut, LineOf(result.sOut, "0x00000030"), "class"), "C");
+    EXPECT_EQ(CellOfTableLine(result.sOut, LineOf(result.sOut, "0x00000030"), "title"), "");
+    EXPECT_EQ(CellOfTableLine(result.sOut, LineOf(result.sOut, "0x00000040"), "process"), "p");
+    EXPECT_EQ(LineOf(result.sOut, "0x00000010"), "0x00000010  0    listed  yes      no       0    ?");
+}
+
 TEST(Rows, FollowTheEnumerationOrder)
 {
     RunResult result = RunOn("window 0x30\nwindow 0x10 hidden\nwindow 0x20", {"--tsv"});
@@ -310,6 +325,25 @@ TEST(Option, HelpIsPrintedAndNothingIsAsked)
     EXPECT_NE(result.sOut.find("Exit status"), std::string::npos);
     EXPECT_EQ(result.sErr, "");
     EXPECT_EQ(result.status, 0);
+}
+
+// Users of Windows type /?, others -h: both are --help. After --, or with
+// any other text after the slash, it is a name.
+TEST(Option, HelpFlagsOfEverySystemPrintTheHelp)
+{
+    RunResult help = RunOn("window 0x10", {"--help"});
+    for (const char *szFlag : {"-h", "/?"}) {
+        RunResult result = RunOn("window 0x10", {szFlag});
+        EXPECT_EQ(result.sOut, help.sOut) << szFlag;
+        EXPECT_EQ(result.sErr, "") << szFlag;
+        EXPECT_EQ(result.status, 0) << szFlag;
+    }
+    for (const std::vector<std::string> &rgsArg : std::vector<std::vector<std::string>>{{"--", "/?"}, {"/x"}}) {
+        RunResult result = RunOn("window 0x10", rgsArg);
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(result.sErr, "switchwhy: no window matches '" + rgsArg.back() + "'\n");
+    }
+    EXPECT_EQ(RunOn("window 0x10", {"-h", "--tsv"}).status, 2);
 }
 
 TEST(OutOfMemory, NothingIsReportedAndTheExitStatusIsOne)

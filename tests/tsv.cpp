@@ -128,8 +128,12 @@ std::string CellOfTableLine(const std::string &sTable, const std::string &sLine,
 {
     std::string sHeader = sTable.substr(0, sTable.find('\n'));
     size_t iStart = (" " + sHeader + " ").find(" " + sColumn + " ");
-    if (iStart == std::string::npos || iStart >= sLine.size())
+    if (iStart == std::string::npos)
         return "(no such column)";
+    // No line of the table ends in blanks: one that ends before the column
+    // has that cell and those after it empty.
+    if (iStart >= sLine.size())
+        return "";
     size_t iEnd = sHeader.find_first_not_of(' ', iStart + sColumn.size());
     std::string s = sLine.substr(iStart, iEnd == std::string::npos ? std::string::npos : iEnd - iStart);
     return iEnd == std::string::npos ? s : s.substr(0, s.find_last_not_of(' ') + 1);

@@ -61,7 +61,9 @@ bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed)
     HANDLE hRead, hWrite;
     CreatePipe(&hRead, &hWrite, &sa, 0);
     CloseHandle(hRead);
-    fOk = Check("pipe whose reader has gone", Run(sCommandLine, hWrite), 1, sFailed) && fOk;
+    // msvcrt takes the system's error for EINVAL: the system's own says.
+    fOk = Check("pipe whose reader has gone", Run(sCommandLine, hWrite), 1,
+                sFailed + "The pipe is being closed (error 232)") && fOk;
     CloseHandle(hWrite);
 
     fOk = Check("no standard output handle", Run(sCommandLine, NULL), 1, sFailed) && fOk;

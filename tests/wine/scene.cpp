@@ -78,7 +78,11 @@ struct Scene {
     void (*Build)();
     const char *szArgs;  // the command line after the program's name
     std::string sExpected;
+    // More that the scene checks of switchwhy.exe, with OUT as for Record.
+    bool (*Check)(const std::string &sSwitchwhy, const std::string &sOut) = nullptr;
 };
+
+bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut);
 
 void BuildMany()
 {
@@ -232,6 +236,9 @@ const Scene rgscene[] = {
          Activate(hwndActive);
      },
      "", BigFamiliesExpected()},
+    // The windows named on switchwhy.exe's command line, as Wine passes it.
+    {"names", [] { Make("Named one"); Make("Named two"); }, "", "cWindows: 2\r\n0: Named two\r\n1: Named one\r\n",
+     CheckNames},
 };
 
 // Runs the command line with standard output sent to the file; its exit code.
@@ -274,6 +281,65 @@ bool Record(const std::string &sSwitchlist, const char *szArgs, const std::strin
         DWORD dwExit = RunToFile(rgsCommandLine[i], sOut + rgszExtension[i]);
         if (dwExit != 0) {
             fprintf(stderr, "scene: %s exited %lu\n", rgsCommandLine[i].c_str(), dwExit);
+            fOk = false;
+        }
+    }
+    return fOk;
+}
+
+// A command line of switchwhy.exe's, and what it must do: its exit code,
+// the start of its standard output, and its standard error. In the
+// arguments, %d stands for the first window's handle in decimal and %x as
+// switchwhy writes it.
+struct NamesCase {
+    const char *szArgs;
+    DWORD dwExit;
+    const char *szOutStart;
+    const char *szErr;
+};
+
+const NamesCase rgnames[] = {
+    {"--tsv %d", 0, "hwnd\tposition", ""},
+    {"/?", 0, "usage: switchwhy ", ""},
+    {"-h", 0, "usage: switchwhy ", ""},
+    {"--tsv %x zzznomatch", 0, "hwnd\tposition", "switchwhy: no window matches 'zzznomatch'\r\n"},
+    {"-- /?", 3, "", "switchwhy: no window matches '/?'\r\n"},
+};
+
+std::string Expanded(const char *szArgs)
+{
+    char szDecimal[16];
+    snprintf(szDecimal, sizeof szDecimal, "%lu", (unsigned long)(uintptr_t)rghwndMade[0]);
+    std::string s;
+    for (const char *pch = szArgs; *pch; pch++) {
+        if (pch[0] == '%' && (pch[1] == 'd' || pch[1] == 'x'))
+            s += *++pch == 'd' ? szDecimal : HwndField(rghwndMade[0]);
+        else
+            s += *pch;
+    }
+    return s;
+}
+
+// Each command line of the table: the first window named by its handle,
+// in decimal or in hexadecimal, gets its row alone.
+bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut)
+{
+    bool fOk = true;
+    for (const NamesCase &names : rgnames) {
+        std::string sCommandLine = Quoted(sSwitchwhy) + " " + Expanded(names.szArgs);
+        HANDLE hfileOut = CreateInheritableFile(sOut + ".names-out"), hfileErr = CreateInheritableFile(sOut + ".names-err");
+        DWORD dwExit = RunChild(sCommandLine, hfileOut, hfileErr);
+        CloseHandle(hfileOut);
+        CloseHandle(hfileErr);
+        std::string sStdout = ReadFileBytes(sOut + ".names-out"), sStderr = ReadFileBytes(sOut + ".names-err");
+        size_t iRow = sStdout.find('\n') + 1;
+        bool fRow = strstr(names.szArgs, "--tsv") == nullptr ||
+                    (sStdout.substr(iRow, 11) == HwndField(rghwndMade[0]) + "\t" &&
+                     sStdout.find('\n', iRow) == sStdout.size() - 1);
+        if (dwExit != names.dwExit || sStdout.compare(0, strlen(names.szOutStart), names.szOutStart) != 0 ||
+            sStderr != names.szErr || !fRow) {
+            fprintf(stderr, "scene: %s exited %lu and wrote\n%s%s\n", sCommandLine.c_str(), dwExit, sStdout.c_str(),
+                    sStderr.c_str());
             fOk = false;
         }
     }
@@ -350,6 +416,8 @@ int RunNamedScene(const Scene &scene, const std::string &sSwitchlist, const std:
     scene.Build();
     bool fOk = Record(sSwitchlist, scene.szArgs, sSwitchwhy, sOut);
     fOk = FSwitchwhyAgrees(sOut) && fOk;
+    if (scene.Check)
+        fOk = scene.Check(sSwitchwhy, sOut) && fOk;
     std::string sReport = ReadFileBytes(sOut + ".report");
     if (sReport != scene.sExpected) {
         fprintf(stderr, "scene %s: the report differs\n", scene.szName);
