@@ -1,10 +1,12 @@
 # Makes the release in OUTPUT_DIR: ZIP_NAME, holding FILES in the order given
-# ('|' between them), and SHA256SUMS for the ZIP and each .exe among FILES.
-# The same commit gives the same bytes whoever builds it, wherever, whenever:
-# every entry has the commit's time (or SOURCE_DATE_EPOCH's) and the same
-# permissions, and the ZIP holds no owner, no other times and no folders.
+# ('|' between them, each "PATH=SOURCE", PATH its place in the ZIP) under
+# the one folder FOLDER, and SHA256SUMS for the ZIP and each .exe among
+# FILES. The same commit gives the same bytes whoever builds it, wherever,
+# whenever: every entry has the commit's time (or SOURCE_DATE_EPOCH's) and
+# the same permissions, and the ZIP holds no owner, no other times and no
+# entries of folders.
 #
-#   cmake -DSOURCE_DIR=... -DOUTPUT_DIR=... -DZIP_NAME=... "-DFILES=a|b" -P release.cmake
+#   cmake -DSOURCE_DIR=... -DOUTPUT_DIR=... -DZIP_NAME=... -DFOLDER=... "-DFILES=a=...|b=..." -P release.cmake
 cmake_minimum_required(VERSION 3.21)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -32,12 +34,19 @@ endif()
 string(REPLACE "|" ";" files "${FILES}")
 set(stage ${OUTPUT_DIR}/release-files)
 file(REMOVE_RECURSE ${stage})
-file(MAKE_DIRECTORY ${stage})
+file(MAKE_DIRECTORY ${stage}/${FOLDER})
 set(names)
 foreach(file IN LISTS files)
-    get_filename_component(name ${file} NAME)
-    file(COPY ${file} DESTINATION ${stage} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-    list(APPEND names ${name})
+    string(REGEX REPLACE "=.*" "" name "${file}")
+    string(REGEX REPLACE "^[^=]*=" "" source "${file}")
+    get_filename_component(dir ${name} DIRECTORY)
+    get_filename_component(source_name ${source} NAME)
+    get_filename_component(name_only ${name} NAME)
+    if(NOT source_name STREQUAL name_only)
+        message(FATAL_ERROR "release: ${source} cannot be ${name} in the ZIP")
+    endif()
+    file(COPY ${source} DESTINATION ${stage}/${FOLDER}/${dir} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    list(APPEND names ${FOLDER}/${name})
 endforeach()
 execute_process(COMMAND touch -d @${epoch} ${names} WORKING_DIRECTORY ${stage} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -45,10 +54,11 @@ if(NOT result EQUAL 0)
 endif()
 
 # zip adds to an archive that is there, so the old one goes first; -X
-# leaves out owners and extra times, and TZ fixes the local time it stores.
+# leaves out owners and extra times, -D the entries of folders (whose times
+# would vary), and TZ fixes the local time it stores.
 set(zip ${OUTPUT_DIR}/${ZIP_NAME})
 file(REMOVE ${zip})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -X -9 -q ${zip} ${names}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -X -D -9 -q ${zip} ${names}
     WORKING_DIRECTORY ${stage} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "release: zip failed")
@@ -59,6 +69,7 @@ set(sums "${hash}  ${ZIP_NAME}\n")
 foreach(name IN LISTS names)
     if(name MATCHES "\\.exe$")
         file(SHA256 ${stage}/${name} hash)
+        get_filename_component(name ${name} NAME)
         string(APPEND sums "${hash}  ${name}\n")
     endif()
 endforeach()
