@@ -3,24 +3,33 @@
 #include "desktop.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
+
+#include "codepage.h"
 
 const char *const rgszCallNames[callMax] = {
     "EnumWindows",     "GetWindowTextA", "IsWindowVisible",    "GetWindowLongA",
     "GetWindow",       "GetWindowRect",  "IsRectEmpty",        "GetLastActivePopup",
     "GetClassNameA",   "GetWindowThreadProcessId",             "OpenProcess",
     "QueryFullProcessImageNameA",        "CloseHandle",        "DwmGetWindowAttribute",
+    "GetWindowTextW",  "GetClassNameW",  "QueryFullProcessImageNameW",
 };
 
 namespace {
 
 // One blank-separated word of a line: "key" or "key=value", where the value
-// may be a quoted string with escapes.
+// may be a quoted string with escapes. A quoted string is text, as UTF-8,
+// \u escapes of UTF-16 units, and bytes of the desktop's ANSI code page
+// (\x escapes, and bytes that are no UTF-8); as bytes, it is the bytes that
+// it gives, with no \u escape.
 struct Token {
     std::string sKey;
     bool fValue = false;
-    std::string sValue;
+    std::string sValue;     // the bytes
+    std::u16string wsValue;  // the text
+    bool fUnicodeEscape = false;
 };
 
 // A fault found in a line; the reader stops at the first one.
@@ -59,44 +68,88 @@ int HexDigit(char ch)
     return -1;
 }
 
-// Reads the quoted string that starts at s[i] into *psOut and leaves i past
-// its closing quote.
-bool FReadQuoted(const std::string &s, size_t &i, std::string *psOut, std::string *psWhat)
+// The value of cDigit hexadecimal digits at s[i], or -1.
+long HexValue(const std::string &s, size_t i, int cDigit)
+{
+    long l = 0;
+    for (int iDigit = 0; iDigit < cDigit; iDigit++) {
+        int digit = i + iDigit < s.size() ? HexDigit(s[i + iDigit]) : -1;
+        if (digit < 0)
+            return -1;
+        l = l * 16 + digit;
+    }
+    return l;
+}
+
+// Bytes of a file as text: UTF-8 where they are, else bytes of the code
+// page.
+std::u16string TextOfBytes(const std::string &s, uint32_t cp)
+{
+    std::u16string ws;
+    for (size_t i = 0; i < s.size();) {
+        uint32_t ch32;
+        size_t cb;
+        if (FUtf8Char(s, i, &ch32, &cb)) {
+            AppendUtf16(&ws, ch32);
+            i += cb;
+        } else {
+            ws += WideOfBytes(cp, s.substr(i++, 1));
+        }
+    }
+    return ws;
+}
+
+// Reads the quoted string that starts at s[i] into the token, its text
+// read with the code page cp, and leaves i past its closing quote.
+bool FReadQuoted(const std::string &s, size_t &i, uint32_t cp, Token *ptoken, std::string *psWhat)
 {
     for (i++; i < s.size(); i++) {
         char ch = s[i];
+        uint32_t ch32;
+        size_t cb;
         if (ch == '"') {
             i++;
             return true;
         }
+        if (ch != '\\' && (unsigned char)ch >= 0x80 && FUtf8Char(s, i, &ch32, &cb)) {
+            ptoken->sValue.append(s, i, cb);
+            AppendUtf16(&ptoken->wsValue, ch32);
+            i += cb - 1;
+            continue;
+        }
         if (ch != '\\') {
-            psOut->push_back(ch);
+            ptoken->sValue.push_back(ch);
+            ptoken->wsValue += WideOfBytes(cp, std::string(1, ch));
             continue;
         }
         if (++i == s.size())
             break;
-        switch (s[i]) {
-        case '\\': psOut->push_back('\\'); break;
-        case '"': psOut->push_back('"'); break;
-        case 'n': psOut->push_back('\n'); break;
-        case 'r': psOut->push_back('\r'); break;
-        case 't': psOut->push_back('\t'); break;
-        case 'x': {
-            int hi = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
-            int lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-            if (hi < 0 || lo < 0) {
-                *psWhat = "\\x needs two hex digits";
+        static const char szEscapes[] = "\\\"nrt", szEscaped[] = "\\\"\n\r\t";
+        const char *pchEscape = strchr(szEscapes, s[i]);
+        if (s[i] != '\0' && pchEscape) {
+            char chEscaped = szEscaped[pchEscape - szEscapes];
+            ptoken->sValue.push_back(chEscaped);
+            ptoken->wsValue.push_back((char16_t)chEscaped);
+        } else if (s[i] == 'x' || s[i] == 'u') {
+            int cDigit = s[i] == 'x' ? 2 : 4;
+            long l = HexValue(s, i + 1, cDigit);
+            if (l < 0) {
+                *psWhat = s[i] == 'x' ? "\\x needs two hex digits" : "\\u needs four hex digits";
                 return false;
             }
-            if (hi == 0 && lo == 0) {
-                *psWhat = "a title cannot hold a zero byte";
+            if (l == 0) {
+                *psWhat = "a string cannot hold a zero";
                 return false;
             }
-            psOut->push_back((char)(hi * 16 + lo));
-            i += 2;
-            break;
-        }
-        default:
+            if (s[i] == 'x') {
+                ptoken->sValue.push_back((char)l);
+                ptoken->wsValue += WideOfBytes(cp, std::string(1, (char)l));
+            } else {
+                ptoken->fUnicodeEscape = true;
+                ptoken->wsValue.push_back((char16_t)l);
+            }
+            i += cDigit;
+        } else {
             *psWhat = "unknown escape " + Shown(std::string("\\") + s[i]);
             return false;
         }
@@ -105,7 +158,7 @@ bool FReadQuoted(const std::string &s, size_t &i, std::string *psOut, std::strin
     return false;
 }
 
-bool FTokenize(const std::string &sLine, std::vector<Token> *prgtoken, std::string *psWhat)
+bool FTokenize(const std::string &sLine, uint32_t cp, std::vector<Token> *prgtoken, std::string *psWhat)
 {
     size_t i = 0;
     for (;;) {
@@ -122,7 +175,7 @@ bool FTokenize(const std::string &sLine, std::vector<Token> *prgtoken, std::stri
             i++;
             fQuoted = i < sLine.size() && sLine[i] == '"';
             if (fQuoted) {
-                if (!FReadQuoted(sLine, i, &token.sValue, psWhat))
+                if (!FReadQuoted(sLine, i, cp, &token, psWhat))
                     return false;
                 if (i < sLine.size() && !FBlank(sLine[i])) {
                     *psWhat = "a blank must follow the closing quote";
@@ -131,6 +184,7 @@ bool FTokenize(const std::string &sLine, std::vector<Token> *prgtoken, std::stri
             } else {
                 while (i < sLine.size() && !FBlank(sLine[i]))
                     token.sValue.push_back(sLine[i++]);
+                token.wsValue = TextOfBytes(token.sValue, cp);
             }
         }
         if (token.sKey.find('"') != std::string::npos ||
@@ -268,17 +322,25 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
             fOk = FParseRect(token.sValue, &pwindow->rect);
         } else if (sKey == "title") {
             attr = attrTitle;
-            pwindow->sTitle = token.sValue;
+            pwindow->wsTitle = token.wsValue;
+        } else if (sKey == "ansi_title") {
+            attr = attrAnsiTitle;
+            pwindow->fAnsiTitle = true;
+            pwindow->sAnsiTitle = token.sValue;
+            if (token.fUnicodeEscape) {
+                *psWhat = "ansi_title holds bytes, so no \\u escape";
+                return false;
+            }
         } else if (sKey == "class") {
             attr = attrClass;
-            pwindow->sClass = token.sValue;
+            pwindow->wsClass = token.wsValue;
         } else if (sKey == "pid") {
             attr = attrPid;
             fOk = FParseDword(token.sValue, &pwindow->pid);
         } else if (sKey == "process") {
             attr = attrProcess;
             pwindow->fProcess = true;
-            pwindow->sProcess = token.sValue;
+            pwindow->wsProcess = token.wsValue;
         } else if (sKey == "cloaked") {
             attr = attrCloaked;
             fOk = FParseCloaked(token.sValue, pwindow);
@@ -420,14 +482,15 @@ bool FProcessesAgree(SimDesktop &desktop, const std::vector<int> &rgiLine, Fault
             continue;
         auto [it, fNew] = mpPidIndex.emplace(window.pid, i);
         const SimWindow &windowFirst = desktop.rgwindow[it->second];
-        if (!fNew && windowFirst.sProcess != window.sProcess) {
+        if (!fNew && windowFirst.wsProcess != window.wsProcess) {
             char sz[64];
             snprintf(sz, sizeof sz, "process %u is named ", window.pid);
-            *pfault = Fault{rgiLine[i], sz + Shown(window.sProcess) + " here but " + Shown(windowFirst.sProcess) +
-                                            " on line " + std::to_string(rgiLine[it->second])};
+            *pfault = Fault{rgiLine[i], sz + Shown(BytesOfWide(cpUtf8, window.wsProcess)) + " here but " +
+                                            Shown(BytesOfWide(cpUtf8, windowFirst.wsProcess)) + " on line " +
+                                            std::to_string(rgiLine[it->second])};
             return false;
         }
-        desktop.mpPidProcess.emplace(window.pid, window.sProcess);
+        desktop.mpPidProcess.emplace(window.pid, window.wsProcess);
     }
     return true;
 }
@@ -468,7 +531,7 @@ bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
 }
 
 // Reads one line that is not blank into the desktop.
-bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdesktop,
+bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdesktop, bool *pfCodePage,
                 std::vector<int> *prgiLine, std::vector<int> *prgiLineChange, Fault *pfault)
 {
     std::string sWhat;
@@ -491,6 +554,18 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
                      (*prgiLine)[it->second]);
             sWhat = sz;
         }
+    } else if (sFirst == "codepage" && !rgtoken[0].fValue) {
+        uint64_t ul = 0;
+        if (!pdesktop->rgwindow.empty() || !pdesktop->rgchange.empty() || *pfCodePage)
+            sWhat = "the code page comes once, before the windows";
+        else if (rgtoken.size() != 2 || rgtoken[1].fValue || !FParseUnsigned(rgtoken[1].sKey, UINT32_MAX, &ul) ||
+                 !FCodePageSimulated((uint32_t)ul))
+            sWhat = "'codepage' needs 1252, 1251 or 65001, the code pages simwm simulates";
+        else {
+            pdesktop->cp = (uint32_t)ul;
+            *pfCodePage = true;
+            return true;
+        }
     } else if ((sFirst == "at" || sFirst == "before") && !rgtoken[0].fValue) {
         SimChange change;
         if (FParseChange(rgtoken, &change, &sWhat)) {
@@ -499,7 +574,7 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             return true;
         }
     } else {
-        sWhat = "a line starts with 'window', 'at' or 'before', not " + Shown(sFirst);
+        sWhat = "a line starts with 'window', 'at', 'before' or 'codepage', not " + Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};
     return false;
@@ -554,7 +629,7 @@ bool FParseDesktop(const std::string &sText, const std::string &sName, SimDeskto
     *pdesktop = SimDesktop();
     std::vector<int> rgiLine, rgiLineChange;
     Fault fault;
-    bool fOk = true;
+    bool fOk = true, fCodePage = false;
     size_t iStart = 0;
     for (int iLine = 1; fOk && iStart < sText.size(); iLine++) {
         size_t iEnd = sText.find('\n', iStart);
@@ -568,10 +643,10 @@ bool FParseDesktop(const std::string &sText, const std::string &sName, SimDeskto
         std::string sWhat;
         if (sLine.find('\0') != std::string::npos)
             fault = Fault{iLine, "a line cannot hold a zero byte"}, fOk = false;
-        else if (!FTokenize(sLine, &rgtoken, &sWhat))
+        else if (!FTokenize(sLine, pdesktop->cp, &rgtoken, &sWhat))
             fault = Fault{iLine, sWhat}, fOk = false;
         else if (!rgtoken.empty())
-            fOk = FParseLine(rgtoken, iLine, pdesktop, &rgiLine, &rgiLineChange, &fault);
+            fOk = FParseLine(rgtoken, iLine, pdesktop, &fCodePage, &rgiLine, &rgiLineChange, &fault);
     }
     if (fOk)
         fOk = FDesktopSound(*pdesktop, rgiLine, rgiLineChange, &fault);

@@ -26,6 +26,9 @@ enum SimWmCall {
     callQueryFullProcessImageNameA,
     callCloseHandle,
     callDwmGetWindowAttribute,
+    callGetWindowTextW,
+    callGetClassNameW,
+    callQueryFullProcessImageNameW,
     callMax
 };
 
@@ -38,11 +41,13 @@ struct SimWindow {
     uint32_t hwndOwner = 0;
     uint32_t hwndPopup = 0;  // the last active pop-up; 0 until resolved to the window itself
     RECT rect = {0, 0, 640, 480};
-    std::string sTitle;
-    std::string sClass;
+    std::u16string wsTitle;  // as the window manager holds it
+    bool fAnsiTitle = false;  // whether its ANSI form is given, not made from it
+    std::string sAnsiTitle;
+    std::u16string wsClass;
     uint32_t pid = 0;
-    bool fProcess = false;  // whether the window names the image of its process
-    std::string sProcess;   // that image, which may be empty
+    bool fProcess = false;    // whether the window names the image of its process
+    std::u16string wsProcess;  // that image, which may be empty
     bool fCloakKnown = true;  // false when the desktop cannot say whether it is cloaked
     uint32_t dwCloaked = 0;   // DWMWA_CLOAKED's answer: 0, or why it is cloaked
     bool fDestroyed = false;
@@ -60,6 +65,7 @@ enum {
     attrPid = 1 << 7,
     attrProcess = 1 << 8,
     attrCloaked = 1 << 9,
+    attrAnsiTitle = 1 << 10,
 };
 
 // A change to the desktop made while the program runs: "at N" fires after the
@@ -77,13 +83,14 @@ struct SimChange {
 };
 
 struct SimDesktop {
+    uint32_t cp = 1252;  // the ANSI code page
     std::vector<SimWindow> rgwindow;  // in enumeration order
     std::unordered_map<uint32_t, size_t> mpHwndIndex;
     std::vector<uint32_t> rgiByHwnd;  // 1 + index by handle, where handles are dense enough
     std::vector<SimChange> rgchange;
     // The image name of each process that can be opened, by its id; a
     // process the desktop names no image for cannot be opened.
-    std::unordered_map<uint32_t, std::string> mpPidProcess;
+    std::unordered_map<uint32_t, std::u16string> mpPidProcess;
 };
 
 // Reads a desktop file's text. On a fault returns false, leaves *pdesktop

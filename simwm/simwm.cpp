@@ -11,8 +11,10 @@
 
 #include <algorithm>
 
+#include "codepage.h"
 #include "desktop.h"
 #include "dwmapi.h"
+#include "served.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ size_t cCallsMade;
 bool fKeepLog = true;
 std::vector<SimWmTitleRead> rgtitleRead;
 bool fLoaded;
+bool fFromEnvironment;
 // The processes opened and not yet closed: a handle is 1 + its index here.
 std::vector<uint32_t> rgpidOpen;
 const uint32_t pidClosed = UINT32_MAX;
@@ -102,10 +105,13 @@ void ApplyChange(const SimChange &change)
         pwindow->exstyle = window.exstyle;
     if (change.grfAttr & attrRect)
         pwindow->rect = window.rect;
-    if (change.grfAttr & attrTitle)
-        pwindow->sTitle = window.sTitle;
+    if (change.grfAttr & (attrTitle | attrAnsiTitle)) {
+        pwindow->wsTitle = change.grfAttr & attrTitle ? window.wsTitle : pwindow->wsTitle;
+        pwindow->fAnsiTitle = window.fAnsiTitle;
+        pwindow->sAnsiTitle = window.sAnsiTitle;
+    }
     if (change.grfAttr & attrClass)
-        pwindow->sClass = window.sClass;
+        pwindow->wsClass = window.wsClass;
     if (change.grfAttr & attrCloaked) {
         pwindow->fCloakKnown = window.fCloakKnown;
         pwindow->dwCloaked = window.dwCloaked;
@@ -166,11 +172,12 @@ void LoadDesktopOfEnvironment()
         fprintf(stderr, "simwm: %s\n", sError.c_str());
         exit(2);
     }
+    fFromEnvironment = true;
 }
 
-// Every call starts here: the desktop is loaded on first use, due changes
-// are made, and the call is logged.
-void BeginCall(SimWmCall call, uintptr_t hwnd, bool fArg = false, int nArg = 0)
+}  // namespace
+
+void EnsureProcessStarted()
 {
     static bool fStarted;
     if (!fStarted) {
@@ -179,8 +186,23 @@ void BeginCall(SimWmCall call, uintptr_t hwnd, bool fArg = false, int nArg = 0)
         signal(SIGPIPE, SIG_IGN);
         fStarted = true;
     }
+}
+
+// Every call about the desktop starts here: it is loaded on first use.
+void EnsureStarted()
+{
+    EnsureProcessStarted();
     if (!fLoaded)
         LoadDesktopOfEnvironment();
+}
+
+namespace {
+
+// Every query starts here: once started, due changes are made and the call
+// is logged.
+void BeginCall(SimWmCall call, uintptr_t hwnd, bool fArg = false, int nArg = 0)
+{
+    EnsureStarted();
     if (!desktopCur.rgchange.empty())
         FireChanges(call, hwnd);
     cCallsMade++;
@@ -196,7 +218,8 @@ void BeginCall(SimWmCall call, HWND hwnd, bool fArg = false, int nArg = 0)
 // The calls about a process, which the log names by the process's id.
 bool FProcessCall(SimWmCall call)
 {
-    return call == callOpenProcess || call == callQueryFullProcessImageNameA || call == callCloseHandle;
+    return call == callOpenProcess || call == callQueryFullProcessImageNameA || call == callQueryFullProcessImageNameW ||
+           call == callCloseHandle;
 }
 
 // The process that an open handle stands for, or pidClosed.
@@ -206,14 +229,29 @@ uint32_t PidOfHandle(HANDLE h)
     return i < rgpidOpen.size() ? rgpidOpen[i] : pidClosed;
 }
 
-// Copies s into the caller's buffer of cch bytes, cut and terminated as the
+// Copies s into the caller's buffer of cch units, cut and terminated as the
 // window manager's text queries do; the length copied.
-int CopyText(const std::string &s, LPSTR lpString, int cch)
+template <class CH>
+int CopyText(const std::basic_string<CH> &s, CH *lpString, int cch)
 {
     size_t cchCopy = std::min(s.size(), (size_t)cch - 1);
-    memcpy(lpString, s.data(), cchCopy);
-    lpString[cchCopy] = '\0';
+    memcpy(lpString, s.data(), cchCopy * sizeof(CH));
+    lpString[cchCopy] = 0;
     return (int)cchCopy;
+}
+
+// Text as an ANSI query gives it: in the desktop's code page, as much as
+// fits in cb bytes with the terminating zero.
+int CopyAnsiText(const std::u16string &ws, LPSTR lpString, int cb)
+{
+    return CopyText(BytesOfWide(desktopCur.cp, ws, (size_t)cb - 1), lpString, cb);
+}
+
+// The window's title as GetWindowTextA gives it: made from the title, or as
+// the desktop gives it.
+int CopyAnsiTitle(const SimWindow &window, LPSTR lpString, int cb)
+{
+    return window.fAnsiTitle ? CopyText(window.sAnsiTitle, lpString, cb) : CopyAnsiText(window.wsTitle, lpString, cb);
 }
 
 }  // namespace
@@ -225,7 +263,14 @@ static void ServeDesktop(SimDesktop &&desktop)
     rgpidOpen.clear();
     fKeepLog = true;
     fLoaded = true;
+    fFromEnvironment = false;
+    ResetConsole();
     SimWm_ClearLog();
+}
+
+bool FSetByTest()
+{
+    return fLoaded && !fFromEnvironment;
 }
 
 void SimWm_Reset()
@@ -333,10 +378,19 @@ int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount)
             rgtitleRead.push_back(SimWmTitleRead{hwnd, false, ""});
         return 0;
     }
-    int cch = CopyText(pwindow->sTitle, lpString, nMaxCount);
+    int cch = CopyAnsiTitle(*pwindow, lpString, nMaxCount);
     if (fKeepLog)
         rgtitleRead.push_back(SimWmTitleRead{hwnd, true, std::string(lpString, (size_t)cch)});
     return cch;
+}
+
+int GetWindowTextW(HWND hwnd, LPWSTR lpString, int nMaxCount)
+{
+    BeginCall(callGetWindowTextW, hwnd);
+    const SimWindow *pwindow = PwindowLive(hwnd);
+    if (!pwindow || !lpString || nMaxCount <= 0)
+        return 0;
+    return CopyText(pwindow->wsTitle, lpString, nMaxCount);
 }
 
 BOOL IsWindowVisible(HWND hwnd)
@@ -396,7 +450,14 @@ int GetClassNameA(HWND hwnd, LPSTR lpClassName, int nMaxCount)
 {
     BeginCall(callGetClassNameA, hwnd);
     const SimWindow *pwindow = PwindowLive(hwnd);
-    return pwindow && lpClassName && nMaxCount > 0 ? CopyText(pwindow->sClass, lpClassName, nMaxCount) : 0;
+    return pwindow && lpClassName && nMaxCount > 0 ? CopyAnsiText(pwindow->wsClass, lpClassName, nMaxCount) : 0;
+}
+
+int GetClassNameW(HWND hwnd, LPWSTR lpClassName, int nMaxCount)
+{
+    BeginCall(callGetClassNameW, hwnd);
+    const SimWindow *pwindow = PwindowLive(hwnd);
+    return pwindow && lpClassName && nMaxCount > 0 ? CopyText(pwindow->wsClass, lpClassName, nMaxCount) : 0;
 }
 
 // Every window's thread is thread 1; a window that is gone has none, and its
@@ -425,19 +486,48 @@ HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId
     return (HANDLE)(uintptr_t)rgpidOpen.size();
 }
 
-// The image's name as the desktop gives it; FALSE when the buffer of
-// *lpdwSize bytes cannot hold it and its terminating zero.
+}  // extern "C"
+
+// The image's name as the desktop gives it, in the query's form; FALSE when
+// the buffer of *lpdwSize units cannot hold it and its terminating zero.
+template <class CH>
+static BOOL FQueryImageName(SimWmCall call, HANDLE hProcess, CH *lpExeName, PDWORD lpdwSize,
+                            std::basic_string<CH> (*pfnForm)(const std::u16string &))
+{
+    uint32_t pid = PidOfHandle(hProcess);
+    BeginCall(call, (uintptr_t)(pid == pidClosed ? 0 : pid));
+    auto it = desktopCur.mpPidProcess.find(pid);
+    if (pid == pidClosed || it == desktopCur.mpPidProcess.end() || !lpExeName || !lpdwSize)
+        return FALSE;
+    std::basic_string<CH> sName = pfnForm(it->second);
+    if (*lpdwSize <= sName.size())
+        return FALSE;
+    *lpdwSize = (DWORD)CopyText(sName, lpExeName, (int)sName.size() + 1);
+    return TRUE;
+}
+
+static std::string AnsiForm(const std::u16string &ws)
+{
+    return BytesOfWide(desktopCur.cp, ws);
+}
+
+static std::u16string WideForm(const std::u16string &ws)
+{
+    return ws;
+}
+
+extern "C" {
+
 BOOL QueryFullProcessImageNameA(HANDLE hProcess, DWORD dwFlags, LPSTR lpExeName, PDWORD lpdwSize)
 {
     (void)dwFlags;
-    uint32_t pid = PidOfHandle(hProcess);
-    BeginCall(callQueryFullProcessImageNameA, (uintptr_t)(pid == pidClosed ? 0 : pid));
-    auto it = desktopCur.mpPidProcess.find(pid);
-    if (pid == pidClosed || it == desktopCur.mpPidProcess.end() || !lpExeName || !lpdwSize ||
-        *lpdwSize <= it->second.size())
-        return FALSE;
-    *lpdwSize = (DWORD)CopyText(it->second, lpExeName, (int)it->second.size() + 1);
-    return TRUE;
+    return FQueryImageName(callQueryFullProcessImageNameA, hProcess, lpExeName, lpdwSize, AnsiForm);
+}
+
+BOOL QueryFullProcessImageNameW(HANDLE hProcess, DWORD dwFlags, LPWSTR lpExeName, PDWORD lpdwSize)
+{
+    (void)dwFlags;
+    return FQueryImageName(callQueryFullProcessImageNameW, hProcess, lpExeName, lpdwSize, WideForm);
 }
 
 BOOL CloseHandle(HANDLE hObject)
@@ -450,8 +540,8 @@ BOOL CloseHandle(HANDLE hObject)
     return TRUE;
 }
 
-// The calling thread's last error: what SetLastError left, since no call
-// of simwm's sets one.
+// The calling thread's last error: what SetLastError left, or the last
+// failure of a conversion or of the console.
 static DWORD dwLastError;
 
 DWORD GetLastError(void)
@@ -462,6 +552,82 @@ DWORD GetLastError(void)
 void SetLastError(DWORD dwErrCode)
 {
     dwLastError = dwErrCode;
+}
+
+UINT GetACP(void)
+{
+    EnsureStarted();
+    return desktopCur.cp;
+}
+
+}  // extern "C"
+
+// The code page that a conversion names.
+static uint32_t CpOf(UINT CodePage)
+{
+    return CodePage == CP_ACP ? desktopCur.cp : CodePage;
+}
+
+// Copies the converted text to the caller, as the conversions do: with a
+// count of 0 its length; with room too small, 0 and
+// ERROR_INSUFFICIENT_BUFFER. cchIn was -1: the text and its length hold the
+// terminating zero.
+template <class CH>
+static int CchConverted(const std::basic_string<CH> &s, CH *pchOut, int cchOut)
+{
+    if (cchOut == 0)
+        return (int)s.size();
+    if (cchOut < (int)s.size() || !pchOut) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::copy(s.begin(), s.end(), pchOut);
+    return (int)s.size();
+}
+
+extern "C" {
+
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
+                        int cchWideChar)
+{
+    (void)dwFlags;
+    EnsureStarted();
+    size_t cb = cbMultiByte < 0 ? strlen(lpMultiByteStr) + 1 : (size_t)cbMultiByte;
+    return CchConverted(WideOfBytes(CpOf(CodePage), std::string(lpMultiByteStr, cb)), lpWideCharStr, cchWideChar);
+}
+
+// simwm's code pages make no best fit, so WC_NO_BEST_FIT_CHARS changes
+// nothing, and a character a code page lacks is '?' whatever lpDefaultChar.
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCCH lpDefaultChar, BOOL *lpUsedDefaultChar)
+{
+    (void)dwFlags;
+    (void)lpDefaultChar;
+    EnsureStarted();
+    size_t cch = 0;
+    if (cchWideChar >= 0)
+        cch = (size_t)cchWideChar;
+    else
+        while (lpWideCharStr[cch++]) {}
+    std::u16string ws(lpWideCharStr, cch);
+    std::string s = BytesOfWide(CpOf(CodePage), ws);
+    if (lpUsedDefaultChar)
+        *lpUsedDefaultChar = WideOfBytes(CpOf(CodePage), s) != ws;
+    return CchConverted(s, lpMultiByteStr, cbMultiByte);
+}
+
+int CompareStringOrdinal(LPCWCH lpString1, int cchCount1, LPCWCH lpString2, int cchCount2, BOOL bIgnoreCase)
+{
+    std::u16string ws1 = cchCount1 < 0 ? std::u16string(lpString1) : std::u16string(lpString1, (size_t)cchCount1);
+    std::u16string ws2 = cchCount2 < 0 ? std::u16string(lpString2) : std::u16string(lpString2, (size_t)cchCount2);
+    if (bIgnoreCase) {
+        for (char16_t &ch : ws1)
+            ch = ChUpperOrdinal(ch);
+        for (char16_t &ch : ws2)
+            ch = ChUpperOrdinal(ch);
+    }
+    int cmp = ws1.compare(ws2);
+    return cmp < 0 ? CSTR_LESS_THAN : cmp > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }
 
 HRESULT DwmGetWindowAttribute(HWND hwnd, DWORD dwAttribute, PVOID pvAttribute, DWORD cbAttribute)

@@ -50,3 +50,19 @@ std::vector<SimWmTitleRead> SimWm_TitlesRead();
 // How many process handles are open: those OpenProcess gave and CloseHandle
 // has not closed.
 size_t SimWm_OpenHandleCount();
+
+// Makes standard output and standard error consoles, or not (as every
+// desktop a test sets starts), whose writes are kept.
+void SimWm_AttachConsole(bool fOutput, bool fErrors);
+
+// From now on every WriteConsoleW fails with the error; 0 for none.
+void SimWm_FailConsoleWrites(DWORD dwError);
+
+// What each WriteConsoleW wrote to a console since the desktop was set.
+struct SimWmConsoleWrite {
+    bool fErrors;     // to standard error, else standard output
+    std::string sText;  // in UTF-8
+    size_t cch;        // the UTF-16 units written
+    size_t cCallsBefore;  // the calls to the window manager made by then
+};
+std::vector<SimWmConsoleWrite> SimWm_ConsoleWrites();

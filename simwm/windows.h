@@ -12,6 +12,11 @@ typedef uint32_t DWORD;
 typedef unsigned int UINT;
 typedef intptr_t LPARAM;
 typedef char *LPSTR;
+typedef const char *LPCSTR, *LPCCH;
+typedef char16_t WCHAR;  // a UTF-16 unit, as on Windows
+typedef WCHAR *LPWSTR;
+typedef const WCHAR *LPCWSTR, *LPCWCH;
+typedef void *LPVOID;
 typedef void *PVOID;
 typedef DWORD *LPDWORD, *PDWORD;
 typedef int32_t HRESULT;
@@ -45,12 +50,26 @@ typedef BOOL(CALLBACK *WNDENUMPROC)(HWND, LPARAM);
 #define MAX_PATH 260
 #define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
 
+#define CP_ACP 0
+#define CP_UTF8 65001
+#define WC_NO_BEST_FIT_CHARS 0x00000400
+
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
+
+#define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define STD_ERROR_HANDLE ((DWORD)-12)
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+
 // The system's errors that the programs name.
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_HANDLE_DISK_FULL 39L
 #define ERROR_BROKEN_PIPE 109L
 #define ERROR_DISK_FULL 112L
+#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_NO_DATA 232L
 
 #define S_OK ((HRESULT)0)
@@ -60,6 +79,7 @@ typedef BOOL(CALLBACK *WNDENUMPROC)(HWND, LPARAM);
 extern "C" {
 BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount);
+int GetWindowTextW(HWND hwnd, LPWSTR lpString, int nMaxCount);
 BOOL IsWindowVisible(HWND hwnd);
 LONG GetWindowLongA(HWND hwnd, int nIndex);
 HWND GetWindow(HWND hwnd, UINT uCmd);
@@ -67,10 +87,27 @@ BOOL GetWindowRect(HWND hwnd, LPRECT lpRect);
 BOOL IsRectEmpty(const RECT *lprc);
 HWND GetLastActivePopup(HWND hwnd);
 int GetClassNameA(HWND hwnd, LPSTR lpClassName, int nMaxCount);
+int GetClassNameW(HWND hwnd, LPWSTR lpClassName, int nMaxCount);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD lpdwProcessId);
 HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
 BOOL QueryFullProcessImageNameA(HANDLE hProcess, DWORD dwFlags, LPSTR lpExeName, PDWORD lpdwSize);
+BOOL QueryFullProcessImageNameW(HANDLE hProcess, DWORD dwFlags, LPWSTR lpExeName, PDWORD lpdwSize);
 BOOL CloseHandle(HANDLE hObject);
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
+
+// Text: the desktop's ANSI code page and conversions, as kernel32 serves
+// them; these are no queries of the window manager, so the log has none.
+UINT GetACP(void);
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
+                        int cchWideChar);
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCCH lpDefaultChar, BOOL *lpUsedDefaultChar);
+int CompareStringOrdinal(LPCWCH lpString1, int cchCount1, LPCWCH lpString2, int cchCount2, BOOL bIgnoreCase);
+
+// The console (console.cpp).
+HANDLE GetStdHandle(DWORD nStdHandle);
+BOOL GetConsoleMode(HANDLE hConsoleHandle, LPDWORD lpMode);
+BOOL WriteConsoleW(HANDLE hConsoleOutput, const void *lpBuffer, DWORD nNumberOfCharsToWrite,
+                   LPDWORD lpNumberOfCharsWritten, LPVOID lpReserved);
 }

@@ -1,12 +1,13 @@
 // switchlist: prints the top-level windows that the task switcher offers,
 // as a count line and then one line per window with its position and title.
 // A census of the windows is taken first; titles are read for the report,
-// which goes out through one full buffer, flushed once at the end.
+// which goes out through one full buffer, written once at the end: as the
+// bytes of the ANSI code page that the titles are in, or to a console as the
+// characters they mean.
 #include <windows.h>
 
 #include <limits.h>
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 #include "output.h"
@@ -57,8 +58,7 @@ static int FinishReport(void)
     if (FReportOutputFailure("switchlist"))
         return 1;
     if (fOutOfMemory) {
-        fprintf(stderr, "switchlist: out of memory: the report lists only the first %d windows\n",
-                cWindows);
+        ErrPrintf("switchlist: out of memory: the report lists only the first %d windows\n", cWindows);
         return 1;
     }
     return 0;
@@ -70,16 +70,16 @@ int main()
 
     cWindows = 0;
     fOutOfMemory = FALSE;
-    BeginOutput();
+    BeginOutput(CP_ACP);
     EnumWindows(CollectWindowProc, 0);
 
-    NoteOutput(printf("cWindows: %d\n", cWindows));
+    OutPrintf("cWindows: %d\n", cWindows);
     for (int i = 0; i < cWindows; i++) {
         // A window gone since the census copies no title: show it untitled
         // rather than with the previous window's.
         szTitle[0] = '\0';
         GetWindowTextA(rghwndWindows[i], szTitle, sizeof szTitle);
-        NoteOutput(printf("%d: %s\n", i, szTitle));
+        OutPrintf("%d: %s\n", i, szTitle);
     }
     return FinishReport();
 }

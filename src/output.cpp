@@ -1,34 +1,218 @@
-// Standard output whose first failure is kept for the end of the run.
+// Standard output and standard error, to a console or as bytes, and the
+// first failure of standard output, kept for the end of the run.
 #include "output.h"
 
-#include <windows.h>
-
 #include <errno.h>
+#include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+
+// What is written to a console goes out in pieces of at most so many UTF-16
+// units: older consoles refuse a larger write.
+static const DWORD cchConsoleWriteMax = 8192;
+
+struct STREAM {
+    HANDLE hConsole;  // null when the stream is not a console
+    UINT cp;          // how text for the console is to be read
+};
+
+static STREAM streamOutput, streamErrors;
+
+// Standard output to a console: the text so far, in UTF-16, in a buffer that
+// starts static and grows on the heap.
+static WCHAR rgwchStatic[1 << 15];
+static WCHAR *rgwchOutput = rgwchStatic;
+static size_t cwchOutput, cwchOutputRoom = sizeof rgwchStatic / sizeof(WCHAR);
 
 static int errnoOutput;      // why the first write to standard output failed
 static DWORD dwErrorOutput;  // and the system's error just after it
 
-void BeginOutput(void)
+static HANDLE HConsoleOf(DWORD nStdHandle)
+{
+    HANDLE h = GetStdHandle(nStdHandle);
+    DWORD dwMode;
+    return h && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &dwMode) ? h : NULL;
+}
+
+void BeginOutput(UINT cpErrors)
 {
     static char rgchStdout[1 << 16];
-    setvbuf(stdout, rgchStdout, _IOFBF, sizeof rgchStdout);
+    streamOutput = STREAM{HConsoleOf(STD_OUTPUT_HANDLE), CP_ACP};
+    streamErrors = STREAM{HConsoleOf(STD_ERROR_HANDLE), cpErrors};
+    if (!streamOutput.hConsole)
+        setvbuf(stdout, rgchStdout, _IOFBF, sizeof rgchStdout);
+    cwchOutput = 0;
     errnoOutput = 0;
     dwErrorOutput = 0;
 }
 
-void NoteOutput(int cch)
+BOOL FOutputIsConsole(void)
 {
-    if (cch < 0 && errnoOutput == 0) {
-        dwErrorOutput = GetLastError();
-        errnoOutput = errno ? errno : EIO;
+    return streamOutput.hConsole != NULL;
+}
+
+BOOL FErrorsIsConsole(void)
+{
+    return streamErrors.hConsole != NULL;
+}
+
+void SetOutputCodePage(UINT cp)
+{
+    streamOutput.cp = cp;
+}
+
+UINT OutputCodePage(void)
+{
+    return streamOutput.cp;
+}
+
+// Notes a failed write to standard output: the C library's errno, or for a
+// console none, and the system's error.
+static void NoteFailure(int errnoFailure, DWORD dwError)
+{
+    if (errnoOutput == 0 && dwErrorOutput == 0) {
+        errnoOutput = errnoFailure;
+        dwErrorOutput = dwError;
     }
+}
+
+BOOL FOutputFailed(void)
+{
+    return errnoOutput != 0 || dwErrorOutput != 0;
+}
+
+// Writes the text to the console, in pieces that split no surrogate pair.
+static BOOL FWriteConsole(HANDLE hConsole, const WCHAR *pwch, size_t cwch, DWORD *pdwError)
+{
+    while (cwch > 0) {
+        DWORD cwchPiece = cwch > cchConsoleWriteMax ? cchConsoleWriteMax : (DWORD)cwch;
+        if (cwchPiece < cwch && pwch[cwchPiece - 1] >= 0xD800 && pwch[cwchPiece - 1] <= 0xDBFF)
+            cwchPiece--;
+        DWORD cwchWritten = 0;
+        if (!WriteConsoleW(hConsole, pwch, cwchPiece, &cwchWritten, NULL) || cwchWritten == 0) {
+            *pdwError = GetLastError();
+            return FALSE;
+        }
+        pwch += cwchWritten;
+        cwch -= cwchWritten;
+    }
+    return TRUE;
+}
+
+void FlushOutput(void)
+{
+    if (!streamOutput.hConsole) {
+        if (fflush(stdout) != 0 || ferror(stdout))
+            NoteFailure(errno ? errno : EIO, GetLastError());
+        return;
+    }
+    DWORD dwError = 0;
+    if (cwchOutput > 0 && !FOutputFailed() && !FWriteConsole(streamOutput.hConsole, rgwchOutput, cwchOutput, &dwError))
+        NoteFailure(0, dwError ? dwError : ERROR_INVALID_HANDLE);
+    cwchOutput = 0;
+}
+
+// Room for cwch more units of console output: the buffer grows, or what it
+// holds is written first; FALSE when neither makes room.
+static BOOL FConsoleRoom(size_t cwch)
+{
+    if (cwchOutput + cwch <= cwchOutputRoom)
+        return TRUE;
+    size_t cwchRoom = 2 * cwchOutputRoom;
+    while (cwchRoom < cwchOutput + cwch)
+        cwchRoom *= 2;
+    WCHAR *rgwchNew = (WCHAR *)malloc(cwchRoom * sizeof(WCHAR));
+    if (rgwchNew) {
+        memcpy(rgwchNew, rgwchOutput, cwchOutput * sizeof(WCHAR));
+        if (rgwchOutput != rgwchStatic)
+            free(rgwchOutput);
+        rgwchOutput = rgwchNew;
+        cwchOutputRoom = cwchRoom;
+        return TRUE;
+    }
+    FlushOutput();
+    return cwch <= cwchOutputRoom;
+}
+
+// Converts text of the code page to the console's buffer.
+static void AppendConsoleText(const char *pch, int cch)
+{
+    int cwch = cch > 0 ? MultiByteToWideChar(streamOutput.cp, 0, pch, cch, NULL, 0) : 0;
+    if (cwch <= 0)
+        return;
+    if (!FConsoleRoom((size_t)cwch)) {
+        NoteFailure(0, ERROR_NOT_ENOUGH_MEMORY);
+        return;
+    }
+    cwchOutput += (size_t)MultiByteToWideChar(streamOutput.cp, 0, pch, cch, rgwchOutput + cwchOutput, cwch);
+}
+
+// Formats into the buffer of cch bytes, or into one of the heap when the
+// text is longer; the text, which the caller frees when it is not sz, or
+// null when no memory could be had.
+static char *SzFormat(char *sz, size_t cch, int *pcch, const char *szFormat, va_list args)
+{
+    va_list argsAgain;
+    va_copy(argsAgain, args);
+    int cchText = vsnprintf(sz, cch, szFormat, args);
+    char *szText = sz;
+    if (cchText >= 0 && (size_t)cchText >= cch) {
+        szText = (char *)malloc((size_t)cchText + 1);
+        if (szText)
+            vsnprintf(szText, (size_t)cchText + 1, szFormat, argsAgain);
+    }
+    va_end(argsAgain);
+    *pcch = cchText;
+    return cchText < 0 ? NULL : szText;
+}
+
+void OutPrintf(const char *szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    if (!streamOutput.hConsole) {
+        if (vprintf(szFormat, args) < 0)
+            NoteFailure(errno ? errno : EIO, GetLastError());
+    } else {
+        char sz[4096];
+        int cch;
+        char *szText = SzFormat(sz, sizeof sz, &cch, szFormat, args);
+        if (szText)
+            AppendConsoleText(szText, cch);
+        else
+            NoteFailure(0, ERROR_NOT_ENOUGH_MEMORY);
+        if (szText != sz)
+            free(szText);
+    }
+    va_end(args);
+}
+
+void ErrPrintf(const char *szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    if (!streamErrors.hConsole) {
+        vfprintf(stderr, szFormat, args);
+    } else {
+        char sz[4096];
+        WCHAR rgwch[4096];
+        int cch;
+        char *szText = SzFormat(sz, sizeof sz, &cch, szFormat, args);
+        int cwch = szText ? MultiByteToWideChar(streamErrors.cp, 0, szText, cch, rgwch, sizeof rgwch / sizeof(WCHAR)) : 0;
+        DWORD dwError;
+        if (cwch > 0)
+            FWriteConsole(streamErrors.hConsole, rgwch, (size_t)cwch, &dwError);
+        if (szText != sz)
+            free(szText);
+    }
+    va_end(args);
 }
 
 // Why the write failed, in words. The C library of Windows takes some of
 // the system's errors, a pipe whose reader has gone among them, for
-// EINVAL, which says nothing of what happened: the system's own error says.
+// EINVAL, which says nothing of what happened, and a console's write has no
+// errno at all: the system's own error then says.
 static void FormatWriteFailure(char *sz, size_t cch)
 {
     static const struct {
@@ -41,8 +225,9 @@ static void FormatWriteFailure(char *sz, size_t cch)
         {ERROR_HANDLE_DISK_FULL, "The disk is full"},
         {ERROR_INVALID_HANDLE, "The handle is invalid"},
         {ERROR_ACCESS_DENIED, "Access is denied"},
+        {ERROR_NOT_ENOUGH_MEMORY, "Not enough memory is available"},
     };
-    if (errnoOutput != EINVAL || dwErrorOutput == 0) {
+    if (errnoOutput != 0 && (errnoOutput != EINVAL || dwErrorOutput == 0)) {
         snprintf(sz, cch, "%s", strerror(errnoOutput));
         return;
     }
@@ -54,11 +239,11 @@ static void FormatWriteFailure(char *sz, size_t cch)
 
 int FReportOutputFailure(const char *szProgram)
 {
-    NoteOutput(fflush(stdout) == 0 && !ferror(stdout) ? 0 : -1);
-    if (errnoOutput == 0)
+    FlushOutput();
+    if (!FOutputFailed())
         return 0;
     char szWhy[128];
     FormatWriteFailure(szWhy, sizeof szWhy);
-    fprintf(stderr, "%s: the report could not be written: %s\n", szProgram, szWhy);
+    ErrPrintf("%s: the report could not be written: %s\n", szProgram, szWhy);
     return 1;
 }

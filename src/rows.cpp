@@ -126,6 +126,21 @@ static BOOL CALLBACK RecordWindowProc(HWND hwnd, LPARAM lParam)
     return !pcensus->fOutOfMemory;
 }
 
+// The ANSI form of text as an output of bytes shows it: a character that
+// the code page lacks is '?', not the nearest that it has, so that a
+// snapshot replays as it was read.
+static void AnsiOfWide(const WCHAR *wz, char *sz, size_t cch)
+{
+    char szAll[4 * MAX_PATH + 1];
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wz, -1, szAll, sizeof szAll, NULL, NULL) == 0)
+        szAll[0] = '\0';
+    szAll[sizeof szAll - 1] = '\0';
+    size_t cchAll = strlen(szAll);
+    size_t cchCopy = cchAll < cch ? cchAll : cch - 1;
+    memcpy(sz, szAll, cchCopy);
+    sz[cchCopy] = '\0';
+}
+
 // Reads what every output shows beside the rules: title, class, process and
 // cloaking. A window gone since the census reads as untitled and of no
 // class, its process unknown.
@@ -134,8 +149,11 @@ static void ReadWindowFacts(WINDOWROW *prow)
     HWND hwnd = prow->hwnd;
     prow->szTitle[0] = '\0';
     GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
-    prow->szClass[0] = '\0';
-    GetClassNameA(hwnd, prow->szClass, sizeof prow->szClass);
+    prow->wzTitle[0] = 0;
+    GetWindowTextW(hwnd, prow->wzTitle, sizeof prow->wzTitle / sizeof(WCHAR));
+    prow->wzClass[0] = 0;
+    GetClassNameW(hwnd, prow->wzClass, sizeof prow->wzClass / sizeof(WCHAR));
+    AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
     DWORD pid = 0;
     prow->fPid = GetWindowThreadProcessId(hwnd, &pid) != 0;
     prow->pid = prow->fPid ? pid : 0;
@@ -192,27 +210,30 @@ static int CompareKeys(const void *pv1, const void *pv2)
     return pkey1->irow < pkey2->irow ? -1 : pkey1->irow > pkey2->irow;
 }
 
-// Names the image of one process into szProcess, a buffer of MAX_PATH: its
-// file name without the folder. FALSE when the process cannot be opened (an
-// elevated one, say) or named.
-static BOOL FNameProcess(DWORD pid, char *szProcess)
+// Names the image of the row's process: its file name without the folder.
+// FALSE when the process cannot be opened (an elevated one, say) or named.
+static BOOL FNameProcess(WINDOWROW *prow)
 {
-    HANDLE hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    HANDLE hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, prow->pid);
     if (!hProcess)
         return FALSE;
-    char szPath[MAX_PATH];
-    DWORD cchPath = sizeof szPath;
-    BOOL fOk = QueryFullProcessImageNameA(hProcess, 0, szPath, &cchPath);
+    WCHAR wzPath[MAX_PATH];
+    DWORD cchPath = MAX_PATH;
+    BOOL fOk = QueryFullProcessImageNameW(hProcess, 0, wzPath, &cchPath);
     CloseHandle(hProcess);
     if (!fOk)
         return FALSE;
-    szPath[cchPath < sizeof szPath ? cchPath : sizeof szPath - 1] = '\0';
-    const char *szName = szPath;
-    for (const char *pch = szPath; *pch; pch++) {
-        if (*pch == '\\' || *pch == '/')
-            szName = pch + 1;
+    wzPath[cchPath < MAX_PATH ? cchPath : MAX_PATH - 1] = 0;
+    const WCHAR *wzName = wzPath;
+    for (const WCHAR *pwch = wzPath; *pwch; pwch++) {
+        if (*pwch == '\\' || *pwch == '/')
+            wzName = pwch + 1;
     }
-    memcpy(szProcess, szName, strlen(szName) + 1);
+    size_t cwch = 0;
+    while (wzName[cwch])
+        cwch++;
+    memcpy(prow->wzProcess, wzName, (cwch + 1) * sizeof(WCHAR));
+    AnsiOfWide(prow->wzProcess, prow->szProcess, sizeof prow->szProcess);
     return TRUE;
 }
 
@@ -229,11 +250,12 @@ static void NameProcesses(DESKTOPROWS *prows, ROWKEY *rgkey)
     qsort(rgkey, (size_t)ckey, sizeof *rgkey, CompareKeys);
     for (int i = 0; i < ckey;) {
         WINDOWROW *prowFirst = &prows->rgrow[rgkey[i].irow];
-        prowFirst->fProcess = FNameProcess(prowFirst->pid, prowFirst->szProcess);
+        prowFirst->fProcess = FNameProcess(prowFirst);
         for (i++; i < ckey && rgkey[i].key == prowFirst->pid; i++) {
             WINDOWROW *prow = &prows->rgrow[rgkey[i].irow];
             prow->fProcess = prowFirst->fProcess;
             memcpy(prow->szProcess, prowFirst->szProcess, sizeof prow->szProcess);
+            memcpy(prow->wzProcess, prowFirst->wzProcess, sizeof prow->wzProcess);
         }
     }
 }

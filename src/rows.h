@@ -58,15 +58,20 @@ struct WINDOWROW {
     HWND hwndOwnerDropped;   // an owner or pop-up that the desktop file cannot
     HWND hwndPopupDropped;   // name, because the desktop changed while read
 
-    // Every output.
+    // Every output: the text as the window manager holds it (wz), and in
+    // the ANSI code page: the title as switchlist reads it, the class and
+    // the process's image converted.
     BOOL fPid;       // whether the window's process could be read
     DWORD pid;
     BOOL fProcess;   // whether that process could be opened and named
     char szProcess[MAX_PATH];
+    WCHAR wzProcess[MAX_PATH];
     int cloaked;
     DWORD dwCloaked;  // DWMWA_CLOAKED's reasons, when cloaked
     char szClass[256];
+    WCHAR wzClass[256];
     char szTitle[256];
+    WCHAR wzTitle[256];
 };
 
 // A row found by a key: its handle, its family's window or its owner.

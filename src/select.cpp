@@ -6,14 +6,14 @@
 
 // Whether the argument names a window by its handle as switchwhy writes
 // one ("0x" and 1 to 8 hexadecimal digits), and which.
-static BOOL FHexHandleOfName(const char *szWindow, HWND *phwnd)
+static BOOL FHexHandleOfName(const WCHAR *wzWindow, HWND *phwnd)
 {
-    if (szWindow[0] != '0' || szWindow[1] != 'x')
+    if (wzWindow[0] != '0' || wzWindow[1] != 'x')
         return FALSE;
     uint32_t hwnd = 0;
     int cDigit = 0;
-    for (const char *pch = szWindow + 2; *pch; pch++, cDigit++) {
-        char ch = *pch;
+    for (const WCHAR *pwch = wzWindow + 2; *pwch; pwch++, cDigit++) {
+        WCHAR ch = *pwch;
         int digit = ch >= '0' && ch <= '9' ? ch - '0'
                     : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
                     : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
@@ -28,73 +28,74 @@ static BOOL FHexHandleOfName(const char *szWindow, HWND *phwnd)
 
 // Whether the argument is a handle in decimal, as PowerShell and .NET print
 // a window handle, and which; it names a window only if one has it.
-static BOOL FDecimalHandleOfName(const char *szWindow, HWND *phwnd)
+static BOOL FDecimalHandleOfName(const WCHAR *wzWindow, HWND *phwnd)
 {
     uint64_t hwnd = 0;
-    for (const char *pch = szWindow; *pch; pch++) {
-        if (*pch < '0' || *pch > '9')
+    for (const WCHAR *pwch = wzWindow; *pwch; pwch++) {
+        if (*pwch < '0' || *pwch > '9')
             return FALSE;
-        hwnd = hwnd * 10 + (uint64_t)(*pch - '0');
+        hwnd = hwnd * 10 + (uint64_t)(*pwch - '0');
         if (hwnd > UINT32_MAX)
             return FALSE;
     }
     *phwnd = (HWND)(uintptr_t)hwnd;
-    return szWindow[0] != '\0';
+    return wzWindow[0] != 0;
 }
 
-static char ChLower(char ch)
+static int CchOf(const WCHAR *wz)
 {
-    return ch >= 'A' && ch <= 'Z' ? (char)(ch - 'A' + 'a') : ch;
+    int cch = 0;
+    while (wz[cch])
+        cch++;
+    return cch;
 }
 
-// Whether szText holds szPart, ASCII letters without regard to case.
-static BOOL FHolds(const char *szText, const char *szPart)
+// Whether wzText holds wzPart, ignoring case for every letter that has one,
+// as Windows' ordinal comparison does: the same whatever the user's locale.
+static BOOL FHolds(const WCHAR *wzText, const WCHAR *wzPart)
 {
-    for (const char *pchStart = szText;; pchStart++) {
-        const char *pch = pchStart, *pchPart = szPart;
-        while (*pchPart && ChLower(*pch) == ChLower(*pchPart))
-            pch++, pchPart++;
-        if (!*pchPart)
+    int cchText = CchOf(wzText), cchPart = CchOf(wzPart);
+    for (int ich = 0; ich + cchPart <= cchText; ich++) {
+        if (CompareStringOrdinal(wzText + ich, cchPart, wzPart, cchPart, TRUE) == CSTR_EQUAL)
             return TRUE;
-        if (!*pchStart)
-            return FALSE;
     }
+    return FALSE;
 }
 
 // What a name asks for: a handle, or text.
 struct WINDOWNAME {
-    const char *szText;  // null when it names a handle
+    const WCHAR *wzText;  // null when it names a handle
     HWND hwnd;
 };
 
-static WINDOWNAME NameOf(const DESKTOPROWS *prows, const char *szWindow)
+static WINDOWNAME NameOf(const DESKTOPROWS *prows, const WCHAR *wzWindow)
 {
-    WINDOWNAME name = {szWindow, NULL};
-    if (FHexHandleOfName(szWindow, &name.hwnd) ||
-        (FDecimalHandleOfName(szWindow, &name.hwnd) && IrowOfHwnd(prows, name.hwnd) >= 0))
-        name.szText = NULL;
+    WINDOWNAME name = {wzWindow, NULL};
+    if (FHexHandleOfName(wzWindow, &name.hwnd) ||
+        (FDecimalHandleOfName(wzWindow, &name.hwnd) && IrowOfHwnd(prows, name.hwnd) >= 0))
+        name.wzText = NULL;
     return name;
 }
 
 static BOOL FRowNamed(const WINDOWROW *prow, const WINDOWNAME &name)
 {
-    if (!name.szText)
+    if (!name.wzText)
         return prow->hwnd == name.hwnd;
-    return FHolds(prow->szTitle, name.szText) || FHolds(prow->szClass, name.szText) ||
-           (prow->fProcess && FHolds(prow->szProcess, name.szText));
+    return FHolds(prow->wzTitle, name.wzText) || FHolds(prow->wzClass, name.wzText) ||
+           (prow->fProcess && FHolds(prow->wzProcess, name.wzText));
 }
 
-int SelectRows(DESKTOPROWS *prows, char **rgszWindow, int cszWindow, BOOL *rgfMatched)
+int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfMatched)
 {
     for (int irow = 0; irow < prows->crow; irow++)
-        prows->rgrow[irow].fSelected = cszWindow == 0;
-    for (int isz = 0; isz < cszWindow; isz++) {
-        WINDOWNAME name = NameOf(prows, rgszWindow[isz]);
-        rgfMatched[isz] = FALSE;
+        prows->rgrow[irow].fSelected = cwzWindow == 0;
+    for (int iwz = 0; iwz < cwzWindow; iwz++) {
+        WINDOWNAME name = NameOf(prows, rgwzWindow[iwz]);
+        rgfMatched[iwz] = FALSE;
         for (int irow = 0; irow < prows->crow; irow++) {
             WINDOWROW *prow = &prows->rgrow[irow];
             if (FRowNamed(prow, name))
-                prow->fSelected = rgfMatched[isz] = TRUE;
+                prow->fSelected = rgfMatched[iwz] = TRUE;
         }
     }
     int crowSelected = 0;

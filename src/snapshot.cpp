@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "output.h"
 #include "text.h"
@@ -61,44 +62,84 @@ static void MendDesktop(DESKTOPROWS *prows)
     }
 }
 
-// A string of the desktop file: quoted, escaped, in ASCII.
-static void PrintQuoted(const char *szKey, const char *s)
+// A string of the desktop file: quoted, in ASCII, its text as the window
+// manager holds it, with \\uXXXX for each UTF-16 unit beyond ASCII.
+static void PrintQuoted(const char *szKey, const WCHAR *wz)
 {
     char sz[cchFieldMax];
-    EscapeText(s, TRUE, TRUE, sz, sizeof sz);
-    NoteOutput(printf(" %s=\"%s\"", szKey, sz));
+    size_t ich = 0;
+    for (const WCHAR *pwch = wz; *pwch && ich + 8 < sizeof sz; pwch++) {
+        WCHAR ch = *pwch;
+        if (ch >= 0x80)
+            ich += (size_t)snprintf(sz + ich, sizeof sz - ich, "\\u%04x", (unsigned)ch);
+        else {
+            char szAscii[2] = {(char)ch, '\0'};
+            EscapeText(szAscii, TRUE, TRUE, sz + ich, sizeof sz - ich);
+            ich += strlen(sz + ich);
+        }
+    }
+    sz[ich] = '\0';
+    OutPrintf(" %s=\"%s\"", szKey, sz);
+}
+
+// Whether the title as read in the ANSI code page is what the simulated
+// window manager makes of the title as the window manager holds it: in the
+// code page, '?' for a character it lacks, as much as fits in 255 bytes.
+// When it is not (a best fit, a title that changed between the two reads),
+// the snapshot gives it too.
+static BOOL FAnsiTitleMadeOfTitle(const WINDOWROW *prow)
+{
+    char szMade[4 * sizeof prow->wzTitle];
+    int cwch = 0;
+    while (prow->wzTitle[cwch])
+        cwch++;
+    for (;; cwch--) {
+        int cch = cwch ? WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, prow->wzTitle, cwch, szMade, sizeof szMade,
+                                             NULL, NULL)
+                       : 0;
+        if (cch < (int)sizeof prow->szTitle) {
+            szMade[cch] = '\0';
+            return strcmp(szMade, prow->szTitle) == 0;
+        }
+    }
 }
 
 static void PrintWindowLine(const WINDOWROW *prow)
 {
     const RECT &rect = prow->rect;
-    NoteOutput(printf("window 0x%lx %s exstyle=0x%08lx owner=%s%lx popup=0x%lx rect=%ld,%ld,%ld,%ld",
+    OutPrintf("window 0x%lx %s exstyle=0x%08lx owner=%s%lx popup=0x%lx rect=%ld,%ld,%ld,%ld",
                       (unsigned long)(uintptr_t)prow->hwnd, prow->fVisible ? "visible" : "hidden",
                       (unsigned long)prow->exstyle, prow->hwndOwner ? "0x" : "",
                       (unsigned long)(uintptr_t)prow->hwndOwner, (unsigned long)(uintptr_t)prow->hwndPopup,
-                      (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom));
-    PrintQuoted("class", prow->szClass);
+                      (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom);
+    PrintQuoted("class", prow->wzClass);
     if (prow->fPid)
-        NoteOutput(printf(" pid=%lu", (unsigned long)prow->pid));
+        OutPrintf(" pid=%lu", (unsigned long)prow->pid);
     if (prow->fProcess)
-        PrintQuoted("process", prow->szProcess);
+        PrintQuoted("process", prow->wzProcess);
     char szCloaked[64];
     FormatCloakedWords(prow, szCloaked, sizeof szCloaked);
-    NoteOutput(printf(" cloaked=%s", szCloaked));
-    PrintQuoted("title", prow->szTitle);
+    OutPrintf(" cloaked=%s", szCloaked);
+    PrintQuoted("title", prow->wzTitle);
+    if (!FAnsiTitleMadeOfTitle(prow)) {
+        char sz[cchFieldMax];
+        EscapeText(prow->szTitle, TRUE, TRUE, sz, sizeof sz);
+        OutPrintf(" ansi_title=\"%s\"", sz);
+    }
     if (prow->hwndOwnerDropped || prow->hwndPopupDropped)
-        NoteOutput(printf("  # changed while read, so left out:"));
+        OutPrintf("  # changed while read, so left out:");
     if (prow->hwndOwnerDropped)
-        NoteOutput(printf(" owner 0x%lx", (unsigned long)(uintptr_t)prow->hwndOwnerDropped));
+        OutPrintf(" owner 0x%lx", (unsigned long)(uintptr_t)prow->hwndOwnerDropped);
     if (prow->hwndPopupDropped)
-        NoteOutput(printf(" pop-up 0x%lx", (unsigned long)(uintptr_t)prow->hwndPopupDropped));
-    NoteOutput(printf("\n"));
+        OutPrintf(" pop-up 0x%lx", (unsigned long)(uintptr_t)prow->hwndPopupDropped);
+    OutPrintf("\n");
 }
 
 void PrintDesktop(DESKTOPROWS *prows)
 {
     MendDesktop(prows);
-    NoteOutput(printf("# The live desktop, read by switchwhy: its top-level windows in enumeration order.\n"));
+    OutPrintf("# The live desktop, read by switchwhy: its top-level windows in enumeration order.\n");
+    OutPrintf("codepage %u\n", GetACP());
     for (int irow = 0; irow < prows->crow; irow++) {
         if (!prows->rgrow[irow].fGone)
             PrintWindowLine(&prows->rgrow[irow]);

@@ -105,15 +105,15 @@ static void PrintPass(const DESKTOPROWS *prows, const WINDOWROW *prow)
         const SWITCHERSTEP &step = prows->rgstep[istep];
         if (PartOfQuery(step.query) != partPrinted) {
             partPrinted = PartOfQuery(step.query);
-            NoteOutput(printf("  %s\n", rgszPart[partPrinted]));
+            OutPrintf("  %s\n", rgszPart[partPrinted]);
         }
         char szQuery[64], szAnswer[128];
         FormatQuery(step, szQuery, sizeof szQuery);
         FormatAnswer(step, szAnswer, sizeof szAnswer);
-        NoteOutput(printf("    %-*s  %s\n", cchQuery, szQuery, szAnswer));
+        OutPrintf("    %-*s  %s\n", cchQuery, szQuery, szAnswer);
     }
     if (prow->cstepMade > prow->cstepKept)
-        NoteOutput(printf("    ... and %d more queries, not kept\n", prow->cstepMade - prow->cstepKept));
+        OutPrintf("    ... and %d more queries, not kept\n", prow->cstepMade - prow->cstepKept);
 }
 
 // The row's verdict in the table's words, with its position when listed.
@@ -129,7 +129,7 @@ static void PrintVerdictOf(const WINDOWROW *prow, const WINDOWROW *prowSelf)
 {
     char szWords[64];
     FormatVerdict(prow, szWords, sizeof szWords);
-    NoteOutput(printf("%s%s\n", szWords, prow == prowSelf ? " (this window)" : ""));
+    OutPrintf("%s%s\n", szWords, prow == prowSelf ? " (this window)" : "");
 }
 
 // The verdict, and for a family the title of the window its walk ended on,
@@ -140,8 +140,8 @@ static void PrintVerdictLine(const DESKTOPROWS *prows, const WINDOWROW *prow)
     FormatVerdict(prow, szWords, sizeof szWords);
     int irowEntry = prow->verdict.why == whyFamily ? IrowOfHwnd(prows, prow->verdict.hwndEntry) : -1;
     if (irowEntry >= 0)
-        EscapeText(prows->rgrow[irowEntry].szTitle, FALSE, FALSE, szTitle, sizeof szTitle);
-    NoteOutput(printf("  verdict: %s%s%s\n", szWords, *szTitle ? "  " : "", szTitle));
+        FormatPeopleText(prows->rgrow[irowEntry].szTitle, prows->rgrow[irowEntry].wzTitle, szTitle, sizeof szTitle);
+    OutPrintf("  verdict: %s%s%s\n", szWords, *szTitle ? "  " : "", szTitle);
 }
 
 // The rows that keys name, each with its verdict; szNone when there are none.
@@ -149,11 +149,11 @@ static void PrintRows(const DESKTOPROWS *prows, const ROWKEY *pkey, int ckey, co
                       const char *szNone)
 {
     if (ckey == 0)
-        NoteOutput(printf("    %s\n", szNone));
+        OutPrintf("    %s\n", szNone);
     for (int ikey = 0; ikey < ckey; ikey++) {
         const WINDOWROW *prow = &prows->rgrow[pkey[ikey].irow];
         char szHwnd[16];
-        NoteOutput(printf("    %s  ", SzHwnd(prow->hwnd, szHwnd)));
+        OutPrintf("    %s  ", SzHwnd(prow->hwnd, szHwnd));
         PrintVerdictOf(prow, prowSelf);
     }
 }
@@ -164,11 +164,11 @@ static void PrintFamily(const DESKTOPROWS *prows, const WINDOWROW *prow)
 {
     HWND hwndFamily = FWalked(prow) ? prow->verdict.hwndOwner : prow->hwnd;
     char szFamily[16];
-    NoteOutput(printf("  its family, whose walks up stop at %s\n", SzHwnd(hwndFamily, szFamily)));
+    OutPrintf("  its family, whose walks up stop at %s\n", SzHwnd(hwndFamily, szFamily));
     int ckey;
     const ROWKEY *pkey = PkeyFind(prows->rgkeyByFamily, prows->ckeyFamily, hwndFamily, &ckey);
     PrintRows(prows, pkey, ckey, prow, "none");
-    NoteOutput(printf("  the windows it owns\n"));
+    OutPrintf("  the windows it owns\n");
     pkey = PkeyFind(prows->rgkeyByOwner, prows->ckeyOwner, prow->hwnd, &ckey);
     PrintRows(prows, pkey, ckey, prow, "none");
 }
@@ -176,24 +176,24 @@ static void PrintFamily(const DESKTOPROWS *prows, const WINDOWROW *prow)
 static void PrintTaskbar(const WINDOWROW *prow)
 {
     char szOwner[16];
-    NoteOutput(printf("  taskbar: %s: ", SzTaskbar(prow->taskbar)));
+    OutPrintf("  taskbar: %s: ", SzTaskbar(prow->taskbar));
     switch (prow->taskbar) {
-    case taskbarNotVisible: NoteOutput(printf("not visible")); break;
-    case taskbarGone: NoteOutput(printf("the window has gone")); break;
+    case taskbarNotVisible: OutPrintf("not visible"); break;
+    case taskbarGone: OutPrintf("the window has gone"); break;
     case taskbarBothStyles:
-        NoteOutput(printf("WS_EX_TOOLWINDOW and WS_EX_APPWINDOW together, which the documentation leaves open"));
+        OutPrintf("WS_EX_TOOLWINDOW and WS_EX_APPWINDOW together, which the documentation leaves open");
         break;
-    case taskbarAppWindow: NoteOutput(printf("WS_EX_APPWINDOW")); break;
-    case taskbarTool: NoteOutput(printf("a tool window")); break;
-    case taskbarUnowned: NoteOutput(printf("visible and not owned")); break;
-    default: NoteOutput(printf("owned by %s, without WS_EX_APPWINDOW", SzHwnd(HwndOwnerOfRow(prow), szOwner))); break;
+    case taskbarAppWindow: OutPrintf("WS_EX_APPWINDOW"); break;
+    case taskbarTool: OutPrintf("a tool window"); break;
+    case taskbarUnowned: OutPrintf("visible and not owned"); break;
+    default: OutPrintf("owned by %s, without WS_EX_APPWINDOW", SzHwnd(HwndOwnerOfRow(prow), szOwner)); break;
     }
-    NoteOutput(printf("\n"));
+    OutPrintf("\n");
     BOOL fButton = FTaskbarButton(prow->taskbar);
     BOOL fEntry = prow->verdict.why == whyListed;
     if (prow->taskbar != taskbarBothStyles && prow->taskbar != taskbarGone && fButton != fEntry)
-        NoteOutput(printf("    so it has %s\n", fButton ? "a taskbar button, but no switcher entry"
-                                                        : "a switcher entry, but no taskbar button"));
+        OutPrintf("    so it has %s\n", fButton ? "a taskbar button, but no switcher entry"
+                                                        : "a switcher entry, but no taskbar button");
 }
 
 static void PrintCloaking(const WINDOWROW *prow)
@@ -207,29 +207,31 @@ static void PrintCloaking(const WINDOWROW *prow)
         {0x4, "DWM_CLOAKED_INHERITED: it is cloaked with its owner"},
     };
     if (prow->cloaked != cloakedYes) {
-        NoteOutput(printf("  cloaked: %s\n", prow->cloaked == cloakedNo ? "no" : "?: the desktop cannot say"));
+        OutPrintf("  cloaked: %s\n", prow->cloaked == cloakedNo ? "no" : "?: the desktop cannot say");
         return;
     }
     char szReasons[64];
     FormatCloakedBy(prow->dwCloaked, szReasons, sizeof szReasons);
-    NoteOutput(printf("  cloaked: %s (0x%08lx)\n", szReasons, (unsigned long)prow->dwCloaked));
+    OutPrintf("  cloaked: %s (0x%08lx)\n", szReasons, (unsigned long)prow->dwCloaked);
     for (const auto &reason : rgreason) {
         if (prow->dwCloaked & reason.dw)
-            NoteOutput(printf("    %s\n", reason.szWhy));
+            OutPrintf("    %s\n", reason.szWhy);
     }
     if (prow->verdict.why == whyListed)
-        NoteOutput(printf("    the rules list it, but newer switchers leave cloaked windows out\n"));
+        OutPrintf("    the rules list it, but newer switchers leave cloaked windows out\n");
 }
 
 static void PrintWindowSteps(const DESKTOPROWS *prows, const WINDOWROW *prow)
 {
     char szHwnd[16], szTitle[cchFieldMax], szProcess[cchFieldMax], szClass[cchFieldMax], szPid[16];
-    EscapeText(prow->szTitle, FALSE, FALSE, szTitle, sizeof szTitle);
-    EscapeText(prow->fProcess ? prow->szProcess : "?", FALSE, FALSE, szProcess, sizeof szProcess);
-    EscapeText(prow->szClass, FALSE, FALSE, szClass, sizeof szClass);
+    static const WCHAR wzUnknown[] = {'?', 0};
+    FormatPeopleText(prow->szTitle, prow->wzTitle, szTitle, sizeof szTitle);
+    FormatPeopleText(prow->fProcess ? prow->szProcess : "?", prow->fProcess ? prow->wzProcess : wzUnknown, szProcess,
+                     sizeof szProcess);
+    FormatPeopleText(prow->szClass, prow->wzClass, szClass, sizeof szClass);
     snprintf(szPid, sizeof szPid, "%lu", (unsigned long)prow->pid);
-    NoteOutput(printf("%s  %s\n", SzHwnd(prow->hwnd, szHwnd), szTitle));
-    NoteOutput(printf("  pid %s, process %s, class %s\n", prow->fPid ? szPid : "?", szProcess, szClass));
+    OutPrintf("%s  %s\n", SzHwnd(prow->hwnd, szHwnd), szTitle);
+    OutPrintf("  pid %s, process %s, class %s\n", prow->fPid ? szPid : "?", szProcess, szClass);
     PrintPass(prows, prow);
     PrintVerdictLine(prows, prow);
     PrintFamily(prows, prow);
@@ -244,7 +246,7 @@ void PrintSteps(const DESKTOPROWS *prows)
         if (!prows->rgrow[irow].fSelected)
             continue;
         if (!fFirst)
-            NoteOutput(printf("\n"));
+            OutPrintf("\n");
         fFirst = FALSE;
         PrintWindowSteps(prows, &prows->rgrow[irow]);
     }

@@ -1,14 +1,15 @@
 // switchwhy: every top-level window, or those named, in enumeration order,
 // with whether the task switcher offers it and why, decided by the rules
-// that switchlist follows; as a table, tab-separated, or step by step; or,
-// with --desktop, the live desktop as a desktop file that the simulated
-// window manager replays.
+// that switchlist follows; as a table, tab-separated, as JSON, or step by
+// step; or, with --desktop, the live desktop as a desktop file that the
+// simulated window manager replays. Its arguments are read as Unicode, as
+// the command line holds them.
 #include <windows.h>
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "json.h"
 #include "output.h"
 #include "rows.h"
 #include "select.h"
@@ -17,65 +18,86 @@
 #include "table.h"
 #include "text.h"
 
-enum { formatTable, formatTsv, formatSteps, formatDesktop, formatHelp };
+enum { formatTable, formatTsv, formatSteps, formatJson, formatDesktop, formatHelp };
 
 // What the command line asks for.
 struct OPTIONS {
     int format;
-    char **rgszWindow;  // the windows named, in argv
-    int cszWindow;
+    WCHAR **rgwzWindow;  // the windows named, in argv
+    int cwzWindow;
 };
 
 static const char szUsage[] =
-    "usage: switchwhy [--tsv | --steps | --desktop | --help] [--] [WINDOW...]\n"
+    "usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--] [WINDOW...]\n"
     "Lists every top-level window, in enumeration order, and says why the task\n"
     "switcher offers it or not, by the rules that switchlist follows.\n"
-    "  (no option)  an aligned table, for people\n"
-    "  --tsv        tab-separated, with a header line, for scripts\n"
-    "  --steps      for each window, every query of the rules with its answer,\n"
-    "               its family, its taskbar button and its cloaking\n"
-    "  --desktop    the live desktop as a desktop file, for the simulated\n"
-    "               window manager to replay\n"
+    "  (no option)     an aligned table, for people\n"
+    "  --tsv           tab-separated, with a header line, for scripts\n"
+    "  --json          the rows as JSON, in ASCII, for scripts\n"
+    "  --steps         for each window, every query of the rules with its answer,\n"
+    "                  its family, its taskbar button and its cloaking\n"
+    "  --desktop       the live desktop as a desktop file, for the simulated\n"
+    "                  window manager to replay\n"
     "  --help, -h, /?  this text\n"
     "A WINDOW is a handle, 0x and 1 to 8 hexadecimal digits as the hwnd column\n"
     "shows it or in decimal as PowerShell prints MainWindowHandle, or text\n"
-    "found in the window's title, class or process name (ASCII letters in any\n"
-    "case); only the windows named are shown. After --, every argument is a\n"
-    "WINDOW.\n"
+    "found in the window's title, class or process name, in any case; only the\n"
+    "windows named are shown. After --, every argument is a WINDOW.\n"
     "Exit status: 0 when the output was written, 1 when it could not be,\n"
     "2 for a usage error, 3 when no window matches.\n";
 
-// An argument as a usage error shows it: escaped, and cut to 63 bytes.
-static void PrintArgument(const char *szArg)
+// An argument as an error shows it: escaped, and cut to 63 characters; to a
+// console as the command line holds it, else in the ANSI code page.
+static void PrintArgument(const WCHAR *wzArg)
 {
-    char szCut[64], szShown[4 * sizeof szCut];
-    size_t cch = strlen(szArg) < sizeof szCut - 1 ? strlen(szArg) : sizeof szCut - 1;
-    memcpy(szCut, szArg, cch);
-    szCut[cch] = '\0';
-    EscapeText(szCut, FALSE, TRUE, szShown, sizeof szShown);
-    fprintf(stderr, "'%s'", szShown);
+    WCHAR wzCut[64];
+    size_t cwch = 0;
+    while (wzArg[cwch] && cwch < 63)
+        cwch++;
+    if (cwch == 63 && wzArg[cwch] && wzArg[cwch - 1] >= 0xD800 && wzArg[cwch - 1] <= 0xDBFF)
+        cwch--;
+    memcpy(wzCut, wzArg, cwch * sizeof(WCHAR));
+    wzCut[cwch] = 0;
+    char szShown[cchFieldMax];
+    if (FErrorsIsConsole()) {
+        EscapeWide(wzCut, szShown, sizeof szShown);
+    } else {
+        char szAnsi[4 * sizeof wzCut];
+        if (WideCharToMultiByte(CP_ACP, 0, wzCut, -1, szAnsi, sizeof szAnsi, NULL, NULL) == 0)
+            szAnsi[0] = '\0';
+        EscapeText(szAnsi, FALSE, TRUE, szShown, sizeof szShown);
+    }
+    ErrPrintf("'%s'", szShown);
 }
 
-static BOOL FUsageError(const char *szWhat, const char *szArg)
+static BOOL FUsageError(const char *szWhat, const WCHAR *wzArg)
 {
-    fprintf(stderr, "switchwhy: %s", szWhat);
-    if (szArg)
-        PrintArgument(szArg);
-    fprintf(stderr, " (see switchwhy --help)\n");
+    ErrPrintf("switchwhy: %s", szWhat);
+    if (wzArg)
+        PrintArgument(wzArg);
+    ErrPrintf(" (see switchwhy --help)\n");
     return FALSE;
+}
+
+// Whether the argument is the ASCII text sz.
+static BOOL FArgumentIs(const WCHAR *wzArg, const char *sz)
+{
+    while (*sz && *wzArg == (unsigned char)*sz)
+        wzArg++, sz++;
+    return *sz == '\0' && *wzArg == 0;
 }
 
 // The format an option asks for, or -1 when it is none; a help flag as a
 // user of Windows or of any other system types it is help too.
-static int FormatOfOption(const char *szArg)
+static int FormatOfOption(const WCHAR *wzArg)
 {
     static const struct {
         const char *szOption;
         int format;
-    } rgoption[] = {{"--tsv", formatTsv}, {"--steps", formatSteps}, {"--desktop", formatDesktop},
-                    {"--help", formatHelp}, {"-h", formatHelp}, {"/?", formatHelp}};
+    } rgoption[] = {{"--tsv", formatTsv},   {"--json", formatJson}, {"--steps", formatSteps},
+                    {"--desktop", formatDesktop}, {"--help", formatHelp}, {"-h", formatHelp}, {"/?", formatHelp}};
     for (const auto &option : rgoption) {
-        if (strcmp(szArg, option.szOption) == 0)
+        if (FArgumentIs(wzArg, option.szOption))
             return option.format;
     }
     return -1;
@@ -83,31 +105,31 @@ static int FormatOfOption(const char *szArg)
 
 // Reads the command line; FALSE for a usage error, which it reports. The
 // windows named are gathered at the start of argv, which keeps their order.
-static BOOL FReadArguments(int argc, char **argv, OPTIONS *poptions)
+static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
 {
     BOOL fOption = FALSE, fOptionsEnd = FALSE;
     poptions->format = formatTable;
-    poptions->rgszWindow = argv + 1;
-    poptions->cszWindow = 0;
+    poptions->rgwzWindow = argv + 1;
+    poptions->cwzWindow = 0;
     for (int iarg = 1; iarg < argc; iarg++) {
-        char *szArg = argv[iarg];
-        if (!fOptionsEnd && strcmp(szArg, "--") == 0) {
+        WCHAR *wzArg = argv[iarg];
+        if (!fOptionsEnd && FArgumentIs(wzArg, "--")) {
             fOptionsEnd = TRUE;
-        } else if (!fOptionsEnd && (szArg[0] == '-' || strcmp(szArg, "/?") == 0)) {
-            int format = FormatOfOption(szArg);
+        } else if (!fOptionsEnd && (wzArg[0] == '-' || FArgumentIs(wzArg, "/?"))) {
+            int format = FormatOfOption(wzArg);
             if (format < 0)
-                return FUsageError("unknown option ", szArg);
+                return FUsageError("unknown option ", wzArg);
             if (fOption)
-                return FUsageError("takes one of --tsv, --steps, --desktop and --help at most", NULL);
+                return FUsageError("takes one of --tsv, --json, --steps, --desktop and --help at most", NULL);
             fOption = TRUE;
             poptions->format = format;
-        } else if (szArg[0] == '\0') {
+        } else if (wzArg[0] == 0) {
             return FUsageError("an empty WINDOW names no window", NULL);
         } else {
-            poptions->rgszWindow[poptions->cszWindow++] = szArg;
+            poptions->rgwzWindow[poptions->cwzWindow++] = wzArg;
         }
     }
-    if (poptions->format == formatDesktop && poptions->cszWindow > 0)
+    if (poptions->format == formatDesktop && poptions->cwzWindow > 0)
         return FUsageError("--desktop takes no WINDOW: a snapshot holds every window", NULL);
     return TRUE;
 }
@@ -115,25 +137,25 @@ static BOOL FReadArguments(int argc, char **argv, OPTIONS *poptions)
 // Says that no window matches what was named; exit status 3.
 static int ReportNoMatch(const OPTIONS &options)
 {
-    fprintf(stderr, "switchwhy: no window matches ");
-    for (int isz = 0; isz < options.cszWindow; isz++) {
-        if (isz > 0)
-            fputs(isz + 1 < options.cszWindow ? ", " : " or ", stderr);
-        PrintArgument(options.rgszWindow[isz]);
+    ErrPrintf("switchwhy: no window matches ");
+    for (int iwz = 0; iwz < options.cwzWindow; iwz++) {
+        if (iwz > 0)
+            ErrPrintf("%s", iwz + 1 < options.cwzWindow ? ", " : " or ");
+        PrintArgument(options.rgwzWindow[iwz]);
     }
-    fprintf(stderr, "\n");
+    ErrPrintf("\n");
     return 3;
 }
 
 // Says, a line each, which of the names match no window when others do.
 static void ReportNamesUnmatched(const OPTIONS &options, const BOOL *rgfMatched)
 {
-    for (int isz = 0; isz < options.cszWindow; isz++) {
-        if (rgfMatched[isz])
+    for (int iwz = 0; iwz < options.cwzWindow; iwz++) {
+        if (rgfMatched[iwz])
             continue;
-        fprintf(stderr, "switchwhy: no window matches ");
-        PrintArgument(options.rgszWindow[isz]);
-        fprintf(stderr, "\n");
+        ErrPrintf("switchwhy: no window matches ");
+        PrintArgument(options.rgwzWindow[iwz]);
+        ErrPrintf("\n");
     }
 }
 
@@ -143,6 +165,8 @@ static void PrintRows(DESKTOPROWS *prows, int format)
         PrintDesktop(prows);
     else if (format == formatTsv)
         PrintTsv(prows);
+    else if (format == formatJson)
+        PrintJson(prows);
     else if (format == formatSteps)
         PrintSteps(prows);
     else
@@ -154,27 +178,35 @@ static int ReadOf(int format)
     return format == formatDesktop ? readFacts : format == formatSteps ? readSteps : readVerdicts;
 }
 
-int main(int argc, char **argv)
+// The table and the steps are for people: to a console, in Unicode; every
+// other output is bytes of the ANSI code page, or ASCII.
+static UINT CodePageOf(int format)
 {
-    BeginOutput();
+    return FOutputIsConsole() && (format == formatTable || format == formatSteps) ? CP_UTF8 : CP_ACP;
+}
+
+extern "C" int wmain(int argc, WCHAR **argv)
+{
+    BeginOutput(CP_UTF8);
     OPTIONS options;
     if (!FReadArguments(argc, argv, &options))
         return 2;
+    SetOutputCodePage(CodePageOf(options.format));
     if (options.format == formatHelp) {
-        NoteOutput(printf("%s", szUsage));
+        OutPrintf("%s", szUsage);
         return FReportOutputFailure("switchwhy");
     }
 
     DESKTOPROWS rows;
     BOOL *rgfMatched = NULL;
     if (!FReadRows(ReadOf(options.format), &rows) ||
-        !(rgfMatched = (BOOL *)malloc((size_t)(options.cszWindow + 1) * sizeof(BOOL)))) {
+        !(rgfMatched = (BOOL *)malloc((size_t)(options.cwzWindow + 1) * sizeof(BOOL)))) {
         FreeRows(&rows);
-        fprintf(stderr, "switchwhy: out of memory: nothing is reported\n");
+        ErrPrintf("switchwhy: out of memory: nothing is reported\n");
         return 1;
     }
     int status;
-    if (SelectRows(&rows, options.rgszWindow, options.cszWindow, rgfMatched) == 0 && options.cszWindow > 0) {
+    if (SelectRows(&rows, options.rgwzWindow, options.cwzWindow, rgfMatched) == 0 && options.cwzWindow > 0) {
         status = ReportNoMatch(options);
     } else {
         PrintRows(&rows, options.format);

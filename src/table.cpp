@@ -32,6 +32,18 @@ static void FormatOrNone(BOOL fSome, const char *szSome, BOOL fTsv, char *sz, si
     snprintf(sz, cch, "%s", fSome ? szSome : fTsv ? "" : "-");
 }
 
+static const WCHAR wzUnknown[] = {'?', 0};
+
+// A window's text in a cell: in --tsv its ANSI form, escaped, with no
+// double quote; in the table, for people.
+static void FormatText(const char *sz, const WCHAR *wz, BOOL fTsv, char *szCell, size_t cch)
+{
+    if (fTsv)
+        EscapeText(sz, TRUE, FALSE, szCell, cch);
+    else
+        FormatPeopleText(sz, wz, szCell, cch);
+}
+
 // One cell of the table or of --tsv, escaped as its output needs.
 static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size_t cch)
 {
@@ -67,38 +79,39 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
         else
             snprintf(sz, cch, "?");
         break;
-    case colProcess: EscapeText(prow->fProcess ? prow->szProcess : "?", fTsv, FALSE, sz, cch); break;
-    case colClass: EscapeText(prow->szClass, fTsv, FALSE, sz, cch); break;
-    default: EscapeText(prow->szTitle, fTsv, FALSE, sz, cch); break;
+    case colProcess: FormatText(prow->fProcess ? prow->szProcess : "?", prow->fProcess ? prow->wzProcess : wzUnknown, fTsv, sz, cch); break;
+    case colClass: FormatText(prow->szClass, prow->wzClass, fTsv, sz, cch); break;
+    default: FormatText(prow->szTitle, prow->wzTitle, fTsv, sz, cch); break;
     }
 }
 
 void PrintTsv(const DESKTOPROWS *prows)
 {
     for (int col = 0; col < colMax; col++)
-        NoteOutput(printf("%s%c", rgszTsvColumn[col], col + 1 < colMax ? '\t' : '\n'));
+        OutPrintf("%s%c", rgszTsvColumn[col], col + 1 < colMax ? '\t' : '\n');
     char szCell[cchFieldMax];
     for (int irow = 0; irow < prows->crow; irow++) {
         if (!prows->rgrow[irow].fSelected)
             continue;
         for (int col = 0; col < colMax; col++) {
             FormatCell(&prows->rgrow[irow], col, TRUE, szCell, sizeof szCell);
-            NoteOutput(printf("%s%c", szCell, col + 1 < colMax ? '\t' : '\n'));
+            OutPrintf("%s%c", szCell, col + 1 < colMax ? '\t' : '\n');
         }
     }
 }
 
 void PrintTable(const DESKTOPROWS *prows)
 {
-    // The title, last, is not padded: only the columns before it are measured.
+    // The title, last, is not padded: only the columns before it are
+    // measured, in the cells of a console that they take.
     int rgcchWidth[ccolTable] = {0};
     char szCell[cchFieldMax];
     for (int icol = 0; icol + 1 < ccolTable; icol++) {
         rgcchWidth[icol] = (int)strlen(SzTableHeader(rgcolTable[icol]));
         for (int irow = 0; irow < prows->crow; irow++) {
             FormatCell(&prows->rgrow[irow], rgcolTable[icol], FALSE, szCell, sizeof szCell);
-            int cch = (int)strlen(szCell);
-            rgcchWidth[icol] = cch > rgcchWidth[icol] ? cch : rgcchWidth[icol];
+            int ccell = CcellOfPeopleText(szCell);
+            rgcchWidth[icol] = ccell > rgcchWidth[icol] ? ccell : rgcchWidth[icol];
         }
     }
     // A cell's padding is written only when a cell with text follows, so
@@ -113,11 +126,11 @@ void PrintTable(const DESKTOPROWS *prows)
             else
                 FormatCell(&prows->rgrow[irow], rgcolTable[icol], FALSE, szCell, sizeof szCell);
             if (*szCell) {
-                NoteOutput(printf("%*s%s", cchPadding, "", szCell));
+                OutPrintf("%*s%s", cchPadding, "", szCell);
                 cchPadding = 0;
             }
-            cchPadding += rgcchWidth[icol] - (int)strlen(szCell) + 2;
+            cchPadding += rgcchWidth[icol] - CcellOfPeopleText(szCell) + 2;
         }
-        NoteOutput(printf("\n"));
+        OutPrintf("\n");
     }
 }

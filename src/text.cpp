@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "output.h"
+
 void EscapeText(const char *s, BOOL fQuotes, BOOL fHigh, char *sz, size_t cch)
 {
     size_t ich = 0;
@@ -22,6 +24,93 @@ void EscapeText(const char *s, BOOL fQuotes, BOOL fHigh, char *sz, size_t cch)
         ich += cchEscape;
     }
     sz[ich] = '\0';
+}
+
+BOOL FUnicodeText(void)
+{
+    return OutputCodePage() == CP_UTF8;
+}
+
+// Whether a character must be escaped for people, lest it break or reorder
+// the line it sits on: a control, a line or paragraph separator, a bidi
+// control.
+static BOOL FEscapedForPeople(uint32_t ch)
+{
+    return ch < 0x20 || (ch >= 0x7f && ch <= 0x9f) || ch == 0x2028 || ch == 0x2029 || (ch >= 0x202a && ch <= 0x202e) ||
+           (ch >= 0x2066 && ch <= 0x2069);
+}
+
+// Puts the character's UTF-8 bytes into sz; how many.
+static size_t CchUtf8(uint32_t ch, char *sz)
+{
+    if (ch < 0x80) {
+        sz[0] = (char)ch;
+        return 1;
+    }
+    size_t cch = ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+    static const unsigned char rgbLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (size_t ich = cch - 1; ich > 0; ich--, ch >>= 6)
+        sz[ich] = (char)(0x80 | (ch & 0x3F));
+    sz[0] = (char)(rgbLead[cch] | ch);
+    return cch;
+}
+
+uint32_t ChOfUtf8(const char **psz)
+{
+    const unsigned char *pb = (const unsigned char *)*psz;
+    size_t cb = pb[0] < 0x80 ? 1 : pb[0] < 0xE0 ? 2 : pb[0] < 0xF0 ? 3 : 4;
+    uint32_t ch = cb == 1 ? pb[0] : pb[0] & (0x7F >> cb);
+    for (size_t ib = 1; ib < cb && (pb[ib] & 0xC0) == 0x80; ib++)
+        ch = ch << 6 | (pb[ib] & 0x3F);
+    *psz += cb;
+    return ch;
+}
+
+void EscapeWide(const WCHAR *wz, char *sz, size_t cch)
+{
+    size_t ich = 0;
+    for (const WCHAR *pwch = wz; *pwch; pwch++) {
+        uint32_t ch = *pwch;
+        BOOL fHigh = ch >= 0xD800 && ch <= 0xDBFF, fLow = ch >= 0xDC00 && ch <= 0xDFFF;
+        if (fHigh && pwch[1] >= 0xDC00 && pwch[1] <= 0xDFFF) {
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (uint32_t)(pwch[1] - 0xDC00);
+            fHigh = FALSE;
+            pwch++;
+        }
+        char szChar[8];
+        size_t cchChar;
+        if (ch == '\t' || ch == '\r' || ch == '\n' || ch == '\\')
+            cchChar = (size_t)snprintf(szChar, sizeof szChar, "\\%c", ch == '\t' ? 't' : ch == '\r' ? 'r' : ch == '\n' ? 'n' : '\\');
+        else if (ch < 0x20 || ch == 0x7f)
+            cchChar = (size_t)snprintf(szChar, sizeof szChar, "\\x%02x", (unsigned)ch);
+        else if (fHigh || fLow || FEscapedForPeople(ch))
+            cchChar = (size_t)snprintf(szChar, sizeof szChar, "\\u%04x", (unsigned)ch);
+        else
+            cchChar = CchUtf8(ch, szChar);
+        if (ich + cchChar >= cch)
+            break;
+        memcpy(sz + ich, szChar, cchChar);
+        ich += cchChar;
+    }
+    sz[ich] = '\0';
+}
+
+void FormatPeopleText(const char *sz, const WCHAR *wz, char *szOut, size_t cch)
+{
+    if (FUnicodeText())
+        EscapeWide(wz, szOut, cch);
+    else
+        EscapeText(sz, FALSE, FALSE, szOut, cch);
+}
+
+int CcellOfPeopleText(const char *sz)
+{
+    if (!FUnicodeText())
+        return (int)strlen(sz);
+    int ccell = 0;
+    while (*sz)
+        ccell += CcellOfChar(ChOfUtf8(&sz));
+    return ccell;
 }
 
 void FormatHwnd(HWND hwnd, char *sz, size_t cch)

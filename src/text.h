@@ -5,17 +5,45 @@
 #include <windows.h>
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "rows.h"
 
-// The room of a buffer for any field escaped: every byte as \xHH.
-const size_t cchFieldMax = 4 * MAX_PATH + 1;
+// The room of a buffer for any field escaped: every byte as \xHH, every
+// UTF-16 unit as \uXXXX.
+const size_t cchFieldMax = 6 * MAX_PATH + 1;
 
 // Writes s into the buffer of cch bytes with tab, CR, LF, backslash and the
 // other bytes below 0x20 escaped, so that it stays on one line; with
 // fQuotes, also the double quote (\x22); with fHigh, the bytes from 0x7f
 // up. Cut to the buffer, never inside an escape.
 void EscapeText(const char *s, BOOL fQuotes, BOOL fHigh, char *sz, size_t cch);
+
+// Whether the text for people is Unicode, as UTF-8: when it goes to a
+// console; else it is bytes of the ANSI code page.
+BOOL FUnicodeText(void);
+
+// A window's text for people: on a console, the text as the window manager
+// holds it (wz) in UTF-8, escaped as EscapeText escapes bytes and, so that
+// no text can reorder or break the line it sits on, with C1 controls, bidi
+// controls, line and paragraph separators and lone surrogates as \u202e and
+// the like; else its ANSI form (sz), escaped as EscapeText does. Cut to the
+// buffer, never inside an escape or a character.
+void FormatPeopleText(const char *sz, const WCHAR *wz, char *szOut, size_t cch);
+
+// Text as a console shows it to people, in UTF-8, escaped as
+// FormatPeopleText escapes it.
+void EscapeWide(const WCHAR *wz, char *sz, size_t cch);
+
+// The cells of a console that text of FormatPeopleText takes (when it is
+// bytes, one a byte).
+int CcellOfPeopleText(const char *sz);
+
+// The cells of a console that the character takes: 0, 1 or 2 (cells.cpp).
+int CcellOfChar(uint32_t ch);
+
+// The character of UTF-8 text at *psz, which it passes.
+uint32_t ChOfUtf8(const char **psz);
 
 // "0x" and 8 hexadecimal digits, as every output writes a handle.
 void FormatHwnd(HWND hwnd, char *sz, size_t cch);

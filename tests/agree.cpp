@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "codepage.h"
 #include "inprocess.h"
 #include "probe.h"
 #include "simwm.h"
@@ -17,7 +18,7 @@ namespace {
 // Every answer that the desktop gives about its windows, a line a window.
 std::string FactsOfDesktop()
 {
-    std::string sFacts;
+    std::string sFacts = "code page " + std::to_string(GetACP()) + "\n";
     for (HWND hwnd : EnumerateWindows()) {
         RECT rect = {0, 0, 0, 0};
         BOOL fRect = GetWindowRect(hwnd, &rect);
@@ -34,11 +35,14 @@ std::string FactsOfDesktop()
                  HwndField(GetWindow(hwnd, GW_OWNER)).c_str(), HwndField(GetLastActivePopup(hwnd)).c_str(), fRect,
                  (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom, (unsigned long)(tid != 0),
                  (unsigned long)pid, SUCCEEDED(hr), (unsigned long)dwCloaked);
+        WCHAR wzTitle[256] = {0}, wzClass[256] = {0};
+        GetWindowTextW(hwnd, wzTitle, 256);
+        GetClassNameW(hwnd, wzClass, 256);
         // A snapshot keeps the image's name without its folder.
         std::string sProcess = ProcessImage(pid);
         sFacts += HwndField(hwnd) + " " + sz + " process=" + sProcess.substr(sProcess.find_last_of("\\/") + 1) +
-                  " class=" + szClass +
-                  " title=" + szTitle + "\n";
+                  " class=" + szClass + " wide class=" + BytesOfWide(cpUtf8, wzClass) + " title=" + szTitle +
+                  " wide title=" + BytesOfWide(cpUtf8, wzTitle) + "\n";
     }
     return sFacts;
 }

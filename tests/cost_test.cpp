@@ -87,18 +87,19 @@ size_t SwitchwhyQueries(const std::string &sText, const std::vector<std::string>
     return SimWm_CallCount();
 }
 
-// switchwhy makes the queries of the rules that switchlist makes, then four
-// for each window (title, class, process id, cloaking), three for each
-// process (open, name, close) and the owner of each window whose taskbar
-// button its pass cannot tell, and no title query beyond those. The table
+// switchwhy makes the queries of the rules that switchlist makes, then five
+// for each window (the title as switchlist reads it and as the window
+// manager holds it, class, process id, cloaking), three for each process
+// (open, name, close) and the owner of each window whose taskbar button its
+// pass cannot tell, and no title query beyond those. The table
 // of some windows costs what the table of all does; --steps reads every
 // window's owner once more, to find the windows each owns.
-TEST(Cost, SwitchwhyAddsFourQueriesPerWindowAndThreePerProcess)
+TEST(Cost, SwitchwhyAddsFiveQueriesPerWindowAndThreePerProcess)
 {
     const size_t cProcess = 10;
     FamilyDesktop desktop = MakeFamilyDesktop(5000, 7);
     std::string sText = WithProcesses(desktop.sText, cProcess);
-    size_t cTable = desktop.cQuery - desktop.cKept + 4 * desktop.cWindow + 3 * cProcess + desktop.cTaskbarQuery;
+    size_t cTable = desktop.cQuery - desktop.cKept + 5 * desktop.cWindow + 3 * cProcess + desktop.cTaskbarQuery;
     EXPECT_GT(desktop.cTaskbarQuery, 0u);
     EXPECT_EQ(SwitchwhyQueries(sText, {"--tsv"}), cTable);
     EXPECT_EQ(SwitchwhyQueries(sText, {}), cTable);

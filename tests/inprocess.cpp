@@ -1,6 +1,8 @@
 // Runs the programs' mains in the test process, their output caught in memory.
 #include "inprocess.h"
 
+#include "codepage.h"
+
 #include <stdio.h>
 
 #include <functional>
@@ -48,18 +50,19 @@ static std::string CaptureOutput(const std::function<int()> &fnMain, int *pstatu
     return Restore(&stdout, pfileStdout);
 }
 
-std::string RunSwitchlistMain(int *pstatus)
+std::string RunSwitchlistMain(int *pstatus, std::string *psErr)
 {
-    return CaptureOutput(SwitchlistMain, pstatus, nullptr);
+    return CaptureOutput(SwitchlistMain, pstatus, psErr);
 }
 
 std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr)
 {
-    std::vector<std::string> rgsArgv = {"switchwhy"};
-    rgsArgv.insert(rgsArgv.end(), rgsArg.begin(), rgsArg.end());
-    std::vector<char *> rgszArgv;
-    for (std::string &s : rgsArgv)
-        rgszArgv.push_back(&s[0]);
-    rgszArgv.push_back(nullptr);
-    return CaptureOutput([&] { return SwitchwhyMain((int)rgsArgv.size(), rgszArgv.data()); }, pstatus, psErr);
+    std::vector<std::u16string> rgwsArgv = {u"switchwhy"};
+    for (const std::string &s : rgsArg)
+        rgwsArgv.push_back(WideOfBytes(cpUtf8, s));
+    std::vector<WCHAR *> rgwzArgv;
+    for (std::u16string &ws : rgwsArgv)
+        rgwzArgv.push_back(&ws[0]);
+    rgwzArgv.push_back(nullptr);
+    return CaptureOutput([&] { return SwitchwhyMain((int)rgwsArgv.size(), rgwzArgv.data()); }, pstatus, psErr);
 }

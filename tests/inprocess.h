@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 int SwitchlistMain();
-int SwitchwhyMain(int argc, char **argv);
+extern "C" int SwitchwhyMain(int argc, WCHAR **argv);
 
 // Runs switchlist with its standard output caught in memory; what it wrote.
-std::string RunSwitchlistMain(int *pstatus);
+// With psErr, standard error is caught there too.
+std::string RunSwitchlistMain(int *pstatus, std::string *psErr = nullptr);
 
-// Runs switchwhy with the given arguments, its standard output caught in
-// memory; what it wrote. With psErr, standard error is caught there too.
+// Runs switchwhy with the given arguments (in UTF-8, as a command line of
+// Windows would give them in UTF-16), its standard output caught in memory;
+// what it wrote. With psErr, standard error is caught there too.
 std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr = nullptr);

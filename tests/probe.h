@@ -10,7 +10,7 @@
 // The windows that EnumWindows offers now, in its order.
 std::vector<HWND> EnumerateWindows();
 
-// The image that QueryFullProcessImageNameA names for the process, the
-// handle closed again; "(closed)" when the process cannot be opened,
+// The image that QueryFullProcessImageNameW names for the process, in UTF-8,
+// the handle closed again; "(closed)" when the process cannot be opened,
 // "(failed)" when it cannot be named.
 std::string ProcessImage(DWORD pid);

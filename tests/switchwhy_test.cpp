@@ -282,12 +282,12 @@ const OptionCase rgoption[] = {
     {"SingleDash", {"-tsv"}, 2, "switchwhy: unknown option '-tsv' (see switchwhy --help)\n"},
     {"EmptyWindow", {""}, 2, "switchwhy: an empty WINDOW names no window (see switchwhy --help)\n"},
     {"TwoOptions", {"--tsv", "--desktop"}, 2,
-     "switchwhy: takes one of --tsv, --steps, --desktop and --help at most (see switchwhy --help)\n"},
+     "switchwhy: takes one of --tsv, --json, --steps, --desktop and --help at most (see switchwhy --help)\n"},
     {"TheSameOptionTwice", {"--tsv", "0x10", "--tsv"}, 2,
-     "switchwhy: takes one of --tsv, --steps, --desktop and --help at most (see switchwhy --help)\n"},
+     "switchwhy: takes one of --tsv, --json, --steps, --desktop and --help at most (see switchwhy --help)\n"},
     {"DesktopOfSomeWindows", {"--desktop", "0x10"}, 2,
      "switchwhy: --desktop takes no WINDOW: a snapshot holds every window (see switchwhy --help)\n"},
-    {"ControlBytesAreShownEscaped", {"--\x1b[2J%n\n\xe9"}, 2,
+    {"ControlBytesAreShownEscaped", {"--\x1b[2J%n\n\xc3\xa9"}, 2,
      "switchwhy: unknown option '--\\x1b[2J%n\\n\\xe9' (see switchwhy --help)\n"},
     {"LongOptionIsShownCut", {"--" + std::string(100, 'o')}, 2,
      "switchwhy: unknown option '--" + std::string(61, 'o') + "' (see switchwhy --help)\n"},
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, Option, testing::ValuesIn(rgoption),
 TEST(Option, HelpIsPrintedAndNothingIsAsked)
 {
     RunResult result = RunOn("window 0x10 owner=0x99", {"--help"});
-    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --steps | --desktop | --help] [--] [WINDOW...]\n", 0), 0u)
+    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--] [WINDOW...]\n", 0), 0u)
         << result.sOut;
     EXPECT_NE(result.sOut.find("Exit status"), std::string::npos);
     EXPECT_EQ(result.sErr, "");
@@ -378,7 +378,7 @@ const SnapshotCase rgsnapshot[] = {
      "window 0x20 owner=0x10 exstyle=0x40080 rect=-1,-2,3,4 class=\"C\\\"\" pid=4 process=\"p.exe\" cloaked=? "
      "title=\"t\\x01\\x7f\\xe9\"\nwindow 0x10 hidden popup=0x20 pid=4",
      {"window 0x20 visible exstyle=0x00040080 owner=0x10 popup=0x20 rect=-1,-2,3,4 class=\"C\\x22\" pid=4 "
-      "process=\"p.exe\" cloaked=? title=\"t\\x01\\x7f\\xe9\"",
+      "process=\"p.exe\" cloaked=? title=\"t\\x01\\x7f\\u00e9\"",
       "window 0x10 hidden exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" pid=4 process=\"p.exe\" "
       "cloaked=no title=\"\""}},
     {"OwnerGoneAfterItsWindowWasRead",
@@ -466,7 +466,7 @@ std::vector<std::string> ProcessCalls()
 {
     std::vector<std::string> rgs;
     for (const std::string &s : SimWm_Log()) {
-        if (s.rfind("OpenProcess", 0) == 0 || s.rfind("QueryFullProcessImageNameA", 0) == 0 ||
+        if (s.rfind("OpenProcess", 0) == 0 || s.rfind("QueryFullProcessImageNameW", 0) == 0 ||
             s.rfind("CloseHandle", 0) == 0)
             rgs.push_back(s);
     }
@@ -480,8 +480,8 @@ TEST(Processes, EachIsOpenedOnceAndClosed)
     int status;
     std::string sOut = RunSwitchwhyMain({"--tsv"}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ProcessCalls(), (std::vector<std::string>{"OpenProcess 5", "QueryFullProcessImageNameA 5", "CloseHandle 5",
-                                                        "OpenProcess 7", "QueryFullProcessImageNameA 7", "CloseHandle 7",
+    EXPECT_EQ(ProcessCalls(), (std::vector<std::string>{"OpenProcess 5", "QueryFullProcessImageNameW 5", "CloseHandle 5",
+                                                        "OpenProcess 7", "QueryFullProcessImageNameW 7", "CloseHandle 7",
                                                         "OpenProcess 9"}));
     EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
     for (const char *sz : {"0x00000010", "0x00000030", "0x00000050"})
@@ -495,7 +495,7 @@ TEST(Processes, HandleIsClosedWhenTheNameCannotBeHad)
     Load("window 0x10 pid=5 process=\"" + std::string(300, 'p') + "\"");
     int status;
     std::string sOut = RunSwitchwhyMain({"--tsv"}, &status);
-    EXPECT_EQ(ProcessCalls(), (std::vector<std::string>{"OpenProcess 5", "QueryFullProcessImageNameA 5", "CloseHandle 5"}));
+    EXPECT_EQ(ProcessCalls(), (std::vector<std::string>{"OpenProcess 5", "QueryFullProcessImageNameW 5", "CloseHandle 5"}));
     EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
     EXPECT_EQ(FieldOfTsvRow(sOut, LineOf(sOut, "0x00000010"), "process"), "?");
 }
@@ -522,7 +522,7 @@ TEST(Queries, TheRulesComeFirstOncePerWindow)
         // 0x30
         "IsWindowVisible 0x30"};
     for (const char *szHwnd : {"0x20", "0x10", "0x30"}) {
-        for (const char *szCall : {"GetWindowTextA", "GetClassNameA", "GetWindowThreadProcessId"})
+        for (const char *szCall : {"GetWindowTextA", "GetWindowTextW", "GetClassNameW", "GetWindowThreadProcessId"})
             rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
         rgsExpected.push_back(std::string("DwmGetWindowAttribute ") + szHwnd);
     }
@@ -543,7 +543,8 @@ TEST(Queries, DesktopReadsEachFactOnceInTheOrderOfItsLine)
             rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
     }
     for (const char *szHwnd : {"0x20", "0x10"}) {
-        for (const char *szCall : {"GetWindowTextA", "GetClassNameA", "GetWindowThreadProcessId", "DwmGetWindowAttribute"})
+        for (const char *szCall :
+             {"GetWindowTextA", "GetWindowTextW", "GetClassNameW", "GetWindowThreadProcessId", "DwmGetWindowAttribute"})
             rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
     }
     rgsExpected.push_back("OpenProcess 0");

@@ -10,13 +10,18 @@ namespace {
 const char *const rgszCall[] = {"EnumWindows", "GetWindowTextA", "IsWindowVisible", "GetWindowLongA",
                                 "GetWindow",   "GetWindowRect",  "IsRectEmpty",     "GetLastActivePopup"};
 
+// A quoted string of the bytes; those from 0xf0 up stand for UTF-16 units
+// beyond the code page: letters of other scripts, an emoji, a lone
+// surrogate, a bidi control, a combining mark.
 std::string Quoted(const std::string &s)
 {
+    static const char *const rgszUnit[] = {"\\u00e9",       "\\u20ac", "\\u0416", "\\u65e5", "\\ud83d\\ude00",
+                                           "\\ud83d",       "\\u202e", "\\u0301", "\\u0100", "\\ude00"};
     std::string sQuoted = "\"";
     for (unsigned char ch : s) {
         char sz[8];
         snprintf(sz, sizeof sz, "\\x%02x", ch);
-        sQuoted += ch == 0 ? "" : sz;
+        sQuoted += ch == 0 ? "" : ch >= 0xf0 ? rgszUnit[ch % 10] : sz;
     }
     return sQuoted + "\"";
 }
@@ -78,7 +83,8 @@ std::string BuildWindows(FuzzedDataProvider &fdp, std::vector<int> *prgiOrder, b
     for (int i = 0; i + 1 < cWindow; i++)
         std::swap(rgiOrder[i], rgiOrder[fdp.ConsumeIntegralInRange(i, cWindow - 1)]);
 
-    std::string sDesktop;
+    static const char *const rgszCodePage[] = {"1252", "1251", "65001"};
+    std::string sDesktop = fProcesses ? std::string("codepage ") + rgszCodePage[fdp.ConsumeIntegralInRange(0, 2)] + "\n" : "";
     for (int i : rgiOrder) {
         sDesktop += "window " + std::to_string(i + 1) + (fdp.ConsumeIntegralInRange(0, 4) ? "" : " hidden") +
                     " exstyle=" + ExStyle(fdp) + " owner=" + std::to_string(rgiOwner[i] + 1) +

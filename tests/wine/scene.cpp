@@ -6,7 +6,8 @@
 // a named scene, also the report byte for byte against what the switcher
 // must show.
 //
-//   scene NAME SWITCHLIST SWITCHWHY OUT          writes OUT.report, .tsv, .steps, .desktop, .hwnds
+//   scene NAME SWITCHLIST SWITCHWHY OUT          writes OUT.report, .tsv, .steps, .json, .desktop, .hwnds
+//   scene hold NAME SWITCHLIST SWITCHWHY OUT     the same, then keeps the windows until OUT.stop
 //   scene random SEED SWITCHLIST SWITCHWHY OUT   the same for a random scene
 //
 // The windows go when the process ends: under Wine, hiding or destroying a
@@ -26,7 +27,9 @@
 namespace {
 
 const char szClass[] = "SwitchlistScene";
+const wchar_t wzUnicodeClass[] = L"Fen\u00eatre\u65e5\u672c";
 std::vector<HWND> rghwndMade;
+std::vector<std::string> rgsClassMade;  // as switchwhy --tsv names each one's class
 
 // A top-level window, shown without activation unless fShow is false; the
 // newest window is the topmost.
@@ -42,6 +45,26 @@ HWND Make(const char *szTitle, HWND hwndOwner = NULL, DWORD exstyle = 0, bool fS
     if (fShow)
         ShowWindow(hwnd, SW_SHOWNA);
     rghwndMade.push_back(hwnd);
+    rgsClassMade.push_back(szClass);
+    return hwnd;
+}
+
+// A shown window titled in Unicode, of the scene's class or of one whose
+// name is Unicode too.
+HWND MakeW(const std::wstring &wsTitle, bool fUnicodeClass)
+{
+    HWND hwnd = CreateWindowExW(0, fUnicodeClass ? wzUnicodeClass : L"SwitchlistScene", wsTitle.c_str(), WS_POPUP, 40, 40,
+                                240, 120, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    if (!hwnd) {
+        fprintf(stderr, "scene: cannot create a window: error %lu\n", GetLastError());
+        exit(3);
+    }
+    ShowWindow(hwnd, SW_SHOWNA);
+    rghwndMade.push_back(hwnd);
+    char szAnsi[256];
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, fUnicodeClass ? wzUnicodeClass : L"SwitchlistScene", -1, szAnsi,
+                        sizeof szAnsi, NULL, NULL);
+    rgsClassMade.push_back(szAnsi);
     return hwnd;
 }
 
@@ -78,11 +101,33 @@ struct Scene {
     void (*Build)();
     const char *szArgs;  // the command line after the program's name
     std::string sExpected;
-    // More that the scene checks of switchwhy.exe, with OUT as for Record.
+    // More that the scene checks of switchwhy.exe, with OUT as for Record;
+    // with no report expected, it checks the report itself.
     bool (*Check)(const std::string &sSwitchwhy, const std::string &sOut) = nullptr;
 };
 
 bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut);
+void PrintEscaped(const char *szLabel, const std::string &s);
+bool CheckUnicode(const std::string &sSwitchwhy, const std::string &sOut);
+
+// Titles in many scripts, as the window manager holds them: accented Latin,
+// CJK, Cyrillic and an emoji (a surrogate pair), a combining mark, right to
+// left, a right-to-left override, a title longer than 255 units, and one of
+// emoji whose 255th unit is half of a pair.
+void BuildUnicode()
+{
+    MakeW(L"Caf\u00e9 \u00ab\u20ac\u00bb", true);
+    MakeW(L"\u65e5\u672c\u8a9e \u0416 \U0001F600", true);
+    MakeW(L"\u041f\u0440\u0438\u0432\u0435\u0442", false);
+    MakeW(L"e\u0301 combining", false);
+    MakeW(L"\u05e9\u05dc\u05d5\u05dd right to left", false);
+    MakeW(L"\u202eevil", false);
+    MakeW(std::wstring(300, L'\u0436'), false);
+    std::wstring wsEmoji;
+    for (int i = 0; i < 128; i++)
+        wsEmoji += L"\U0001F600";
+    MakeW(wsEmoji, false);
+}
 
 void BuildMany()
 {
@@ -236,6 +281,9 @@ const Scene rgscene[] = {
          Activate(hwndActive);
      },
      "", BigFamiliesExpected()},
+    // Titles in many scripts; scene-test names them from the Linux side and
+    // shows them on a console.
+    {"unicode", BuildUnicode, "", "", CheckUnicode},
     // The windows named on switchwhy.exe's command line, as Wine passes it.
     {"names", [] { Make("Named one"); Make("Named two"); }, "", "cWindows: 2\r\n0: Named two\r\n1: Named one\r\n",
      CheckNames},
@@ -275,9 +323,9 @@ bool Record(const std::string &sSwitchlist, const char *szArgs, const std::strin
     }
     const std::string rgsCommandLine[] = {Quoted(sSwitchlist) + (*szArgs ? " " : "") + szArgs,
                                           Quoted(sSwitchwhy) + " --tsv", Quoted(sSwitchwhy) + " --steps" + MadeHandles(),
-                                          Quoted(sSwitchwhy) + " --desktop"};
-    const char *const rgszExtension[] = {".report", ".tsv", ".steps", ".desktop"};
-    for (int i = 0; i < 4; i++) {
+                                          Quoted(sSwitchwhy) + " --json", Quoted(sSwitchwhy) + " --desktop"};
+    const char *const rgszExtension[] = {".report", ".tsv", ".steps", ".json", ".desktop"};
+    for (int i = 0; i < 5; i++) {
         DWORD dwExit = RunToFile(rgsCommandLine[i], sOut + rgszExtension[i]);
         if (dwExit != 0) {
             fprintf(stderr, "scene: %s exited %lu\n", rgsCommandLine[i].c_str(), dwExit);
@@ -346,6 +394,46 @@ bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut)
     return fOk;
 }
 
+// The report of switchlist.exe is the titles as GetWindowTextA gives them,
+// the windows made here being all listed; OUT.titles has the title of each
+// as set, cut to the 255 units that switchwhy reads, and its class, for
+// scene-test to check --json and the windows named against.
+bool CheckUnicode(const std::string &, const std::string &sOut)
+{
+    std::string sExpected = "cWindows: " + std::to_string(rghwndMade.size()) + "\r\n", sTitles;
+    for (size_t i = 0; i < rghwndMade.size(); i++) {
+        HWND hwnd = rghwndMade[rghwndMade.size() - 1 - i];
+        char sz[256] = "";
+        GetWindowTextA(hwnd, sz, sizeof sz);
+        sExpected += std::to_string(i) + ": " + sz + "\r\n";
+        WCHAR wzTitle[256] = L"", wzClass[256] = L"";
+        GetWindowTextW(hwnd, wzTitle, 256);
+        GetClassNameW(hwnd, wzClass, 256);
+        sTitles += HwndField(hwnd);
+        for (const WCHAR *wz : {wzTitle, wzClass}) {
+            sTitles += "\t";
+            for (const WCHAR *pwch = wz; *pwch; pwch++) {
+                char szUnit[8];
+                snprintf(szUnit, sizeof szUnit, "\\u%04x", (unsigned)*pwch);
+                sTitles += szUnit;
+            }
+        }
+        sTitles += "\n";
+    }
+    FILE *pfile = fopen((sOut + ".titles").c_str(), "wb");
+    if (pfile) {
+        fputs(sTitles.c_str(), pfile);
+        fclose(pfile);
+    }
+    std::string sReport = ReadFileBytes(sOut + ".report");
+    if (sReport != sExpected) {
+        PrintEscaped("expected", sExpected);
+        PrintEscaped("switchlist.exe wrote", sReport);
+        return false;
+    }
+    return pfile != NULL;
+}
+
 // This program's image name, as switchwhy shows it.
 std::string OwnImageName()
 {
@@ -371,11 +459,11 @@ std::string SwitchwhyFault(const std::string &sOut)
     char szPid[16];
     snprintf(szPid, sizeof szPid, "%lu", GetCurrentProcessId());
     for (const std::vector<std::string> &row : rgrow) {
-        for (HWND hwnd : rghwndMade) {
-            if (row[0] != HwndField(hwnd))
+        for (size_t i = 0; i < rghwndMade.size(); i++) {
+            if (row[0] != HwndField(rghwndMade[i]))
                 continue;
             cOurs++;
-            if (row[6] != szPid || row[7] != OwnImageName() || row[8] != szClass)
+            if (row[6] != szPid || row[7] != OwnImageName() || row[8] != rgsClassMade[i])
                 return "row " + row[0] + " names pid " + row[6] + ", process " + row[7] + " and class " + row[8];
         }
     }
@@ -419,7 +507,7 @@ int RunNamedScene(const Scene &scene, const std::string &sSwitchlist, const std:
     if (scene.Check)
         fOk = scene.Check(sSwitchwhy, sOut) && fOk;
     std::string sReport = ReadFileBytes(sOut + ".report");
-    if (sReport != scene.sExpected) {
+    if (!(scene.sExpected.empty() && scene.Check) && sReport != scene.sExpected) {
         fprintf(stderr, "scene %s: the report differs\n", scene.szName);
         PrintEscaped("expected", scene.sExpected);
         PrintEscaped("switchlist.exe wrote", sReport);
@@ -454,9 +542,37 @@ void BuildRandom(unsigned seed)
 
 }  // namespace
 
+// Keeps the scene's windows until OUT.stop appears (at most two minutes),
+// once OUT.ready says they are there, so that others can look at them.
+void Hold(const std::string &sOut)
+{
+    FILE *pfile = fopen((sOut + ".ready").c_str(), "wb");
+    if (pfile)
+        fclose(pfile);
+    for (int cWait = 0; cWait < 2400 && GetFileAttributesA((sOut + ".stop").c_str()) == INVALID_FILE_ATTRIBUTES; cWait++) {
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 50, QS_ALLINPUT);
+        PumpMessages();
+    }
+}
+
 int main(int argc, char **argv)
 {
     RegisterPlainClass(szClass);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = wzUnicodeClass;
+    RegisterClassW(&wc);
+
+    if (argc == 6 && strcmp(argv[1], "hold") == 0) {
+        for (const Scene &scene : rgscene) {
+            if (strcmp(scene.szName, argv[2]) == 0) {
+                int status = RunNamedScene(scene, argv[3], argv[4], argv[5]);
+                Hold(argv[5]);
+                return status;
+            }
+        }
+    }
 
     if (argc == 6 && strcmp(argv[1], "random") == 0) {
         BuildRandom((unsigned)strtoul(argv[2], NULL, 10));
@@ -469,6 +585,6 @@ int main(int argc, char **argv)
                 return RunNamedScene(scene, argv[2], argv[3], argv[4]);
         }
     }
-    fprintf(stderr, "usage: scene NAME SWITCHLIST SWITCHWHY OUT | random SEED SWITCHLIST SWITCHWHY OUT\n");
+    fprintf(stderr, "usage: scene [hold] NAME SWITCHLIST SWITCHWHY OUT | random SEED SWITCHLIST SWITCHWHY OUT\n");
     return 2;
 }

@@ -1,0 +1,160 @@
+// simwm's console: standard output and standard error as consoles that
+// take UTF-16 text through WriteConsoleW, as Windows' do. A program run as
+// itself has a console where its stream is a terminal, which then shows the
+// text as UTF-8, or, with SIMWM_CONSOLE=FILE, on both streams, whose text
+// goes to FILE; under a test, no stream is a console until it attaches one,
+// whose text is kept.
+#include "served.h"
+#include "simwm.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "codepage.h"
+
+namespace {
+
+enum { streamOutput, streamErrors, streamMax };
+
+// The handles GetStdHandle gives: values of simwm's, never dereferenced.
+HANDLE const rghStream[streamMax] = {(HANDLE)(uintptr_t)0xC0750001u, (HANDLE)(uintptr_t)0xC0750002u};
+
+enum { showNone, showTerminal, showFile, showKept };
+
+struct Console {
+    bool fDecided = false;  // whether the streams are known for this desktop
+    int rgshow[streamMax] = {showNone, showNone};
+    std::string sFile;
+    DWORD dwErrorWrite = 0;  // the error every write fails with, or 0
+    std::vector<SimWmConsoleWrite> rgwrite;
+};
+
+Console console;
+
+// A program run as itself decides its streams once, as its console would;
+// under a test, they stay as the test set them.
+void Decide()
+{
+    EnsureProcessStarted();
+    if (console.fDecided || FSetByTest())
+        return;
+    console.fDecided = true;
+    const char *szFile = getenv("SIMWM_CONSOLE");
+    for (int stream = 0; stream < streamMax; stream++)
+        console.rgshow[stream] = szFile ? showFile : isatty(stream == streamOutput ? 1 : 2) ? showTerminal : showNone;
+    console.sFile = szFile ? szFile : "";
+}
+
+// The stream of a handle that is a console, or -1.
+int StreamOfConsole(HANDLE h)
+{
+    Decide();
+    for (int stream = 0; stream < streamMax; stream++) {
+        if (h == rghStream[stream] && console.rgshow[stream] != showNone)
+            return stream;
+    }
+    return -1;
+}
+
+bool FWriteAll(int fd, const std::string &s)
+{
+    for (size_t ib = 0; ib < s.size();) {
+        ssize_t cb = write(fd, s.data() + ib, s.size() - ib);
+        if (cb < 0 && errno == EINTR)
+            continue;
+        if (cb <= 0)
+            return false;
+        ib += (size_t)cb;
+    }
+    return true;
+}
+
+// Shows the text on the console of the stream.
+bool FShow(int stream, const std::string &sUtf8, size_t cch)
+{
+    switch (console.rgshow[stream]) {
+    case showTerminal: return FWriteAll(stream == streamOutput ? 1 : 2, sUtf8);
+    case showFile: {
+        int fd = open(console.sFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        bool fOk = fd >= 0 && FWriteAll(fd, sUtf8);
+        if (fd >= 0)
+            close(fd);
+        return fOk;
+    }
+    default: console.rgwrite.push_back(SimWmConsoleWrite{stream == streamErrors, sUtf8, cch, SimWm_CallCount()}); return true;
+    }
+}
+
+}  // namespace
+
+void ResetConsole()
+{
+    console = Console();
+}
+
+void SimWm_AttachConsole(bool fOutput, bool fErrors)
+{
+    Decide();
+    console.rgshow[streamOutput] = fOutput ? showKept : showNone;
+    console.rgshow[streamErrors] = fErrors ? showKept : showNone;
+}
+
+void SimWm_FailConsoleWrites(DWORD dwError)
+{
+    console.dwErrorWrite = dwError;
+}
+
+std::vector<SimWmConsoleWrite> SimWm_ConsoleWrites()
+{
+    return console.rgwrite;
+}
+
+extern "C" {
+
+HANDLE GetStdHandle(DWORD nStdHandle)
+{
+    EnsureProcessStarted();
+    return nStdHandle == STD_OUTPUT_HANDLE ? rghStream[streamOutput]
+           : nStdHandle == STD_ERROR_HANDLE ? rghStream[streamErrors]
+                                            : INVALID_HANDLE_VALUE;
+}
+
+BOOL GetConsoleMode(HANDLE hConsoleHandle, LPDWORD lpMode)
+{
+    if (StreamOfConsole(hConsoleHandle) < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (lpMode)
+        *lpMode = 0x3;  // ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT
+    return TRUE;
+}
+
+BOOL WriteConsoleW(HANDLE hConsoleOutput, const void *lpBuffer, DWORD nNumberOfCharsToWrite,
+                   LPDWORD lpNumberOfCharsWritten, LPVOID lpReserved)
+{
+    (void)lpReserved;
+    int stream = StreamOfConsole(hConsoleOutput);
+    if (lpNumberOfCharsWritten)
+        *lpNumberOfCharsWritten = 0;
+    if (stream < 0 || !lpBuffer) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (console.dwErrorWrite) {
+        SetLastError(console.dwErrorWrite);
+        return FALSE;
+    }
+    std::u16string ws((const char16_t *)lpBuffer, nNumberOfCharsToWrite);
+    if (!FShow(stream, BytesOfWide(cpUtf8, ws), ws.size())) {
+        SetLastError(ERROR_NO_DATA);
+        return FALSE;
+    }
+    if (lpNumberOfCharsWritten)
+        *lpNumberOfCharsWritten = nNumberOfCharsToWrite;
+    return TRUE;
+}
+
+}  // extern "C"

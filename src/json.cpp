@@ -1,0 +1,102 @@
+// --json: each row an object of the fields of --tsv, in ASCII.
+#include "json.h"
+
+#include <stdio.h>
+
+#include "output.h"
+#include "text.h"
+
+// Text as a JSON string: quoted, with every UTF-16 unit outside printable
+// ASCII as \uXXXX (a surrogate pair as two), and the quote and backslash
+// escaped.
+static void PrintJsonString(const WCHAR *wz)
+{
+    char sz[6 * 256 + 3];
+    size_t ich = 0;
+    sz[ich++] = '"';
+    for (const WCHAR *pwch = wz; *pwch && ich + 8 < sizeof sz; pwch++) {
+        WCHAR ch = *pwch;
+        if (ch == '"' || ch == '\\') {
+            sz[ich++] = '\\';
+            sz[ich++] = (char)ch;
+        } else if (ch >= 0x20 && ch < 0x7f) {
+            sz[ich++] = (char)ch;
+        } else {
+            ich += (size_t)snprintf(sz + ich, sizeof sz - ich, "\\u%04x", (unsigned)ch);
+        }
+    }
+    sz[ich++] = '"';
+    sz[ich] = '\0';
+    OutPrintf("%s", sz);
+}
+
+// ASCII text as a JSON string.
+static void PrintJsonAscii(const char *sz)
+{
+    WCHAR wz[64];
+    size_t ich = 0;
+    for (; sz[ich] && ich + 1 < sizeof wz / sizeof(WCHAR); ich++)
+        wz[ich] = (WCHAR)(unsigned char)sz[ich];
+    wz[ich] = 0;
+    PrintJsonString(wz);
+}
+
+static void PrintJsonHandle(BOOL fSome, HWND hwnd)
+{
+    char sz[16];
+    FormatHwnd(hwnd, sz, sizeof sz);
+    if (fSome)
+        PrintJsonAscii(sz);
+    else
+        OutPrintf("null");
+}
+
+void PrintJsonRow(const WINDOWROW *prow)
+{
+    OutPrintf("{\"hwnd\": ");
+    PrintJsonHandle(TRUE, prow->hwnd);
+    if (prow->iPosition >= 0)
+        OutPrintf(", \"position\": %d", prow->iPosition);
+    else
+        OutPrintf(", \"position\": null");
+    OutPrintf(", \"why\": \"%s\", \"entry\": ", SzWhyCode(prow->verdict.why));
+    PrintJsonHandle(FWalked(prow), prow->verdict.hwndEntry);
+    OutPrintf(", \"owner\": ");
+    PrintJsonHandle(FWalked(prow), prow->verdict.hwndOwner);
+    OutPrintf(", \"cloaked\": \"%s\"", SzCloaked(prow));
+    if (prow->fPid)
+        OutPrintf(", \"pid\": %lu", (unsigned long)prow->pid);
+    else
+        OutPrintf(", \"pid\": null");
+    OutPrintf(", \"process\": ");
+    if (prow->fProcess)
+        PrintJsonString(prow->wzProcess);
+    else
+        OutPrintf("null");
+    OutPrintf(", \"class\": ");
+    PrintJsonString(prow->wzClass);
+    OutPrintf(", \"title\": ");
+    PrintJsonString(prow->wzTitle);
+    char szCloakedBy[64];
+    FormatCloakedBy(prow->dwCloaked, szCloakedBy, sizeof szCloakedBy);
+    OutPrintf(", \"taskbar\": \"%s\", \"cloaked_by\": \"%s\", \"title_ansi\": ", SzTaskbar(prow->taskbar), szCloakedBy);
+    WCHAR wzAnsi[256];
+    if (MultiByteToWideChar(CP_ACP, 0, prow->szTitle, -1, wzAnsi, sizeof wzAnsi / sizeof(WCHAR)) == 0)
+        wzAnsi[0] = 0;
+    PrintJsonString(wzAnsi);
+    OutPrintf("}");
+}
+
+void PrintJson(const DESKTOPROWS *prows)
+{
+    OutPrintf("[");
+    const char *szSeparator = "\n";
+    for (int irow = 0; irow < prows->crow; irow++) {
+        if (!prows->rgrow[irow].fSelected)
+            continue;
+        OutPrintf("%s", szSeparator);
+        PrintJsonRow(&prows->rgrow[irow]);
+        szSeparator = ",\n";
+    }
+    OutPrintf("\n]\n");
+}

@@ -1,0 +1,434 @@
+// Text in every script: simwm's code pages and desktop files, the programs
+// on a console (UTF-16 through WriteConsoleW) and as bytes, switchwhy's
+// escapes for people, its JSON, its cuts, and windows named in any script.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "codepage.h"
+#include "inprocess.h"
+#include "simwm.h"
+
+namespace {
+
+void Load(const std::string &sDesktop)
+{
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+}
+
+std::u16string WideTitle(uint32_t hwnd)
+{
+    WCHAR wz[1024];
+    int cch = GetWindowTextW(SimWm_Hwnd(hwnd), wz, 1024);
+    return std::u16string(wz, (size_t)cch);
+}
+
+std::string AnsiTitle(uint32_t hwnd)
+{
+    char sz[1024];
+    int cch = GetWindowTextA(SimWm_Hwnd(hwnd), sz, sizeof sz);
+    return std::string(sz, (size_t)cch);
+}
+
+// A few characters of each code page, both ways, as a desktop's ANSI code
+// page (CP_ACP) converts them.
+struct CodePageCase {
+    const char *szName;
+    int cp;
+    std::string sBytes;
+    std::u16string wsText;
+    bool fBothWays;  // else only the text to the bytes
+};
+
+void PrintTo(const CodePageCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const CodePageCase rgcodepage[] = {
+    {"AsciiIsItself", 1252, "Az~", u"Az~", true},
+    {"WesternEuroSign", 1252, "\x80", u"\u20ac", true},
+    {"WesternAccentedLetter", 1252, "caf\xe9", u"caf\u00e9", true},
+    {"WesternLastByte", 1252, "\xff", u"\u00ff", true},
+    {"WesternUndefinedByteIsItsControl", 1252, "\x81\x9d", u"\u0081\u009d", true},
+    {"WesternLacksCyrillic", 1252, "?", u"\u0416", false},
+    {"EmojiIsAQuestionMarkAUnit", 1252, "??", u"\U0001F600", false},
+    {"CyrillicCapitalZhe", 1251, "\xc6", u"\u0416", true},
+    {"CyrillicYo", 1251, "\xa8\xb8", u"\u0401\u0451", true},
+    {"CyrillicEuroSign", 1251, "\x88", u"\u20ac", true},
+    {"CyrillicUndefinedByte", 1251, "\x98", u"\u0098", true},
+    {"CyrillicLacksAccentedLatin", 1251, "?", u"\u00e9", false},
+    {"Utf8TwoBytes", 65001, "\xc3\xa9", u"\u00e9", true},
+    {"Utf8FourBytes", 65001, "\xf0\x9f\x98\x80", u"\U0001F600", true},
+    {"Utf8LoneSurrogateIsReplaced", 65001, "\xef\xbf\xbd", u"\xd83d", false},
+};
+
+class CodePage : public testing::TestWithParam<CodePageCase> {};
+
+TEST_P(CodePage, ConvertsAsWindowsDoes)
+{
+    const CodePageCase &codepage = GetParam();
+    Load("codepage " + std::to_string(codepage.cp));
+    EXPECT_EQ(GetACP(), (UINT)codepage.cp);
+    const std::u16string &ws = codepage.wsText;
+    char sz[64];
+    int cch = WideCharToMultiByte(CP_ACP, 0, ws.data(), (int)ws.size(), sz, sizeof sz, NULL, NULL);
+    EXPECT_EQ(std::string(sz, (size_t)cch), codepage.sBytes);
+    if (codepage.fBothWays) {
+        WCHAR wz[64];
+        int cwch = MultiByteToWideChar(CP_ACP, 0, codepage.sBytes.data(), (int)codepage.sBytes.size(), wz, 64);
+        EXPECT_EQ(std::u16string(wz, (size_t)cwch), ws);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, CodePage, testing::ValuesIn(rgcodepage),
+                         [](const testing::TestParamInfo<CodePageCase> &info) { return info.param.szName; });
+
+TEST(CodePage, BytesThatAreNoUtf8AreReplaced)
+{
+    WCHAR wz[16];
+    int cwch = MultiByteToWideChar(CP_UTF8, 0, "a\xe9z\xc3", 4, wz, 16);
+    EXPECT_EQ(std::u16string(wz, (size_t)cwch), u"a\ufffdz\ufffd");
+}
+
+// A desktop file's strings: UTF-8, \u escapes of UTF-16 units, and bytes of
+// its code page (\x escapes, and bytes that are no UTF-8, as files written
+// before UTF-8 have them); and the title as the ANSI query gives it.
+struct TextCase {
+    const char *szName;
+    std::string sLines;  // window 0x10 and what it needs
+    std::u16string wsTitle;
+    std::string sAnsiTitle;
+};
+
+void PrintTo(const TextCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const TextCase rgtext[] = {
+    {"Utf8", "window 0x10 title=\"Caf\xc3\xa9 \xe2\x82\xac\"", u"Caf\u00e9 \u20ac", "Caf\xe9 \x80"},
+    {"UnicodeEscapes", "window 0x10 title=\"\\u65e5\\u672c \\ud83d\\ude00\"", u"\u65e5\u672c \U0001F600", "?? ??"},
+    {"LoneSurrogateEscape", "window 0x10 title=\"a\\ud83d\"", u"a\xd83d", "a?"},
+    {"ByteEscapeIsOfTheCodePage", "window 0x10 title=\"caf\\xe9\"", u"caf\u00e9", "caf\xe9"},
+    {"ByteEscapeOfAnotherCodePage", "codepage 1251\nwindow 0x10 title=\"\\xc6\"", u"\u0416", "\xc6"},
+    {"RawByteThatIsNoUtf8IsOfTheCodePage", "window 0x10 title=\"caf\xe9\"", u"caf\u00e9", "caf\xe9"},
+    {"Utf8AsTheAnsiCodePage", "codepage 65001\nwindow 0x10 title=\"\\u00e9\"", u"\u00e9", "\xc3\xa9"},
+    {"AnsiTitleGivenApart", "window 0x10 title=\"\\u0100\" ansi_title=\"A\"", u"\u0100", "A"},
+    {"UnquotedUtf8", "window 0x10 title=\xc3\xa9t\xc3\xa9", u"\u00e9t\u00e9", "\xe9t\xe9"},
+};
+
+class Text : public testing::TestWithParam<TextCase> {};
+
+TEST_P(Text, IsHeldInUtf16AndGivenInTheCodePage)
+{
+    Load(GetParam().sLines);
+    EXPECT_EQ(WideTitle(0x10), GetParam().wsTitle);
+    EXPECT_EQ(AnsiTitle(0x10), GetParam().sAnsiTitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopFile, Text, testing::ValuesIn(rgtext),
+                         [](const testing::TestParamInfo<TextCase> &info) { return info.param.szName; });
+
+// A title longer than the buffer: the ANSI query gives the whole characters
+// that fit, the wide one its units.
+TEST(Text, TitlesAreCutInTheirOwnUnits)
+{
+    std::string sAccents;
+    for (int i = 0; i < 200; i++)
+        sAccents += "\xc3\xa9";
+    Load("codepage 65001\nwindow 0x10 title=\"" + sAccents + "\"");
+    char sz[256];
+    EXPECT_EQ(GetWindowTextA(SimWm_Hwnd(0x10), sz, sizeof sz), 254);
+    WCHAR wz[256];
+    EXPECT_EQ(GetWindowTextW(SimWm_Hwnd(0x10), wz, 256), 200);
+    EXPECT_EQ(GetWindowTextW(SimWm_Hwnd(0x10), wz, 100), 99);
+}
+
+struct Outcome {
+    int status;
+    std::string sOut;
+    std::string sErr;
+};
+
+Outcome RunWhy(const std::vector<std::string> &rgsArg)
+{
+    Outcome run;
+    run.sOut = RunSwitchwhyMain(rgsArg, &run.status, &run.sErr);
+    return run;
+}
+
+const char szCafe[] = "window 0x10 title=\"Caf\xc3\xa9 \xc2\xab\xe2\x82\xac\xc2\xbb\" class=\"Frame\" pid=3 "
+                      "process=\"caf\xc3\xa9.exe\"\n";
+
+// switchlist's report: the bytes of the ANSI code page, unchanged, to a
+// file or a pipe; to a console, in one write, the characters they mean.
+TEST(Console, SwitchlistShowsItsBytesAsTheirCharacters)
+{
+    Load(szCafe);
+    int status;
+    EXPECT_EQ(RunSwitchlistMain(&status), "cWindows: 1\n0: Caf\xe9 \xab\x80\xbb\n");
+    EXPECT_TRUE(SimWm_ConsoleWrites().empty());
+
+    Load(szCafe);
+    SimWm_AttachConsole(true, true);
+    EXPECT_EQ(RunSwitchlistMain(&status), "");
+    EXPECT_EQ(status, 0);
+    std::vector<SimWmConsoleWrite> rgwrite = SimWm_ConsoleWrites();
+    ASSERT_EQ(rgwrite.size(), 1u);
+    EXPECT_FALSE(rgwrite[0].fErrors);
+    EXPECT_EQ(rgwrite[0].sText, "cWindows: 1\n0: Caf\xc3\xa9 \xc2\xab\xe2\x82\xac\xc2\xbb\n");
+}
+
+// A report too large for the buffer it starts in is still one write to the
+// console, given to WriteConsoleW in pieces it takes.
+TEST(Console, LongReportIsWrittenAtTheEnd)
+{
+    std::string sDesktop;
+    for (int i = 1; i <= 400; i++)
+        sDesktop += "window " + std::to_string(i) + " title=\"" + std::string(200, 'x') + "\"\n";
+    Load(sDesktop);
+    SimWm_AttachConsole(true, true);
+    int status;
+    RunSwitchlistMain(&status);
+    EXPECT_EQ(status, 0);
+    std::string sScreen, sExpected = "cWindows: 400\n";
+    for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites()) {
+        EXPECT_LE(write.cch, 8192u);
+        EXPECT_EQ(write.cCallsBefore, SimWm_CallCount());
+        sScreen += write.sText;
+    }
+    for (int i = 0; i < 400; i++)
+        sExpected += std::to_string(i) + ": " + std::string(200, 'x') + "\n";
+    EXPECT_EQ(sScreen, sExpected);
+    EXPECT_GT(SimWm_ConsoleWrites().size(), 1u);
+}
+
+// switchwhy's table and steps on a console are in Unicode; --tsv is its
+// bytes, shown as their characters; --json is ASCII; nothing reaches the
+// standard output's bytes.
+TEST(Console, SwitchwhyWritesEachOutputInItsText)
+{
+    const std::string sDesktop = std::string(szCafe) + "window 0x20 title=\"\\u65e5\\u672c\" class=\"\\u65e5\"\n";
+    const struct {
+        const char *szFormat;
+        const char *szHolds;
+    } rgcase[] = {
+        {"", "  Caf\xc3\xa9 \xc2\xab\xe2\x82\xac\xc2\xbb\n"},
+        {"--steps", "0x00000010  Caf\xc3\xa9 \xc2\xab\xe2\x82\xac\xc2\xbb\n  pid 3, process caf\xc3\xa9.exe, class Frame\n"},
+        {"--tsv", "\tcaf\xc3\xa9.exe\tFrame\tCaf\xc3\xa9 \xc2\xab\xe2\x82\xac\xc2\xbb\t"},
+        {"--tsv", "\t?\t??\t"},
+        {"--json", "\"title\": \"\\u65e5\\u672c\""},
+    };
+    for (const auto &format : rgcase) {
+        Load(sDesktop);
+        SimWm_AttachConsole(true, true);
+        std::vector<std::string> rgsArg;
+        if (*format.szFormat)
+            rgsArg.push_back(format.szFormat);
+        Outcome run = RunWhy(rgsArg);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.sOut, "");
+        std::string sScreen;
+        for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
+            sScreen += write.sText;
+        EXPECT_NE(sScreen.find(format.szHolds), std::string::npos) << format.szFormat << ":\n" << sScreen;
+    }
+}
+
+// On a console an error shows the argument as typed; else in the ANSI
+// code page, escaped as bytes.
+TEST(Console, ErrorsShowTheArgumentInTheirStreamsText)
+{
+    Load(szCafe);
+    Outcome run = RunWhy({"na\xc3\xafve", "\xe6\x97\xa5"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.sErr, "switchwhy: no window matches 'na\\xefve' or '?'\n");
+    Load(szCafe);
+    SimWm_AttachConsole(false, true);
+    run = RunWhy({"na\xc3\xafve", "\xe6\x97\xa5"});
+    EXPECT_EQ(run.sErr, "");
+    std::vector<SimWmConsoleWrite> rgwrite = SimWm_ConsoleWrites();
+    std::string sScreen;
+    for (const SimWmConsoleWrite &write : rgwrite) {
+        EXPECT_TRUE(write.fErrors);
+        sScreen += write.sText;
+    }
+    EXPECT_EQ(sScreen, "switchwhy: no window matches 'na\xc3\xafve' or '\xe6\x97\xa5'\n");
+}
+
+// A console that cannot take the report fails as a file does: exit 1 and
+// the system's reason, once.
+TEST(Console, WriteThatFailsIsSaid)
+{
+    for (bool fSwitchwhy : {false, true}) {
+        Load(szCafe);
+        SimWm_AttachConsole(true, false);
+        SimWm_FailConsoleWrites(ERROR_NO_DATA);
+        int status;
+        std::string sErr;
+        if (fSwitchwhy)
+            RunSwitchwhyMain({}, &status, &sErr);
+        else
+            RunSwitchlistMain(&status, &sErr);
+        EXPECT_EQ(status, 1) << fSwitchwhy;
+        EXPECT_EQ(sErr, std::string(fSwitchwhy ? "switchwhy" : "switchlist") +
+                            ": the report could not be written: The pipe is being closed (error 232)\n");
+    }
+}
+
+// What could make a title spoof the line it sits on is shown escaped on a
+// console: controls, C1 controls, bidi controls, line and paragraph
+// separators, lone surrogates; the rest is shown as it is, emoji and
+// combining marks included.
+TEST(Console, TextThatCouldSpoofItsLineIsEscaped)
+{
+    Load("window 0x10 title=\"a\\u202eb\\u2066c\\u0085d\\u2028e\\x7f\\tf\\udc00g\\u0301 \\ud83d\\ude00 \\ud83d\"");
+    SimWm_AttachConsole(true, true);
+    RunWhy({"--steps"});
+    std::string sScreen = SimWm_ConsoleWrites().at(0).sText;
+    EXPECT_EQ(sScreen.substr(0, sScreen.find('\n')),
+              "0x00000010  a\\u202eb\\u2066c\\u0085d\\u2028e\\x7f\\tf\\udc00g\xcc\x81 \xf0\x9f\x98\x80 \\ud83d");
+}
+
+// On a console the columns line up by the cells the console shows: an East
+// Asian wide character takes two, a combining mark none.
+TEST(Console, ColumnsLineUpByCells)
+{
+    Load("window 0x10 class=\"\\u65e5\\u672c\" pid=1 process=\"e\\u0301.exe\" title=\"T1\"\n"
+         "window 0x20 class=\"abcd\" pid=2 process=\"ab.exe\" title=\"T2\"\n");
+    SimWm_AttachConsole(true, true);
+    RunWhy({});
+    EXPECT_EQ(SimWm_ConsoleWrites().at(0).sText,
+              "hwnd        pos  why     taskbar  cloaked  pid  process  class  title\n"
+              "0x00000010  0    listed  yes      no       1    e\xcc\x81.exe    \xe6\x97\xa5\xe6\x9c\xac   T1\n"
+              "0x00000020  1    listed  yes      no       2    ab.exe   abcd   T2\n");
+}
+
+// Titles longer than 255: the title as switchlist reads it is cut at 255
+// bytes, the title as the window manager holds it at 255 units, even in the
+// middle of a surrogate pair.
+TEST(Json, TitlesAreCutEachInItsUnits)
+{
+    std::string sEmoji, sAccents;
+    for (int i = 0; i < 128; i++)
+        sEmoji += "\xf0\x9f\x98\x80";
+    for (int i = 0; i < 200; i++)
+        sAccents += "\xc3\xa9";
+    Load("codepage 65001\nwindow 0x10 title=\"" + sEmoji + "\"\nwindow 0x20 title=\"" + sAccents + "\"\n");
+    Outcome run = RunWhy({"--json"});
+    std::string sEscapedEmoji, sEscapedAccents;
+    for (int i = 0; i < 127; i++)
+        sEscapedEmoji += "\\ud83d\\ude00";
+    for (int i = 0; i < 200; i++)
+        sEscapedAccents += "\\u00e9";
+    EXPECT_NE(run.sOut.find("\"title\": \"" + sEscapedEmoji + "\\ud83d\""), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("\"title\": \"" + sEscapedAccents + "\""), std::string::npos);
+    EXPECT_NE(run.sOut.find("\"title_ansi\": \"" + sEscapedAccents.substr(0, 127 * 6) + "\""), std::string::npos);
+    int status;
+    std::string sReport = RunSwitchlistMain(&status);
+    EXPECT_EQ(sReport.substr(sReport.find("1: ")), "1: " + sAccents.substr(0, 254) + "\n");
+}
+
+// Every field of --tsv under its name, as JSON in ASCII: numbers or null,
+// handles as strings, the text as the window manager holds it, and the
+// title as switchlist prints it.
+TEST(Json, RowsAreObjectsOfTheTsvFields)
+{
+    Load("window 0x20 owner=0x10 title=\"D\\u202e\\\"\\\\\\t\" class=\"\\u00e9\" pid=4 process=\"p.exe\" cloaked=app\n"
+         "window 0x10 hidden popup=0x20\n"
+         "window 0x30 pid=5\n");
+    Outcome run = RunWhy({"--json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.sOut,
+              "[\n"
+              "{\"hwnd\": \"0x00000020\", \"position\": 0, \"why\": \"listed\", \"entry\": \"0x00000020\", \"owner\": "
+              "\"0x00000020\", \"cloaked\": \"yes\", \"pid\": 4, \"process\": \"p.exe\", \"class\": \"\\u00e9\", "
+              "\"title\": \"D\\u202e\\\"\\\\\\u0009\", \"taskbar\": \"no\", \"cloaked_by\": \"app\", \"title_ansi\": "
+              "\"D?\\\"\\\\\\u0009\"},\n"
+              "{\"hwnd\": \"0x00000010\", \"position\": null, \"why\": \"hidden\", \"entry\": null, \"owner\": null, "
+              "\"cloaked\": \"no\", \"pid\": 0, \"process\": null, \"class\": \"\", \"title\": \"\", \"taskbar\": "
+              "\"no\", \"cloaked_by\": \"\", \"title_ansi\": \"\"},\n"
+              "{\"hwnd\": \"0x00000030\", \"position\": 1, \"why\": \"listed\", \"entry\": \"0x00000030\", \"owner\": "
+              "\"0x00000030\", \"cloaked\": \"no\", \"pid\": 5, \"process\": null, \"class\": \"\", \"title\": \"\", "
+              "\"taskbar\": \"yes\", \"cloaked_by\": \"\", \"title_ansi\": \"\"}\n"
+              "]\n");
+    for (unsigned char ch : run.sOut)
+        EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << (int)ch;
+    EXPECT_EQ(RunWhy({"--json", "0x30"}).sOut.find("0x00000020"), std::string::npos);
+    Load("");
+    EXPECT_EQ(RunWhy({"--json"}).sOut, "[\n]\n");
+}
+
+// A window named by text in any script, ignoring case for every letter
+// that has one, in the title, class or process name as the window manager
+// holds them.
+struct NameCase {
+    const char *szName;
+    std::string sWindow;
+    std::vector<std::string> rgsHwnd;
+};
+
+void PrintTo(const NameCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const NameCase rgname[] = {
+    {"CjkInATitle", "\xe6\x97\xa5\xe6\x9c\xac", {"0x00000020"}},
+    {"AccentedAsWritten", "caf\xc3\xa9", {"0x00000010"}},
+    {"AccentedInCapitals", "CAF\xc3\x89", {"0x00000010"}},
+    {"CyrillicInSmall", "\xd0\xb6", {"0x00000020"}},
+    {"EmojiInATitleAndAClass", "\xf0\x9f\x98\x80", {"0x00000020", "0x00000030"}},
+    {"ProcessInCapitals", "\xc3\x89T\xc3\x89.EXE", {"0x00000030"}},
+    {"LetterOfNoCaseIsItself", "\xc3\x9f", {}},
+};
+
+class Named : public testing::TestWithParam<NameCase> {};
+
+TEST_P(Named, IsFoundIgnoringCase)
+{
+    Load("window 0x10 title=\"Caf\\u00e9 \\u00ab\\u20ac\\u00bb\"\n"
+         "window 0x20 title=\"\\u65e5\\u672c\\u8a9e \\u0416 \\ud83d\\ude00\"\n"
+         "window 0x30 class=\"Smile\\ud83d\\ude00\" pid=2 process=\"\\u00e9t\\u00e9.exe\"\n");
+    Outcome run = RunWhy({"--tsv", GetParam().sWindow});
+    std::vector<std::string> rgsHwnd;
+    for (size_t i = run.sOut.find('\n') + 1; i > 0 && i < run.sOut.size(); i = run.sOut.find('\n', i) + 1)
+        rgsHwnd.push_back(run.sOut.substr(i, 10));
+    EXPECT_EQ(rgsHwnd, GetParam().rgsHwnd);
+    EXPECT_EQ(run.status, GetParam().rgsHwnd.empty() ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyScript, Named, testing::ValuesIn(rgname),
+                         [](const testing::TestParamInfo<NameCase> &info) { return info.param.szName; });
+
+// A snapshot holds the text as the window manager holds it, with the title
+// as switchlist read it where the code page alone would not give it, so
+// that a replay shows what the user saw; a desktop file of switchwhy 1.2,
+// which wrote bytes of the code page, replays as it did.
+TEST(Snapshot, KeepsTheTextAndReplaysIt)
+{
+    Load("window 0x10 title=\"\\u65e5 \\u0100\" ansi_title=\"? A\" class=\"\\u00e9\" pid=2 process=\"\\u0416.exe\"\n");
+    Outcome run = RunWhy({"--desktop"});
+    EXPECT_NE(run.sOut.find("\ncodepage 1252\n"), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("class=\"\\u00e9\" pid=2 process=\"\\u0416.exe\" cloaked=no title=\"\\u65e5 \\u0100\" "
+                            "ansi_title=\"? A\""),
+              std::string::npos)
+        << run.sOut;
+    Outcome json = RunWhy({"--json"});
+    Load(run.sOut);
+    EXPECT_EQ(RunWhy({"--json"}).sOut, json.sOut);
+
+    Load("# The live desktop, read by switchwhy: its top-level windows in enumeration order.\n"
+         "window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"C\" pid=2 "
+         "process=\"caf\\xe9.exe\" cloaked=no title=\"caf\\xe9 \\x80\"\n");
+    int status;
+    EXPECT_EQ(RunSwitchlistMain(&status), "cWindows: 1\n0: caf\xe9 \x80\n");
+    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"process\": \"caf\\u00e9.exe\", \"class\": \"C\", \"title\": \"caf\\u00e9 "
+                                           "\\u20ac\""),
+              std::string::npos);
+}
+
+}  // namespace
