@@ -28,6 +28,7 @@ struct Console {
     int rgshow[streamMax] = {showNone, showNone};
     std::string sFile;
     DWORD dwErrorWrite = 0;  // the error every write fails with, or 0
+    uint32_t msFailFrom = 0;  // from when
     std::vector<SimWmConsoleWrite> rgwrite;
 };
 
@@ -101,9 +102,10 @@ void SimWm_AttachConsole(bool fOutput, bool fErrors)
     console.rgshow[streamErrors] = fErrors ? showKept : showNone;
 }
 
-void SimWm_FailConsoleWrites(DWORD dwError)
+void SimWm_FailConsoleWrites(DWORD dwError, uint32_t msFrom)
 {
     console.dwErrorWrite = dwError;
+    console.msFailFrom = msFrom;
 }
 
 std::vector<SimWmConsoleWrite> SimWm_ConsoleWrites()
@@ -143,7 +145,7 @@ BOOL WriteConsoleW(HANDLE hConsoleOutput, const void *lpBuffer, DWORD nNumberOfC
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (console.dwErrorWrite) {
+    if (console.dwErrorWrite && SimWm_Milliseconds() >= console.msFailFrom) {
         SetLastError(console.dwErrorWrite);
         return FALSE;
     }

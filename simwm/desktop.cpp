@@ -6,8 +6,13 @@
 #include <string.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "codepage.h"
+
+const char *const rgszWinEventNames[10] = {"create",      "destroy",         "show",       "hide",
+                                            "focus",       "namechange",      "locationchange",
+                                            "foreground",  "cloaked",         "uncloaked"};
 
 const char *const rgszCallNames[callMax] = {
     "EnumWindows",     "GetWindowTextA", "IsWindowVisible",    "GetWindowLongA",
@@ -372,69 +377,150 @@ bool FParseCallName(const std::string &s, SimWmCall *pcall)
     return false;
 }
 
-// "at N ACTION" or "before CALL [HANDLE] ACTION".
-bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::string *psWhat)
+// The point of "at N", "at Nms" or "before CALL [HANDLE]"; the index of the
+// token that follows it.
+bool FParsePoint(const std::vector<Token> &rgtoken, SimChange *pchange, size_t *pitoken, std::string *psWhat)
 {
-    size_t itoken = 1;
     if (rgtoken.size() < 2 || rgtoken[1].fValue) {
         *psWhat = Shown(rgtoken[0].sKey) + " needs a point of the call sequence";
         return false;
     }
+    *pitoken = 2;
+    const std::string &sPoint = rgtoken[1].sKey;
+    uint64_t ul;
     if (rgtoken[0].sKey == "at") {
-        uint64_t ul;
-        if (!FParseUnsigned(rgtoken[1].sKey, UINT32_MAX, &ul)) {
-            *psWhat = Shown(rgtoken[1].sKey) + " is no count of calls";
+        bool fTime = sPoint.size() > 2 && sPoint.compare(sPoint.size() - 2, 2, "ms") == 0;
+        if (!FParseUnsigned(fTime ? sPoint.substr(0, sPoint.size() - 2) : sPoint, UINT32_MAX, &ul)) {
+            *psWhat = Shown(sPoint) + " is no count of calls, nor a time in ms";
             return false;
         }
+        pchange->when = fTime ? whenTime : whenCount;
+        pchange->msAt = (uint32_t)ul;
         pchange->cCalls = (size_t)ul;
-        itoken = 2;
-    } else {
-        pchange->fAtCount = false;
-        if (!FParseCallName(rgtoken[1].sKey, &pchange->call)) {
-            *psWhat = Shown(rgtoken[1].sKey) + " is no call that simwm serves";
+        return true;
+    }
+    pchange->when = whenCall;
+    if (!FParseCallName(sPoint, &pchange->call)) {
+        *psWhat = Shown(sPoint) + " is no call that simwm serves";
+        return false;
+    }
+    if (rgtoken.size() > 2 && !rgtoken[2].fValue && FParseUnsigned(rgtoken[2].sKey, UINT32_MAX, &ul)) {
+        if (!FParseHandle(rgtoken[2].sKey, false, &pchange->hwndCall, psWhat))
             return false;
-        }
-        itoken = 2;
-        uint64_t ul;
-        if (itoken < rgtoken.size() && !rgtoken[itoken].fValue &&
-            FParseUnsigned(rgtoken[itoken].sKey, UINT32_MAX, &ul)) {
-            if (!FParseHandle(rgtoken[itoken].sKey, false, &pchange->hwndCall, psWhat))
-                return false;
-            itoken++;
-        }
-    }
-    if (itoken + 1 >= rgtoken.size() || rgtoken[itoken].fValue || rgtoken[itoken + 1].fValue) {
-        *psWhat = "a change needs 'destroy HANDLE' or 'set HANDLE ATTRIBUTES'";
-        return false;
-    }
-    const std::string &sAction = rgtoken[itoken].sKey;
-    if (sAction != "destroy" && sAction != "set") {
-        *psWhat = "unknown change " + Shown(sAction);
-        return false;
-    }
-    if (!FParseHandle(rgtoken[itoken + 1].sKey, false, &pchange->hwnd, psWhat))
-        return false;
-    pchange->fDestroy = sAction == "destroy";
-    if (pchange->fDestroy && itoken + 2 < rgtoken.size()) {
-        *psWhat = "'destroy' takes only a handle";
-        return false;
-    }
-    if (!pchange->fDestroy && itoken + 2 == rgtoken.size()) {
-        *psWhat = "'set' needs an attribute to change";
-        return false;
-    }
-    if (!FParseAttributes(rgtoken, itoken + 2, &pchange->window, &pchange->grfAttr, psWhat))
-        return false;
-    if (pchange->grfAttr & (attrPid | attrProcess)) {
-        *psWhat = "a window's process cannot change";
-        return false;
+        *pitoken = 3;
     }
     return true;
 }
 
-bool FKnown(const SimDesktop &desktop, uint32_t hwnd, const char *szRole, Fault *pfault, int iLine)
+// A point and an action: "destroy HANDLE", "set HANDLE ATTRIBUTES", "create
+// HANDLE ATTRIBUTES", "activate HANDLE", or one of the console's "ctrl-c",
+// "ctrl-break" and "close".
+bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::string *psWhat)
 {
-    if (hwnd == 0 || desktop.mpHwndIndex.count(hwnd))
+    static const struct {
+        const char *szAction;
+        int action;
+        DWORD dwCtrl;
+    } rgaction[] = {{"set", actionSet, 0},       {"destroy", actionDestroy, 0}, {"create", actionCreate, 0},
+                    {"activate", actionActivate, 0}, {"ctrl-c", actionCtrl, 0}, {"ctrl-break", actionCtrl, 1},
+                    {"close", actionCtrl, 2}};
+    size_t itoken;
+    if (!FParsePoint(rgtoken, pchange, &itoken, psWhat))
+        return false;
+    int iaction = -1;
+    for (int i = 0; itoken < rgtoken.size() && !rgtoken[itoken].fValue && i < 7; i++)
+        iaction = rgtoken[itoken].sKey == rgaction[i].szAction ? i : iaction;
+    if (iaction < 0) {
+        *psWhat = itoken < rgtoken.size() ? "unknown change " + Shown(rgtoken[itoken].sKey)
+                                          : "a change needs an action: destroy, set, create or activate HANDLE, or "
+                                            "ctrl-c, ctrl-break or close";
+        return false;
+    }
+    pchange->action = rgaction[iaction].action;
+    pchange->dwCtrl = rgaction[iaction].dwCtrl;
+    itoken++;
+    if (pchange->action == actionCtrl) {
+        if (itoken < rgtoken.size()) {
+            *psWhat = Shown(rgaction[iaction].szAction) + " takes nothing more";
+            return false;
+        }
+        return true;
+    }
+    if (itoken >= rgtoken.size() || rgtoken[itoken].fValue) {
+        *psWhat = Shown(rgaction[iaction].szAction) + " needs a handle";
+        return false;
+    }
+    if (!FParseHandle(rgtoken[itoken].sKey, false, &pchange->hwnd, psWhat))
+        return false;
+    itoken++;
+    bool fAttributes = pchange->action == actionSet || pchange->action == actionCreate;
+    if (!fAttributes && itoken < rgtoken.size()) {
+        *psWhat = Shown(rgaction[iaction].szAction) + " takes only a handle";
+        return false;
+    }
+    if (pchange->action == actionSet && itoken == rgtoken.size()) {
+        *psWhat = "'set' needs an attribute to change";
+        return false;
+    }
+    if (!FParseAttributes(rgtoken, itoken, &pchange->window, &pchange->grfAttr, psWhat))
+        return false;
+    if (pchange->action == actionSet && (pchange->grfAttr & (attrPid | attrProcess))) {
+        *psWhat = "a window's process cannot change";
+        return false;
+    }
+    if (pchange->action == actionCreate && (pchange->grfAttr & attrPopup)) {
+        *psWhat = "a window made anew owns no pop-up";
+        return false;
+    }
+    pchange->window.hwnd = pchange->hwnd;
+    return true;
+}
+
+// "winevents all", "winevents none" or the names of those sent, joined with
+// ",".
+bool FParseWinEvents(const std::string &s, unsigned *pgrf)
+{
+    *pgrf = s == "all" ? weventAll : 0;
+    if (s == "all" || s == "none")
+        return true;
+    for (size_t iStart = 0; iStart <= s.size();) {
+        size_t iEnd = std::min(s.find(',', iStart), s.size());
+        unsigned grf = 0;
+        for (int i = 0; i < 10; i++)
+            grf = s.compare(iStart, iEnd - iStart, rgszWinEventNames[i]) == 0 ? 1u << i : grf;
+        if (!grf)
+            return false;
+        *pgrf |= grf;
+        iStart = iEnd + 1;
+    }
+    return true;
+}
+
+// "YYYY-MM-DDTHH:MM:SS.mmm", the local time of the clock's start.
+bool FParseClock(const std::string &s, SimClockStart *pclock)
+{
+    int rgn[7];
+    static const size_t rgich[] = {0, 5, 8, 11, 14, 17, 20}, rgcch[] = {4, 2, 2, 2, 2, 2, 3};
+    static const char szSeparators[] = "--T::.";
+    if (s.size() != 23)
+        return false;
+    for (int i = 0; i < 7; i++) {
+        uint64_t ul;
+        if ((i > 0 && s[rgich[i] - 1] != szSeparators[i - 1]) || !FParseUnsigned(s.substr(rgich[i], rgcch[i]), 9999, &ul))
+            return false;
+        rgn[i] = (int)ul;
+    }
+    if (rgn[1] < 1 || rgn[1] > 12 || rgn[2] < 1 || rgn[2] > 28 || rgn[3] > 23 || rgn[4] > 59 || rgn[5] > 59)
+        return false;
+    *pclock = SimClockStart{rgn[0], rgn[1], rgn[2], rgn[3], rgn[4], rgn[5], rgn[6]};
+    return true;
+}
+
+// Whether the handle is none, or a window of the file or one a change makes.
+bool FKnown(const SimDesktop &desktop, const std::unordered_set<uint32_t> &setMade, uint32_t hwnd, const char *szRole,
+            Fault *pfault, int iLine)
+{
+    if (hwnd == 0 || desktop.mpHwndIndex.count(hwnd) || setMade.count(hwnd))
         return true;
     char sz[96];
     snprintf(sz, sizeof sz, "%s 0x%x is no window of this desktop", szRole, hwnd);
@@ -499,10 +585,11 @@ bool FProcessesAgree(SimDesktop &desktop, const std::vector<int> &rgiLine, Fault
 bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
                    const std::vector<int> &rgiLineChange, Fault *pfault)
 {
+    const std::unordered_set<uint32_t> setNone;
     for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
         const SimWindow &window = desktop.rgwindow[i];
-        if (!FKnown(desktop, window.hwndOwner, "owner", pfault, rgiLine[i]) ||
-            !FKnown(desktop, window.hwndPopup, "pop-up", pfault, rgiLine[i]))
+        if (!FKnown(desktop, setNone, window.hwndOwner, "owner", pfault, rgiLine[i]) ||
+            !FKnown(desktop, setNone, window.hwndPopup, "pop-up", pfault, rgiLine[i]))
             return false;
     }
     if (!FOwnersEnd(desktop, rgiLine, pfault) || !FProcessesAgree(desktop, rgiLine, pfault))
@@ -519,12 +606,23 @@ bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
             return false;
         }
     }
+    // A change may name a window that another makes, before or after it.
+    std::unordered_set<uint32_t> setMade;
     for (size_t i = 0; i < desktop.rgchange.size(); i++) {
         const SimChange &change = desktop.rgchange[i];
-        if (!FKnown(desktop, change.hwndCall, "handle", pfault, rgiLineChange[i]) ||
-            !FKnown(desktop, change.hwnd, "window", pfault, rgiLineChange[i]) ||
-            !FKnown(desktop, change.window.hwndOwner, "owner", pfault, rgiLineChange[i]) ||
-            !FKnown(desktop, change.window.hwndPopup, "pop-up", pfault, rgiLineChange[i]))
+        if (change.action == actionCreate && (desktop.mpHwndIndex.count(change.hwnd) || !setMade.insert(change.hwnd).second)) {
+            char sz[96];
+            snprintf(sz, sizeof sz, "window 0x%x is made once, and not as a window of the file", change.hwnd);
+            *pfault = Fault{rgiLineChange[i], sz};
+            return false;
+        }
+    }
+    for (size_t i = 0; i < desktop.rgchange.size(); i++) {
+        const SimChange &change = desktop.rgchange[i];
+        if (!FKnown(desktop, setMade, change.hwndCall, "handle", pfault, rgiLineChange[i]) ||
+            !FKnown(desktop, setMade, change.hwnd, "window", pfault, rgiLineChange[i]) ||
+            !FKnown(desktop, setMade, change.window.hwndOwner, "owner", pfault, rgiLineChange[i]) ||
+            !FKnown(desktop, setMade, change.window.hwndPopup, "pop-up", pfault, rgiLineChange[i]))
             return false;
     }
     return true;
@@ -566,6 +664,15 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             *pfCodePage = true;
             return true;
         }
+    } else if ((sFirst == "winevents" || sFirst == "clock") && !rgtoken[0].fValue) {
+        bool fWinEvents = sFirst == "winevents";
+        bool fOk = rgtoken.size() == 2 && !rgtoken[1].fValue &&
+                   (fWinEvents ? FParseWinEvents(rgtoken[1].sKey, &pdesktop->grfWinEvents)
+                               : FParseClock(rgtoken[1].sKey, &pdesktop->clockStart));
+        if (fOk)
+            return true;
+        sWhat = fWinEvents ? "'winevents' needs all, none, or names of events joined with ','"
+                           : "'clock' needs a local time, YYYY-MM-DDTHH:MM:SS.mmm";
     } else if ((sFirst == "at" || sFirst == "before") && !rgtoken[0].fValue) {
         SimChange change;
         if (FParseChange(rgtoken, &change, &sWhat)) {
@@ -574,7 +681,7 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             return true;
         }
     } else {
-        sWhat = "a line starts with 'window', 'at', 'before' or 'codepage', not " + Shown(sFirst);
+        sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'winevents' or 'clock', not " + Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};
     return false;
@@ -613,6 +720,7 @@ SimWindow *PwindowFind(SimDesktop &desktop, uint32_t hwnd)
 // windows without hashing, as fast for a million windows as for ten.
 static void IndexByHandle(SimDesktop *pdesktop)
 {
+    pdesktop->rgiByHwnd.clear();
     uint32_t hwndMax = 0;
     for (const SimWindow &window : pdesktop->rgwindow)
         hwndMax = std::max(hwndMax, window.hwnd);
@@ -621,6 +729,14 @@ static void IndexByHandle(SimDesktop *pdesktop)
     pdesktop->rgiByHwnd.assign((size_t)hwndMax + 1, 0);
     for (size_t i = 0; i < pdesktop->rgwindow.size(); i++)
         pdesktop->rgiByHwnd[pdesktop->rgwindow[i].hwnd] = (uint32_t)(i + 1);
+}
+
+void IndexWindows(SimDesktop *pdesktop)
+{
+    pdesktop->mpHwndIndex.clear();
+    for (size_t i = 0; i < pdesktop->rgwindow.size(); i++)
+        pdesktop->mpHwndIndex[pdesktop->rgwindow[i].hwnd] = i;
+    IndexByHandle(pdesktop);
 }
 
 bool FParseDesktop(const std::string &sText, const std::string &sName, SimDesktop *pdesktop,

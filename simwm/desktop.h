@@ -68,22 +68,60 @@ enum {
     attrAnsiTitle = 1 << 10,
 };
 
-// A change to the desktop made while the program runs: "at N" fires after the
-// program's Nth call, "before CALL [HANDLE]" just before the first such call.
+// What a change does.
+enum {
+    actionSet,       // sets the attributes that grfAttr names
+    actionDestroy,   // destroys the window and those it owns
+    actionCreate,    // makes the window, at the top of the z-order
+    actionActivate,  // makes it the foreground window: on top, and the last
+                     // active pop-up of its owners
+    actionCtrl,      // the console's control event dwCtrl
+};
+
+// When a change is made while the program runs: "at N" after the program's
+// Nth call, "before CALL [HANDLE]" just before the first such call, "at
+// Nms" once the simulated clock reaches N milliseconds.
+enum { whenCount, whenCall, whenTime };
+
 struct SimChange {
-    bool fAtCount = true;
+    int when = whenCount;
     size_t cCalls = 0;
+    uint32_t msAt = 0;
     SimWmCall call = callEnumWindows;
     uint32_t hwndCall = 0;  // 0: any handle
-    bool fDestroy = false;
+    int action = actionSet;
     uint32_t hwnd = 0;
+    DWORD dwCtrl = 0;
     unsigned grfAttr = 0;
     SimWindow window;  // the attributes that grfAttr names
     bool fFired = false;
 };
 
+// The WinEvents that simwm sends for the changes it makes: EVENT_... as
+// Windows names them, a bit each.
+enum {
+    weventCreate = 1 << 0,          // EVENT_OBJECT_CREATE
+    weventDestroy = 1 << 1,         // EVENT_OBJECT_DESTROY
+    weventShow = 1 << 2,            // EVENT_OBJECT_SHOW
+    weventHide = 1 << 3,            // EVENT_OBJECT_HIDE
+    weventFocus = 1 << 4,           // EVENT_OBJECT_FOCUS
+    weventNameChange = 1 << 5,      // EVENT_OBJECT_NAMECHANGE
+    weventLocationChange = 1 << 6,  // EVENT_OBJECT_LOCATIONCHANGE
+    weventForeground = 1 << 7,      // EVENT_SYSTEM_FOREGROUND
+    weventCloaked = 1 << 8,         // EVENT_OBJECT_CLOAKED
+    weventUncloaked = 1 << 9,       // EVENT_OBJECT_UNCLOAKED
+    weventAll = (1 << 10) - 1,
+};
+
+// The local time at which the simulated clock starts.
+struct SimClockStart {
+    int year = 2026, month = 12, day = 20, hour = 12, minute = 0, second = 0, ms = 0;
+};
+
 struct SimDesktop {
     uint32_t cp = 1252;  // the ANSI code page
+    unsigned grfWinEvents = weventAll;  // the WinEvents sent
+    SimClockStart clockStart;
     std::vector<SimWindow> rgwindow;  // in enumeration order
     std::unordered_map<uint32_t, size_t> mpHwndIndex;
     std::vector<uint32_t> rgiByHwnd;  // 1 + index by handle, where handles are dense enough
@@ -92,6 +130,9 @@ struct SimDesktop {
     // process the desktop names no image for cannot be opened.
     std::unordered_map<uint32_t, std::u16string> mpPidProcess;
 };
+
+// The names of the WinEvents in a desktop file, in the order of their bits.
+extern const char *const rgszWinEventNames[10];
 
 // Reads a desktop file's text. On a fault returns false, leaves *pdesktop
 // unspecified and puts "NAME:LINE: what is wrong" in *psError.
@@ -105,3 +146,6 @@ bool FOwnedBy(const SimDesktop &desktop, uint32_t hwnd, uint32_t hwndOwner);
 size_t IndexOf(const SimDesktop &desktop, uint32_t hwnd);
 
 SimWindow *PwindowFind(SimDesktop &desktop, uint32_t hwnd);
+
+// Finds the windows by handle again, after they were added or reordered.
+void IndexWindows(SimDesktop *pdesktop);

@@ -1,6 +1,10 @@
 // What simwm's files share about the desktop they serve.
 #pragma once
 
+#include <vector>
+
+#include "desktop.h"
+
 // What the first call of a process does, whatever it asks: on Windows a
 // write to a closed pipe fails instead of ending the process.
 void EnsureProcessStarted();
@@ -14,3 +18,26 @@ bool FSetByTest();
 
 // Standard output and error as a desktop set by a test starts: no consoles.
 void ResetConsole();
+
+// Makes a change of the desktop's, as the platform would (simwm.cpp).
+void ApplyChange(const SimChange &change);
+
+// The desktop's changes, which WinEvents it sends and where its clock starts.
+std::vector<SimChange> *PrgchangeOfDesktop();
+unsigned GrfWinEventsOfDesktop();
+const SimClockStart &ClockStartOfDesktop();
+
+// Sends the WinEvent (a wevent bit) about the window to the hooks set, when
+// the desktop sends that kind (timeline.cpp).
+void SendWinEvent(unsigned wevent, uint32_t hwnd);
+
+// Calls the console's control handlers with the event, as Windows does when
+// the user presses Ctrl+C or Ctrl+Break or closes the console.
+void SendConsoleCtrl(DWORD dwCtrlType);
+
+// The clock, hooks, queue, event objects and handlers as a desktop starts.
+void ResetTimeline();
+
+// Closes a handle of an event object; false when it is none.
+bool FCloseEvent(HANDLE h);
+size_t CEventsOpen();

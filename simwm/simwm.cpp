@@ -32,6 +32,7 @@ bool fKeepLog = true;
 std::vector<SimWmTitleRead> rgtitleRead;
 bool fLoaded;
 bool fFromEnvironment;
+bool fCallChanges;  // whether the desktop has changes made at a call
 // The processes opened and not yet closed: a handle is 1 + its index here.
 std::vector<uint32_t> rgpidOpen;
 const uint32_t pidClosed = UINT32_MAX;
@@ -76,63 +77,159 @@ SimWindow *PwindowLive(HWND hwnd)
 void Destroy(SimWindow *pwindow)
 {
     pwindow->fDestroyed = true;
+    SendWinEvent(weventDestroy, pwindow->hwnd);
     for (bool fMore = true; fMore;) {
         fMore = false;
         for (SimWindow &window : desktopCur.rgwindow) {
             SimWindow *pwindowOwner = PwindowFind(desktopCur, window.hwndOwner);
-            if (!window.fDestroyed && pwindowOwner && pwindowOwner->fDestroyed)
+            if (!window.fDestroyed && pwindowOwner && pwindowOwner->fDestroyed) {
                 window.fDestroyed = fMore = true;
+                SendWinEvent(weventDestroy, window.hwnd);
+            }
         }
     }
 }
 
-// Makes one change, refusing what the platform refuses: any change to a
-// window that is gone, an owner that would close a cycle, a pop-up the
-// window does not own.
-void ApplyChange(const SimChange &change)
+// Makes the window a change describes, at the top of the z-order, as the
+// platform does: owned by a live window or none, its own last active
+// pop-up; refused when its handle is a window's, live or gone.
+void Create(const SimChange &change)
 {
-    SimWindow *pwindow = PwindowLive(change.hwnd);
-    if (!pwindow)
+    if (PwindowFind(desktopCur, change.hwnd))
         return;
-    if (change.fDestroy) {
-        Destroy(pwindow);
-        return;
+    SimWindow window = change.window;
+    if (!(change.grfAttr & attrVisible))
+        window.fVisible = true;
+    if (!PwindowLive(window.hwndOwner))
+        window.hwndOwner = 0;
+    window.hwndPopup = window.hwnd;
+    if (window.fProcess)
+        desktopCur.mpPidProcess.emplace(window.pid, window.wsProcess);
+    desktopCur.rgwindow.insert(desktopCur.rgwindow.begin(), window);
+    IndexWindows(&desktopCur);
+    SendWinEvent(weventCreate, window.hwnd);
+    if (window.fVisible)
+        SendWinEvent(weventShow, window.hwnd);
+}
+
+// Makes the window the foreground window, as the platform does: its owner
+// family (owned windows stay above their owners) goes to the top of the
+// z-order, it and the windows it owns first, and it becomes the last active
+// pop-up of itself and of each of its owners.
+void Activate(SimWindow *pwindow)
+{
+    uint32_t hwnd = pwindow->hwnd, hwndRoot = hwnd;
+    for (const SimWindow *pwindowUp = pwindow; pwindowUp; pwindowUp = PwindowLive(pwindowUp->hwndOwner))
+        hwndRoot = pwindowUp->hwnd;
+    // Each window's place, worked out before any moves: 0 for the window
+    // and those it owns, 1 for the rest of its family, 2 for the others.
+    std::unordered_map<uint32_t, int> mpHwndRank;
+    for (const SimWindow &window : desktopCur.rgwindow) {
+        bool fMine = window.hwnd == hwnd || FOwnedBy(desktopCur, window.hwnd, hwnd);
+        bool fFamily = window.hwnd == hwndRoot || FOwnedBy(desktopCur, window.hwnd, hwndRoot);
+        mpHwndRank[window.hwnd] = fMine ? 0 : fFamily ? 1 : 2;
     }
+    std::stable_sort(desktopCur.rgwindow.begin(), desktopCur.rgwindow.end(),
+                     [&](const SimWindow &window1, const SimWindow &window2) {
+                         return mpHwndRank[window1.hwnd] < mpHwndRank[window2.hwnd];
+                     });
+    IndexWindows(&desktopCur);
+    for (SimWindow *pwindowUp = PwindowLive(hwnd); pwindowUp; pwindowUp = PwindowLive(pwindowUp->hwndOwner))
+        pwindowUp->hwndPopup = hwnd;
+    SendWinEvent(weventForeground, hwnd);
+    SendWinEvent(weventFocus, hwnd);
+}
+
+// Sets the attributes a change names, refusing what the platform refuses:
+// an owner that would close a cycle, a pop-up the window does not own.
+void Set(SimWindow *pwindow, const SimChange &change)
+{
     const SimWindow &window = change.window;
+    uint32_t hwnd = pwindow->hwnd;
+    if ((change.grfAttr & attrVisible) && pwindow->fVisible != window.fVisible)
+        SendWinEvent(window.fVisible ? weventShow : weventHide, hwnd);
     if (change.grfAttr & attrVisible)
         pwindow->fVisible = window.fVisible;
     if (change.grfAttr & attrExStyle)
         pwindow->exstyle = window.exstyle;
-    if (change.grfAttr & attrRect)
+    if (change.grfAttr & attrRect) {
         pwindow->rect = window.rect;
+        SendWinEvent(weventLocationChange, hwnd);
+    }
     if (change.grfAttr & (attrTitle | attrAnsiTitle)) {
         pwindow->wsTitle = change.grfAttr & attrTitle ? window.wsTitle : pwindow->wsTitle;
         pwindow->fAnsiTitle = window.fAnsiTitle;
         pwindow->sAnsiTitle = window.sAnsiTitle;
+        SendWinEvent(weventNameChange, hwnd);
     }
     if (change.grfAttr & attrClass)
         pwindow->wsClass = window.wsClass;
     if (change.grfAttr & attrCloaked) {
+        bool fWasCloaked = pwindow->fCloakKnown && pwindow->dwCloaked;
         pwindow->fCloakKnown = window.fCloakKnown;
         pwindow->dwCloaked = window.dwCloaked;
+        bool fCloaked = pwindow->fCloakKnown && pwindow->dwCloaked;
+        if (fCloaked != fWasCloaked)
+            SendWinEvent(fCloaked ? weventCloaked : weventUncloaked, hwnd);
     }
     uint32_t hwndOwner = window.hwndOwner;
     if ((change.grfAttr & attrOwner) &&
-        (hwndOwner == 0 || (PwindowLive(hwndOwner) && hwndOwner != pwindow->hwnd &&
-                            !FOwnedBy(desktopCur, hwndOwner, pwindow->hwnd))))
+        (hwndOwner == 0 || (PwindowLive(hwndOwner) && hwndOwner != hwnd && !FOwnedBy(desktopCur, hwndOwner, hwnd))))
         pwindow->hwndOwner = hwndOwner;
     uint32_t hwndPopup = window.hwndPopup;
     if ((change.grfAttr & attrPopup) &&
-        (hwndPopup == pwindow->hwnd ||
-         (PwindowLive(hwndPopup) && FOwnedBy(desktopCur, hwndPopup, pwindow->hwnd))))
+        (hwndPopup == hwnd || (PwindowLive(hwndPopup) && FOwnedBy(desktopCur, hwndPopup, hwnd))))
         pwindow->hwndPopup = hwndPopup;
 }
+
+}  // namespace
+
+// Makes one change, refusing what the platform refuses: any change to a
+// window that is gone, and what Set refuses.
+void ApplyChange(const SimChange &change)
+{
+    if (change.action == actionCtrl) {
+        SendConsoleCtrl(change.dwCtrl);
+        return;
+    }
+    if (change.action == actionCreate) {
+        Create(change);
+        return;
+    }
+    SimWindow *pwindow = PwindowLive(change.hwnd);
+    if (!pwindow)
+        return;
+    if (change.action == actionDestroy)
+        Destroy(pwindow);
+    else if (change.action == actionActivate)
+        Activate(pwindow);
+    else
+        Set(pwindow, change);
+}
+
+std::vector<SimChange> *PrgchangeOfDesktop()
+{
+    return &desktopCur.rgchange;
+}
+
+unsigned GrfWinEventsOfDesktop()
+{
+    return desktopCur.grfWinEvents;
+}
+
+const SimClockStart &ClockStartOfDesktop()
+{
+    return desktopCur.clockStart;
+}
+
+namespace {
 
 void FireChanges(SimWmCall call, uintptr_t hwnd)
 {
     for (SimChange &change : desktopCur.rgchange) {
-        bool fDue = change.fAtCount ? change.cCalls == cCallsMade
-                                    : change.call == call && (change.hwndCall == 0 || change.hwndCall == hwnd);
+        bool fDue = change.when == whenCount ? change.cCalls == cCallsMade
+                    : change.when == whenCall ? change.call == call && (change.hwndCall == 0 || change.hwndCall == hwnd)
+                                              : false;
         if (fDue && !change.fFired) {
             change.fFired = true;
             ApplyChange(change);
@@ -203,7 +300,7 @@ namespace {
 void BeginCall(SimWmCall call, uintptr_t hwnd, bool fArg = false, int nArg = 0)
 {
     EnsureStarted();
-    if (!desktopCur.rgchange.empty())
+    if (fCallChanges)
         FireChanges(call, hwnd);
     cCallsMade++;
     if (fKeepLog)
@@ -260,11 +357,14 @@ int CopyAnsiTitle(const SimWindow &window, LPSTR lpString, int cb)
 static void ServeDesktop(SimDesktop &&desktop)
 {
     desktopCur = std::move(desktop);
+    fCallChanges = std::any_of(desktopCur.rgchange.begin(), desktopCur.rgchange.end(),
+                               [](const SimChange &change) { return change.when != whenTime; });
     rgpidOpen.clear();
     fKeepLog = true;
     fLoaded = true;
     fFromEnvironment = false;
     ResetConsole();
+    ResetTimeline();
     SimWm_ClearLog();
 }
 
@@ -348,7 +448,8 @@ std::vector<SimWmTitleRead> SimWm_TitlesRead()
 
 size_t SimWm_OpenHandleCount()
 {
-    return (size_t)std::count_if(rgpidOpen.begin(), rgpidOpen.end(), [](uint32_t pid) { return pid != pidClosed; });
+    return (size_t)std::count_if(rgpidOpen.begin(), rgpidOpen.end(), [](uint32_t pid) { return pid != pidClosed; }) +
+           CEventsOpen();
 }
 
 extern "C" {
@@ -532,6 +633,8 @@ BOOL QueryFullProcessImageNameW(HANDLE hProcess, DWORD dwFlags, LPWSTR lpExeName
 
 BOOL CloseHandle(HANDLE hObject)
 {
+    if (FCloseEvent(hObject))
+        return TRUE;
     uint32_t pid = PidOfHandle(hObject);
     BeginCall(callCloseHandle, (uintptr_t)(pid == pidClosed ? 0 : pid));
     if (pid == pidClosed)

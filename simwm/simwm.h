@@ -47,16 +47,24 @@ struct SimWmTitleRead {
 };
 std::vector<SimWmTitleRead> SimWm_TitlesRead();
 
-// How many process handles are open: those OpenProcess gave and CloseHandle
-// has not closed.
+// How many handles are open: of processes, that OpenProcess gave, and of
+// event objects, and CloseHandle has not closed.
 size_t SimWm_OpenHandleCount();
+
+// The simulated clock: the milliseconds since the desktop was set, which
+// pass only while the program waits.
+uint32_t SimWm_Milliseconds();
+
+// How many WinEvent hooks are set.
+size_t SimWm_HookCount();
 
 // Makes standard output and standard error consoles, or not (as every
 // desktop a test sets starts), whose writes are kept.
 void SimWm_AttachConsole(bool fOutput, bool fErrors);
 
-// From now on every WriteConsoleW fails with the error; 0 for none.
-void SimWm_FailConsoleWrites(DWORD dwError);
+// From now on, or once the simulated clock reaches msFrom, every
+// WriteConsoleW fails with the error; 0 for none.
+void SimWm_FailConsoleWrites(DWORD dwError, uint32_t msFrom = 0);
 
 // What each WriteConsoleW wrote to a console since the desktop was set.
 struct SimWmConsoleWrite {

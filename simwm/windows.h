@@ -17,6 +17,9 @@ typedef char16_t WCHAR;  // a UTF-16 unit, as on Windows
 typedef WCHAR *LPWSTR;
 typedef const WCHAR *LPCWSTR, *LPCWCH;
 typedef void *LPVOID;
+typedef uint16_t WORD;
+typedef uint64_t ULONGLONG;
+typedef void *HMODULE;
 typedef void *PVOID;
 typedef DWORD *LPDWORD, *PDWORD;
 typedef int32_t HRESULT;
@@ -35,8 +38,65 @@ typedef struct tagRECT {
 } RECT, *LPRECT;
 
 #define CALLBACK
+#define WINAPI
 
 typedef BOOL(CALLBACK *WNDENUMPROC)(HWND, LPARAM);
+
+// The clock, the WinEvents of out-of-context hooks, waiting and the
+// console's control events (timeline.cpp).
+typedef struct SimWmSystemTime {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
+
+typedef struct SimWmHook *HWINEVENTHOOK;
+typedef void(CALLBACK *WINEVENTPROC)(HWINEVENTHOOK hWinEventHook, DWORD event, HWND hwnd, LONG idObject, LONG idChild,
+                                     DWORD idEventThread, DWORD dwmsEventTime);
+typedef BOOL(WINAPI *PHANDLER_ROUTINE)(DWORD dwCtrlType);
+
+typedef struct tagMSG {
+    HWND hwnd;
+    UINT message;
+    uintptr_t wParam;
+    LPARAM lParam;
+    DWORD time;
+} MSG, *LPMSG;
+
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_TIMEOUT 258L
+#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+#define QS_ALLINPUT 0x04FF
+#define PM_REMOVE 0x0001
+
+#define WINEVENT_OUTOFCONTEXT 0x0000
+#define WINEVENT_SKIPOWNPROCESS 0x0002
+#define WINEVENT_INCONTEXT 0x0004
+#define EVENT_SYSTEM_FOREGROUND 0x0003
+#define EVENT_OBJECT_CREATE 0x8000
+#define EVENT_OBJECT_DESTROY 0x8001
+#define EVENT_OBJECT_SHOW 0x8002
+#define EVENT_OBJECT_HIDE 0x8003
+#define EVENT_OBJECT_REORDER 0x8004
+#define EVENT_OBJECT_FOCUS 0x8005
+#define EVENT_OBJECT_LOCATIONCHANGE 0x800B
+#define EVENT_OBJECT_NAMECHANGE 0x800C
+#define EVENT_OBJECT_CLOAKED 0x8017
+#define EVENT_OBJECT_UNCLOAKED 0x8018
+#define OBJID_WINDOW 0
+#define CHILDID_SELF 0
+
+#define CTRL_C_EVENT 0
+#define CTRL_BREAK_EVENT 1
+#define CTRL_CLOSE_EVENT 2
+#define CTRL_LOGOFF_EVENT 5
+#define CTRL_SHUTDOWN_EVENT 6
 
 #define FALSE 0
 #define TRUE 1
@@ -104,6 +164,24 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
                         int cbMultiByte, LPCCH lpDefaultChar, BOOL *lpUsedDefaultChar);
 int CompareStringOrdinal(LPCWCH lpString1, int cchCount1, LPCWCH lpString2, int cchCount2, BOOL bIgnoreCase);
+
+// The clock and waiting, WinEvents and messages, event objects and the
+// console's control handlers (timeline.cpp).
+ULONGLONG GetTickCount64(void);
+void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+void Sleep(DWORD dwMilliseconds);
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE *pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
+                                DWORD dwWakeMask);
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+HANDLE CreateEventW(LPVOID lpEventAttributes, BOOL bManualReset, BOOL bInitialState, LPCWSTR lpName);
+BOOL SetEvent(HANDLE hEvent);
+HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE hmodWinEventProc, WINEVENTPROC pfnWinEventProc,
+                              DWORD idProcess, DWORD idThread, DWORD dwFlags);
+BOOL UnhookWinEvent(HWINEVENTHOOK hWinEventHook);
+BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+BOOL TranslateMessage(const MSG *lpMsg);
+LPARAM DispatchMessageW(const MSG *lpMsg);
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE HandlerRoutine, BOOL Add);
 
 // The console (console.cpp).
 HANDLE GetStdHandle(DWORD nStdHandle);

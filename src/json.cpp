@@ -51,9 +51,9 @@ static void PrintJsonHandle(BOOL fSome, HWND hwnd)
         OutPrintf("null");
 }
 
-void PrintJsonRow(const WINDOWROW *prow)
+void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)
 {
-    OutPrintf("{\"hwnd\": ");
+    OutPrintf("{%s\"hwnd\": ", szBefore);
     PrintJsonHandle(TRUE, prow->hwnd);
     if (prow->iPosition >= 0)
         OutPrintf(", \"position\": %d", prow->iPosition);
@@ -95,7 +95,7 @@ void PrintJson(const DESKTOPROWS *prows)
         if (!prows->rgrow[irow].fSelected)
             continue;
         OutPrintf("%s", szSeparator);
-        PrintJsonRow(&prows->rgrow[irow]);
+        PrintJsonRow(&prows->rgrow[irow], "");
         szSeparator = ",\n";
     }
     OutPrintf("\n]\n");

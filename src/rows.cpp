@@ -9,10 +9,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "index.h"
+
 // What the census builds as the window manager offers the windows.
 struct CENSUS {
     DESKTOPROWS *prows;
     int read;
+    const ROWREADING *preading;
     int crowRoom;
     int cstep;
     int cstepRoom;
@@ -141,22 +144,35 @@ static void AnsiOfWide(const WCHAR *wz, char *sz, size_t cch)
     sz[cchCopy] = '\0';
 }
 
-// Reads what every output shows beside the rules: title, class, process and
-// cloaking. A window gone since the census reads as untitled and of no
-// class, its process unknown.
-static void ReadWindowFacts(WINDOWROW *prow)
+// Reads what every output shows beside the rules: with fText, title and
+// cloaking; and class and process id, or those of prowKnown, the same window
+// in the census before. A window gone since the census reads as untitled
+// and of no class, its process unknown.
+static void ReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText)
 {
     HWND hwnd = prow->hwnd;
-    prow->szTitle[0] = '\0';
-    GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
-    prow->wzTitle[0] = 0;
-    GetWindowTextW(hwnd, prow->wzTitle, sizeof prow->wzTitle / sizeof(WCHAR));
-    prow->wzClass[0] = 0;
-    GetClassNameW(hwnd, prow->wzClass, sizeof prow->wzClass / sizeof(WCHAR));
-    AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
-    DWORD pid = 0;
-    prow->fPid = GetWindowThreadProcessId(hwnd, &pid) != 0;
-    prow->pid = prow->fPid ? pid : 0;
+    prow->fText = fText;
+    if (fText) {
+        GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
+        GetWindowTextW(hwnd, prow->wzTitle, sizeof prow->wzTitle / sizeof(WCHAR));
+    }
+    if (prowKnown) {
+        memcpy(prow->szClass, prowKnown->szClass, sizeof prow->szClass);
+        memcpy(prow->wzClass, prowKnown->wzClass, sizeof prow->wzClass);
+        prow->fPid = prowKnown->fPid;
+        prow->pid = prowKnown->pid;
+        prow->fProcess = prowKnown->fProcess;
+        memcpy(prow->szProcess, prowKnown->szProcess, sizeof prow->szProcess);
+        memcpy(prow->wzProcess, prowKnown->wzProcess, sizeof prow->wzProcess);
+    } else {
+        GetClassNameW(hwnd, prow->wzClass, sizeof prow->wzClass / sizeof(WCHAR));
+        AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
+        DWORD pid = 0;
+        prow->fPid = GetWindowThreadProcessId(hwnd, &pid) != 0;
+        prow->pid = prow->fPid ? pid : 0;
+    }
+    if (!fText)
+        return;
     DWORD dwCloaked = 0;
     HRESULT hr = DwmGetWindowAttribute(hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
     prow->cloaked = FAILED(hr) ? cloakedUnknown : dwCloaked ? cloakedYes : cloakedNo;
@@ -169,7 +185,8 @@ static void ReadWindowFacts(WINDOWROW *prow)
 // which of the two styles wins when both are set.
 static BOOL FTaskbarNeedsOwner(const WINDOWROW *prow)
 {
-    return prow->fVisible && !prow->fGone && prow->fPid && !(prow->exstyle & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW));
+    return prow->fText && prow->fVisible && !prow->fGone && prow->fPid &&
+           !(prow->exstyle & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW));
 }
 
 static int TaskbarOfRow(const WINDOWROW *prow)
@@ -202,14 +219,6 @@ static void ReadOwners(DESKTOPROWS *prows, int read)
     }
 }
 
-static int CompareKeys(const void *pv1, const void *pv2)
-{
-    const ROWKEY *pkey1 = (const ROWKEY *)pv1, *pkey2 = (const ROWKEY *)pv2;
-    if (pkey1->key != pkey2->key)
-        return pkey1->key < pkey2->key ? -1 : 1;
-    return pkey1->irow < pkey2->irow ? -1 : pkey1->irow > pkey2->irow;
-}
-
 // Names the image of the row's process: its file name without the folder.
 // FALSE when the process cannot be opened (an elevated one, say) or named.
 static BOOL FNameProcess(WINDOWROW *prow)
@@ -237,17 +246,19 @@ static BOOL FNameProcess(WINDOWROW *prow)
     return TRUE;
 }
 
-// Names each row's process, opening every process once however many
-// windows it has: the rows are taken in order of their process ids, sorted
-// in rgkey, a buffer of a key for each row.
+static BOOL FKeyedByPid(const WINDOWROW *prow, uintptr_t *pkey)
+{
+    *pkey = prow->pid;
+    return prow->fPid && !prow->fProcessKnown;
+}
+
+// Names the process of each row that has not its name from the census
+// before, opening every process once however many windows it has: the rows
+// are taken in order of their process ids, sorted in rgkey, a buffer of a
+// key for each row.
 static void NameProcesses(DESKTOPROWS *prows, ROWKEY *rgkey)
 {
-    int ckey = 0;
-    for (int irow = 0; irow < prows->crow; irow++) {
-        if (prows->rgrow[irow].fPid)
-            rgkey[ckey++] = ROWKEY{prows->rgrow[irow].pid, irow};
-    }
-    qsort(rgkey, (size_t)ckey, sizeof *rgkey, CompareKeys);
+    int ckey = CkeyFill(prows, FKeyedByPid, rgkey);
     for (int i = 0; i < ckey;) {
         WINDOWROW *prowFirst = &prows->rgrow[rgkey[i].irow];
         prowFirst->fProcess = FNameProcess(prowFirst);
@@ -258,43 +269,6 @@ static void NameProcesses(DESKTOPROWS *prows, ROWKEY *rgkey)
             memcpy(prow->wzProcess, prowFirst->wzProcess, sizeof prow->wzProcess);
         }
     }
-}
-
-// Room for a key for every row; null when no memory could be had.
-static ROWKEY *RgkeyForRows(const DESKTOPROWS *prows)
-{
-    return (ROWKEY *)malloc((size_t)(prows->crow ? prows->crow : 1) * sizeof(ROWKEY));
-}
-
-// Fills rgkey with the keys of the rows that fKeyed picks, sorted; how many.
-static int CkeyFill(const DESKTOPROWS *prows, BOOL (*fKeyed)(const WINDOWROW *, uintptr_t *), ROWKEY *rgkey)
-{
-    int ckey = 0;
-    uintptr_t key;
-    for (int irow = 0; irow < prows->crow; irow++) {
-        if (fKeyed(&prows->rgrow[irow], &key))
-            rgkey[ckey++] = ROWKEY{key, irow};
-    }
-    qsort(rgkey, (size_t)ckey, sizeof *rgkey, CompareKeys);
-    return ckey;
-}
-
-static BOOL FKeyedByHwnd(const WINDOWROW *prow, uintptr_t *pkey)
-{
-    *pkey = (uintptr_t)prow->hwnd;
-    return TRUE;
-}
-
-static BOOL FKeyedByFamily(const WINDOWROW *prow, uintptr_t *pkey)
-{
-    *pkey = (uintptr_t)prow->verdict.hwndOwner;
-    return FWalked(prow);
-}
-
-static BOOL FKeyedByOwner(const WINDOWROW *prow, uintptr_t *pkey)
-{
-    *pkey = (uintptr_t)prow->hwndOwnerAfter;
-    return prow->fOwnerAfter && prow->hwndOwnerAfter;
 }
 
 // Gives each listed row its line in switchlist's report, and each family row
@@ -314,40 +288,49 @@ static void PlaceRows(DESKTOPROWS *prows)
 }
 
 // Everything read after the census; FALSE when memory ran out.
-static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read)
+static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read, const ROWREADING *preading)
 {
-    for (int irow = 0; irow < prows->crow; irow++)
-        ReadWindowFacts(&prows->rgrow[irow]);
+    const DESKTOPROWS *prowsBefore = preading ? preading->prowsBefore : NULL;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        WINDOWROW *prow = &prows->rgrow[irow];
+        int irowBefore = prowsBefore ? IrowOfHwnd(prowsBefore, prow->hwnd) : -1;
+        const WINDOWROW *prowKnown = irowBefore >= 0 ? &prowsBefore->rgrow[irowBefore] : NULL;
+        prow->fProcessKnown = prowKnown != NULL;
+        ReadWindowFacts(prow, prowKnown, !preading || !preading->pfnNeeded || preading->pfnNeeded(prow, preading->pv));
+    }
     if (read != readFacts)
         ReadOwners(prows, read);
     prows->rgkeyByHwnd = RgkeyForRows(prows);
     if (!prows->rgkeyByHwnd)
         return FALSE;
     NameProcesses(prows, prows->rgkeyByHwnd);
-    CkeyFill(prows, FKeyedByHwnd, prows->rgkeyByHwnd);
-    if (read == readFacts)
-        return TRUE;
-    PlaceRows(prows);
-    if (read != readSteps)
-        return TRUE;
-    prows->rgkeyByFamily = RgkeyForRows(prows);
-    prows->rgkeyByOwner = RgkeyForRows(prows);
-    if (!prows->rgkeyByFamily || !prows->rgkeyByOwner)
+    if (!FIndexRows(prows, read == readSteps))
         return FALSE;
-    prows->ckeyFamily = CkeyFill(prows, FKeyedByFamily, prows->rgkeyByFamily);
-    prows->ckeyOwner = CkeyFill(prows, FKeyedByOwner, prows->rgkeyByOwner);
+    if (read != readFacts)
+        PlaceRows(prows);
     return TRUE;
+}
+
+// The census, and what is read after it.
+static BOOL FReadDesktop(int read, const ROWREADING *preading, DESKTOPROWS *prows)
+{
+    memset(prows, 0, sizeof *prows);
+    CENSUS census = {prows, read, preading, 0, 0, 0, FALSE};
+    EnumWindows(RecordWindowProc, (LPARAM)&census);
+    if (!census.fOutOfMemory && FReadAfterCensus(prows, read, preading))
+        return TRUE;
+    FreeRows(prows);
+    return FALSE;
 }
 
 BOOL FReadRows(int read, DESKTOPROWS *prows)
 {
-    memset(prows, 0, sizeof *prows);
-    CENSUS census = {prows, read, 0, 0, 0, FALSE};
-    EnumWindows(RecordWindowProc, (LPARAM)&census);
-    if (!census.fOutOfMemory && FReadAfterCensus(prows, read))
-        return TRUE;
-    FreeRows(prows);
-    return FALSE;
+    return FReadDesktop(read, NULL, prows);
+}
+
+BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows)
+{
+    return FReadDesktop(readVerdicts, preading, prows);
 }
 
 void FreeRows(DESKTOPROWS *prows)
@@ -358,24 +341,6 @@ void FreeRows(DESKTOPROWS *prows)
     free(prows->rgkeyByFamily);
     free(prows->rgkeyByOwner);
     memset(prows, 0, sizeof *prows);
-}
-
-const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, HWND hwnd, int *pckey)
-{
-    uintptr_t key = (uintptr_t)hwnd;
-    int iLow = 0, iHigh = ckey;
-    while (iLow < iHigh) {
-        int iMid = iLow + (iHigh - iLow) / 2;
-        if (rgkey[iMid].key < key)
-            iLow = iMid + 1;
-        else
-            iHigh = iMid;
-    }
-    int iEnd = iLow;
-    while (iEnd < ckey && rgkey[iEnd].key == key)
-        iEnd++;
-    *pckey = iEnd - iLow;
-    return iEnd > iLow ? &rgkey[iLow] : NULL;
 }
 
 BOOL FWalked(const WINDOWROW *prow)
@@ -391,11 +356,4 @@ HWND HwndOwnerOfRow(const WINDOWROW *prow)
 BOOL FTaskbarButton(int taskbar)
 {
     return taskbar == taskbarAppWindow || taskbar == taskbarUnowned;
-}
-
-int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd)
-{
-    int ckey;
-    const ROWKEY *pkey = PkeyFind(prows->rgkeyByHwnd, prows->crow, hwnd, &ckey);
-    return pkey ? pkey->irow : -1;
 }

@@ -15,6 +15,17 @@ enum {
     readFacts,     // the facts the rules query, read once each, for --desktop
 };
 
+// How a census of --watch reads beyond the rules' pass of each window: the
+// facts that last a window's life (class, process id, image name) are the
+// census before's where it has the window; a row's title, cloaking and
+// taskbar owner only when fnNeeded, given the row and pv, says so (every
+// row when it is null).
+struct ROWREADING {
+    const struct DESKTOPROWS *prowsBefore;  // or null
+    BOOL (*pfnNeeded)(const struct WINDOWROW *prow, const void *pv);
+    const void *pv;
+};
+
 // Whether a window is cloaked, as the desktop window manager answers.
 enum { cloakedNo, cloakedYes, cloakedUnknown };
 
@@ -46,6 +57,7 @@ struct WINDOWROW {
     BOOL fOwnerAfter;    // whether its owner was read after the census
     HWND hwndOwnerAfter;
     BOOL fSelected;      // whether it is one of the windows asked for
+    BOOL fText;          // whether its title, cloaking and taskbar were read
 
     // The facts that the rules query: as its pass read them, or for
     // --desktop read once each.
@@ -64,6 +76,7 @@ struct WINDOWROW {
     BOOL fPid;       // whether the window's process could be read
     DWORD pid;
     BOOL fProcess;   // whether that process could be opened and named
+    BOOL fProcessKnown;  // whether it is named from the census before
     char szProcess[MAX_PATH];
     WCHAR wzProcess[MAX_PATH];
     int cloaked;
@@ -96,11 +109,11 @@ struct DESKTOPROWS {
 // with nothing kept.
 BOOL FReadRows(int read, DESKTOPROWS *prows);
 
-void FreeRows(DESKTOPROWS *prows);
+// Takes a census as --watch does (as readVerdicts, but as preading says);
+// FALSE when memory ran out, with nothing kept.
+BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows);
 
-// The keys of rgkey (ckey of them, in order) that are hwnd: the first, or
-// null, and how many in *pckey, in enumeration order.
-const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, HWND hwnd, int *pckey);
+void FreeRows(DESKTOPROWS *prows);
 
 // Whether the row's pass went on to the walks: it is listed, or of a family
 // shown as another window.
@@ -112,6 +125,3 @@ HWND HwndOwnerOfRow(const WINDOWROW *prow);
 
 // Whether the taskbar code says the window has a button.
 BOOL FTaskbarButton(int taskbar);
-
-// The row of the window, or -1 when the census has none for it.
-int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd);

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "index.h"
+
 // Whether the argument names a window by its handle as switchwhy writes
 // one ("0x" and 1 to 8 hexadecimal digits), and which.
 static BOOL FHexHandleOfName(const WCHAR *wzWindow, HWND *phwnd)
@@ -102,4 +104,9 @@ int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfM
     for (int irow = 0; irow < prows->crow; irow++)
         crowSelected += prows->rgrow[irow].fSelected;
     return crowSelected;
+}
+
+BOOL FNamesHandle(const WCHAR *wzWindow, HWND *phwnd)
+{
+    return FHexHandleOfName(wzWindow, phwnd);
 }

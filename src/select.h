@@ -12,3 +12,7 @@
 // with no name, every row. Sets rgfMatched[i] when name i marked some row.
 // The number of rows marked.
 int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfMatched);
+
+// Whether the name is a handle in hexadecimal, which names a window
+// whatever the desktop holds, and which; any other name may be text.
+BOOL FNamesHandle(const WCHAR *wzWindow, HWND *phwnd);

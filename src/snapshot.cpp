@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "index.h"
 #include "output.h"
 #include "text.h"
 

@@ -17,6 +17,7 @@
 #include "steps.h"
 #include "table.h"
 #include "text.h"
+#include "watch.h"
 
 enum { formatTable, formatTsv, formatSteps, formatJson, formatDesktop, formatHelp };
 
@@ -25,10 +26,14 @@ struct OPTIONS {
     int format;
     WCHAR **rgwzWindow;  // the windows named, in argv
     int cwzWindow;
+    BOOL fWatch;
+    DWORD msInterval;  // --watch: between polls
+    DWORD msFor;       // --watch: how long, or 0 for until stopped
 };
 
 static const char szUsage[] =
     "usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--] [WINDOW...]\n"
+    "       switchwhy --watch [--tsv | --json] [--interval MS] [--for SECONDS] [--] [WINDOW...]\n"
     "Lists every top-level window, in enumeration order, and says why the task\n"
     "switcher offers it or not, by the rules that switchlist follows.\n"
     "  (no option)     an aligned table, for people\n"
@@ -39,6 +44,10 @@ static const char szUsage[] =
     "  --desktop       the live desktop as a desktop file, for the simulated\n"
     "                  window manager to replay\n"
     "  --help, -h, /?  this text\n"
+    "  --watch         the switcher's list, then a line for each change as it\n"
+    "                  happens, with the time; with windows named, every change\n"
+    "                  of theirs. Until Ctrl+C, or for SECONDS; it looks every\n"
+    "                  MS milliseconds (250) and whenever a window changes\n"
     "A WINDOW is a handle, 0x and 1 to 8 hexadecimal digits as the hwnd column\n"
     "shows it or in decimal as PowerShell prints MainWindowHandle, or text\n"
     "found in the window's title, class or process name, in any case; only the\n"
@@ -103,18 +112,66 @@ static int FormatOfOption(const WCHAR *wzArg)
     return -1;
 }
 
+// A number of milliseconds from msLeast to msMost, written in whole units
+// of msUnit, or with up to three decimals when msUnit is 1000 (seconds).
+static BOOL FReadDuration(const WCHAR *wzArg, DWORD msUnit, DWORD msLeast, DWORD msMost, DWORD *pms)
+{
+    unsigned long long ms = 0, msDigit = msUnit;
+    BOOL fPoint = FALSE, fDigit = FALSE;
+    for (const WCHAR *pwch = wzArg; *pwch; pwch++) {
+        if (*pwch == '.' && msUnit == 1000 && !fPoint && fDigit) {
+            fPoint = TRUE;
+        } else if (*pwch >= '0' && *pwch <= '9' && (!fPoint || msDigit > 1)) {
+            msDigit = fPoint ? msDigit / 10 : msDigit;
+            ms = fPoint ? ms + (unsigned long long)(*pwch - '0') * msDigit : ms * 10 + (unsigned long long)(*pwch - '0') * msUnit;
+            fDigit = TRUE;
+            if (ms > msMost)
+                return FALSE;
+        } else {
+            return FALSE;
+        }
+    }
+    *pms = (DWORD)ms;
+    return fDigit && ms >= msLeast;
+}
+
+// Reads the value of --interval or --for from the argument after it.
+static BOOL FReadWatchValue(int argc, WCHAR **argv, int *piarg, OPTIONS *poptions)
+{
+    BOOL fInterval = FArgumentIs(argv[*piarg], "--interval");
+    if (*piarg + 1 >= argc)
+        return FUsageError(fInterval ? "--interval needs a number of milliseconds" : "--for needs a number of seconds",
+                           NULL);
+    const WCHAR *wzValue = argv[++*piarg];
+    if (fInterval ? FReadDuration(wzValue, 1, 10, 3600000, &poptions->msInterval)
+                  : FReadDuration(wzValue, 1000, 1, 2000000000, &poptions->msFor))
+        return TRUE;
+    return FUsageError(fInterval ? "--interval takes 10 to 3600000 milliseconds, not "
+                                 : "--for takes a number of seconds above 0, not ",
+                       wzValue);
+}
+
 // Reads the command line; FALSE for a usage error, which it reports. The
 // windows named are gathered at the start of argv, which keeps their order.
 static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
 {
-    BOOL fOption = FALSE, fOptionsEnd = FALSE;
+    BOOL fOption = FALSE, fOptionsEnd = FALSE, fWatchValue = FALSE;
     poptions->format = formatTable;
     poptions->rgwzWindow = argv + 1;
     poptions->cwzWindow = 0;
+    poptions->fWatch = FALSE;
+    poptions->msInterval = 250;
+    poptions->msFor = 0;
     for (int iarg = 1; iarg < argc; iarg++) {
         WCHAR *wzArg = argv[iarg];
         if (!fOptionsEnd && FArgumentIs(wzArg, "--")) {
             fOptionsEnd = TRUE;
+        } else if (!fOptionsEnd && FArgumentIs(wzArg, "--watch")) {
+            poptions->fWatch = TRUE;
+        } else if (!fOptionsEnd && (FArgumentIs(wzArg, "--interval") || FArgumentIs(wzArg, "--for"))) {
+            if (!FReadWatchValue(argc, argv, &iarg, poptions))
+                return FALSE;
+            fWatchValue = TRUE;
         } else if (!fOptionsEnd && (wzArg[0] == '-' || FArgumentIs(wzArg, "/?"))) {
             int format = FormatOfOption(wzArg);
             if (format < 0)
@@ -129,8 +186,14 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
             poptions->rgwzWindow[poptions->cwzWindow++] = wzArg;
         }
     }
-    if (poptions->format == formatDesktop && poptions->cwzWindow > 0)
+    if (poptions->format == formatHelp)
+        return TRUE;
+    if (poptions->format == formatDesktop && poptions->cwzWindow > 0 && !poptions->fWatch)
         return FUsageError("--desktop takes no WINDOW: a snapshot holds every window", NULL);
+    if (fWatchValue && !poptions->fWatch)
+        return FUsageError("--interval and --for go with --watch", NULL);
+    if (poptions->fWatch && (poptions->format == formatSteps || poptions->format == formatDesktop))
+        return FUsageError("--watch writes lines for people, --tsv or --json, not --steps or --desktop", NULL);
     return TRUE;
 }
 
@@ -178,8 +241,8 @@ static int ReadOf(int format)
     return format == formatDesktop ? readFacts : format == formatSteps ? readSteps : readVerdicts;
 }
 
-// The table and the steps are for people: to a console, in Unicode; every
-// other output is bytes of the ANSI code page, or ASCII.
+// The table, the steps and the watch's lines are for people: to a console,
+// in Unicode; every other output is bytes of the ANSI code page, or ASCII.
 static UINT CodePageOf(int format)
 {
     return FOutputIsConsole() && (format == formatTable || format == formatSteps) ? CP_UTF8 : CP_ACP;
@@ -195,6 +258,11 @@ extern "C" int wmain(int argc, WCHAR **argv)
     if (options.format == formatHelp) {
         OutPrintf("%s", szUsage);
         return FReportOutputFailure("switchwhy");
+    }
+    if (options.fWatch) {
+        WATCHOPTIONS watch = {options.format == formatTsv ? watchTsv : options.format == formatJson ? watchJson : watchPeople,
+                              options.rgwzWindow, options.cwzWindow, options.msInterval, options.msFor};
+        return Watch(&watch);
     }
 
     DESKTOPROWS rows;

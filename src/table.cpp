@@ -85,18 +85,29 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
     }
 }
 
-void PrintTsv(const DESKTOPROWS *prows)
+void PrintTsvHeader(const char *szBefore)
 {
+    OutPrintf("%s", szBefore);
     for (int col = 0; col < colMax; col++)
         OutPrintf("%s%c", rgszTsvColumn[col], col + 1 < colMax ? '\t' : '\n');
+}
+
+void PrintTsvRow(const WINDOWROW *prow, const char *szBefore)
+{
     char szCell[cchFieldMax];
+    OutPrintf("%s", szBefore);
+    for (int col = 0; col < colMax; col++) {
+        FormatCell(prow, col, TRUE, szCell, sizeof szCell);
+        OutPrintf("%s%c", szCell, col + 1 < colMax ? '\t' : '\n');
+    }
+}
+
+void PrintTsv(const DESKTOPROWS *prows)
+{
+    PrintTsvHeader("");
     for (int irow = 0; irow < prows->crow; irow++) {
-        if (!prows->rgrow[irow].fSelected)
-            continue;
-        for (int col = 0; col < colMax; col++) {
-            FormatCell(&prows->rgrow[irow], col, TRUE, szCell, sizeof szCell);
-            OutPrintf("%s%c", szCell, col + 1 < colMax ? '\t' : '\n');
-        }
+        if (prows->rgrow[irow].fSelected)
+            PrintTsvRow(&prows->rgrow[irow], "");
     }
 }
 

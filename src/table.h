@@ -12,3 +12,8 @@ void PrintTable(const DESKTOPROWS *prows);
 // The selected rows tab-separated after a header line, every field escaped
 // so that a row stays on its line and no field holds a double quote.
 void PrintTsv(const DESKTOPROWS *prows);
+
+// The header line of --tsv, or one row of it, after szBefore (fields of the
+// caller's that come first, each ended by a tab).
+void PrintTsvHeader(const char *szBefore);
+void PrintTsvRow(const WINDOWROW *prow, const char *szBefore);

@@ -3,12 +3,24 @@
 // table of 261 handles, or once the allocations a test allows are spent.
 #include "failalloc.h"
 
+#include <malloc.h>
+
 size_t cbAllocMax = 261 * sizeof(void *);
 long cAllocBeforeFailure = -1;
 bool fFailForGood = true;
 
+size_t cbLive, cbLivePeak;
+
 extern "C" void *__real_malloc(size_t cb);
 extern "C" void *__real_realloc(void *pv, size_t cb);
+extern "C" void __real_free(void *pv);
+
+static void *PvCounted(void *pv)
+{
+    cbLive += pv ? malloc_usable_size(pv) : 0;
+    cbLivePeak = cbLive > cbLivePeak ? cbLive : cbLivePeak;
+    return pv;
+}
 
 static bool FAllocationFails(size_t cb)
 {
@@ -23,10 +35,23 @@ static bool FAllocationFails(size_t cb)
 
 extern "C" void *__wrap_malloc(size_t cb)
 {
-    return FAllocationFails(cb) ? nullptr : __real_malloc(cb);
+    return FAllocationFails(cb) ? nullptr : PvCounted(__real_malloc(cb));
 }
 
 extern "C" void *__wrap_realloc(void *pv, size_t cb)
 {
-    return FAllocationFails(cb) ? nullptr : __real_realloc(pv, cb);
+    if (FAllocationFails(cb))
+        return nullptr;
+    size_t cbOld = pv ? malloc_usable_size(pv) : 0;
+    void *pvNew = __real_realloc(pv, cb);
+    if (pvNew)
+        cbLive -= cbOld;
+    return PvCounted(pvNew);
+}
+
+// Linked only where the tests count what the program holds.
+extern "C" void __wrap_free(void *pv)
+{
+    cbLive -= pv ? malloc_usable_size(pv) : 0;
+    __real_free(pv);
 }

@@ -1,5 +1,6 @@
-// Controls of failalloc.cpp, which stands in for the program's own malloc
-// and realloc (ld --wrap) so that tests can make memory run out.
+// Controls of failalloc.cpp, which stands in for the program's own malloc,
+// realloc and free (ld --wrap) so that tests can make memory run out, and
+// count what the program holds.
 #pragma once
 
 #include <stddef.h>
@@ -15,3 +16,8 @@ extern long cAllocBeforeFailure;
 // Whether every allocation after that one fails too (at first), or only
 // that one.
 extern bool fFailForGood;
+
+// The bytes the program's blocks take now (as malloc_usable_size counts
+// them), and the most they took since cbLivePeak was last set to 0. Only
+// counted where free is wrapped too.
+extern size_t cbLive, cbLivePeak;

@@ -185,7 +185,7 @@ const RefusalCase rgrefusal[] = {
     {"ValueWithALineBreakIsShownOnOneLine", "window 0x10 rect=\"1,\\n2\\xff\"",
      "desktop:1: bad value '1,\\x0a2\\xff' for rect"},
     {"ControlByteIsShownEscaped", "window\x01 0x10",
-     "desktop:1: a line starts with 'window', 'at', 'before' or 'codepage', not 'window\\x01'"},
+     "desktop:1: a line starts with 'window', 'at', 'before', 'codepage', 'winevents' or 'clock', not 'window\\x01'"},
     {"LongValueIsShownCut", "window 0x10 exstyle=" + std::string(60, '7'),
      "desktop:1: bad value '" + std::string(40, '7') + "...' for exstyle"},
     {"ProcessNamedTwoWays", "window 0x10 pid=5 process=a.exe\nwindow 0x20\nwindow 0x30 pid=5 process=\"b.exe\"",
@@ -207,9 +207,10 @@ const RefusalCase rgrefusal[] = {
     {"RectBeyond32Bits", "window 0x10 rect=0,0,2147483648,1", "desktop:1: bad value '0,0,2147483648,1' for rect"},
     {"RectWithPlusSign", "window 0x10 rect=0,0,+5,1", "desktop:1: bad value '0,0,+5,1' for rect"},
     {"ExStyleBeyond32Bits", "window 0x10 exstyle=0x100000000", "desktop:1: bad value '0x100000000' for exstyle"},
-    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at', 'before' or 'codepage', not 'windw'"},
-    {"AtWithoutCount", "window 0x10\nat x destroy 0x10", "desktop:2: 'x' is no count of calls"},
-    {"AtWithoutChange", "window 0x10\nat 1", "desktop:2: a change needs 'destroy HANDLE' or 'set HANDLE ATTRIBUTES'"},
+    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at', 'before', 'codepage', 'winevents' or 'clock', not 'windw'"},
+    {"AtWithoutCount", "window 0x10\nat x destroy 0x10", "desktop:2: 'x' is no count of calls, nor a time in ms"},
+    {"AtWithoutChange", "window 0x10\nat 1",
+     "desktop:2: a change needs an action: destroy, set, create or activate HANDLE, or ctrl-c, ctrl-break or close"},
     {"BeforeUnknownCall", "window 0x10\nbefore SetWindowPos destroy 0x10",
      "desktop:2: 'SetWindowPos' is no call that simwm serves"},
     {"BeforeUnknownHandle", "window 0x10\nbefore GetWindowRect 0x99 destroy 0x10",
@@ -431,5 +432,132 @@ TEST(Log, NamesEachCallWithItsHandleAndAnyUnusualIndex)
     Load("window 0x10");
     EXPECT_EQ(SimWm_CallCount(), 0u);
 }
+
+}  // namespace
+
+namespace {
+
+// The WinEvents a hook took, as "EVENT HANDLE".
+std::vector<std::string> rgsEventTaken;
+
+void CALLBACK TakeEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG idObject, LONG idChild, DWORD, DWORD)
+{
+    char sz[48];
+    snprintf(sz, sizeof sz, "%04lx 0x%lx%s", (unsigned long)event, (unsigned long)(uintptr_t)hwnd,
+             idObject == OBJID_WINDOW && idChild == CHILDID_SELF ? "" : " (not the window)");
+    rgsEventTaken.push_back(sz);
+}
+
+// What the hooked WinEvents say of the desktop's changes, the clock moved
+// past them.
+std::vector<std::string> EventsOf(const std::string &sDesktop)
+{
+    Load(sDesktop);
+    rgsEventTaken.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(0, 0xffff, NULL, TakeEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+    Sleep(5000);
+    MSG msg;
+    PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE);
+    UnhookWinEvent(hook);
+    return rgsEventTaken;
+}
+
+struct EventCase {
+    const char *szName;
+    const char *szChange;  // on a desktop of 0x10 and its hidden dialog 0x20
+    std::vector<std::string> rgsEvent;
+};
+
+void PrintTo(const EventCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const EventCase rgevent[] = {
+    {"Show", "at 100ms set 0x20 visible", {"8002 0x20"}},
+    {"Hide", "at 100ms set 0x10 hidden", {"8003 0x10"}},
+    {"ShowOfAShownWindowIsNone", "at 100ms set 0x10 visible", {}},
+    {"Title", "at 100ms set 0x10 title=\"T\"", {"800c 0x10"}},
+    {"Rectangle", "at 100ms set 0x10 rect=1,1,9,9", {"800b 0x10"}},
+    {"StyleOwnerAndPopupAnnounceNothing", "at 100ms set 0x20 exstyle=0x80 popup=0x20 owner=0", {}},
+    {"Cloaking", "at 100ms set 0x10 cloaked=shell\nat 200ms set 0x10 cloaked=app\nat 300ms set 0x10 cloaked=no",
+     {"8017 0x10", "8018 0x10"}},
+    {"DestroyOfAnOwner", "at 100ms destroy 0x10", {"8001 0x10", "8001 0x20"}},
+    {"Create", "at 100ms create 0x30 title=\"N\"", {"8000 0x30", "8002 0x30"}},
+    {"CreateHidden", "at 100ms create 0x30 hidden", {"8000 0x30"}},
+    {"Activate", "at 100ms activate 0x20", {"0003 0x20", "8005 0x20"}},
+    {"OnlyTheKindsNamed", "winevents create,hide\nat 100ms create 0x30\nat 200ms set 0x10 hidden\nat 300ms activate 0x30",
+     {"8000 0x30", "8003 0x10"}},
+    {"None", "winevents none\nat 100ms create 0x30", {}},
+    {"ChangeAtACallToo", "before GetWindowTextA set 0x10 hidden", {}},
+};
+
+class Event : public testing::TestWithParam<EventCase> {};
+
+TEST_P(Event, IsSentAsWindowsSendsIt)
+{
+    EXPECT_EQ(EventsOf(std::string("window 0x10\nwindow 0x20 owner=0x10 hidden\n") + GetParam().szChange),
+              GetParam().rgsEvent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timeline, Event, testing::ValuesIn(rgevent),
+                         [](const testing::TestParamInfo<EventCase> &info) { return info.param.szName; });
+
+// Activating a window brings its owner family to the top, the window and
+// those it owns first, and makes it the last active pop-up of its owners.
+TEST(Timeline, ActivationBringsTheFamilyUp)
+{
+    Load("window 0x10\nwindow 0x20\nwindow 0x30 owner=0x20\nwindow 0x40 owner=0x30\nwindow 0x50 owner=0x20\n"
+         "at 100ms activate 0x30");
+    Sleep(100);
+    std::vector<HWND> rghwnd = EnumerateWindows();
+    EXPECT_EQ(rghwnd, (std::vector<HWND>{SimWm_Hwnd(0x30), SimWm_Hwnd(0x40), SimWm_Hwnd(0x20), SimWm_Hwnd(0x50),
+                                         SimWm_Hwnd(0x10)}));
+    EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x20)), SimWm_Hwnd(0x30));
+    EXPECT_EQ(GetLastActivePopup(SimWm_Hwnd(0x30)), SimWm_Hwnd(0x30));
+}
+
+// The clock moves only while the program waits, each change made at its
+// own time; a wait for an event object ends when it is set.
+TEST(Timeline, ClockMovesOnlyWhileWaiting)
+{
+    Load("clock 2026-02-28T23:59:59.900\nwindow 0x10\nat 150ms set 0x10 hidden\nat 300ms set 0x10 visible");
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    EXPECT_EQ(std::vector<int>({st.wYear, st.wMonth, st.wDay, st.wHour, st.wMilliseconds}),
+              std::vector<int>({2026, 2, 28, 23, 900}));
+    ULONGLONG msStart = GetTickCount64();
+    EXPECT_TRUE(IsWindowVisible(SimWm_Hwnd(0x10)));
+    Sleep(200);
+    EXPECT_EQ(GetTickCount64() - msStart, 200u);
+    EXPECT_FALSE(IsWindowVisible(SimWm_Hwnd(0x10)));
+    GetLocalTime(&st);
+    EXPECT_EQ(std::vector<int>({st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds}),
+              std::vector<int>({2026, 3, 1, 0, 0, 0, 100}));
+    HANDLE hEvent = CreateEventW(NULL, FALSE, FALSE, NULL);
+    EXPECT_EQ(WaitForSingleObject(hEvent, 50), (DWORD)WAIT_TIMEOUT);
+    SetEvent(hEvent);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &hEvent, FALSE, 1000, QS_ALLINPUT), (DWORD)WAIT_OBJECT_0);
+    EXPECT_EQ(GetTickCount64() - msStart, 250u);
+    EXPECT_EQ(SimWm_OpenHandleCount(), 1u);
+    CloseHandle(hEvent);
+    EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
+}
+
+const RefusalCase rgtimelinerefusal[] = {
+    {"MadeTwice", "window 0x10\nat 5ms create 0x20\nat 9ms create 0x20",
+     "desktop:3: window 0x20 is made once, and not as a window of the file"},
+    {"MadeAsAWindowOfTheFile", "window 0x10\nat 5ms create 0x10",
+     "desktop:2: window 0x10 is made once, and not as a window of the file"},
+    {"MadeWithAPopup", "window 0x10\nat 5ms create 0x20 popup=0x10", "desktop:2: a window made anew owns no pop-up"},
+    {"ActivateWithAttributes", "window 0x10\nat 5ms activate 0x10 hidden", "desktop:2: 'activate' takes only a handle"},
+    {"CtrlWithAHandle", "window 0x10\nat 5ms ctrl-c 0x10", "desktop:2: 'ctrl-c' takes nothing more"},
+    {"TimeOfNoNumber", "window 0x10\nat xms hidden", "desktop:2: 'xms' is no count of calls, nor a time in ms"},
+    {"UnknownWinEvent", "winevents create,shake", "desktop:1: 'winevents' needs all, none, or names of events joined with ','"},
+    {"ClockOfNoDate", "clock 2026-13-01T00:00:00.000", "desktop:1: 'clock' needs a local time, YYYY-MM-DDTHH:MM:SS.mmm"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Timeline, Refusal, testing::ValuesIn(rgtimelinerefusal),
+                         [](const testing::TestParamInfo<RefusalCase> &info) { return info.param.szName; });
 
 }  // namespace

@@ -1,0 +1,365 @@
+// simwm's clock and timeline: the simulated time, which moves only while
+// the program waits (Sleep, MsgWaitForMultipleObjects, WaitForSingleObject),
+// the changes a desktop file makes at so many milliseconds, the WinEvents
+// they send to out-of-context hooks, delivered as the program takes its
+// messages, event objects, and the console's control handlers. A test of a
+// program that waits is exact and instant.
+#include "served.h"
+#include "simwm.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Hook {
+    DWORD eventMin, eventMax;
+    WINEVENTPROC pfn;
+    bool fSet;
+};
+
+struct QueuedEvent {
+    DWORD event;
+    uint32_t hwnd;
+    uint32_t msAt;
+};
+
+struct EventObject {
+    bool fOpen, fManualReset, fSignaled;
+};
+
+struct Timeline {
+    uint32_t msNow = 0;
+    bool fOrdered = false;
+    std::vector<size_t> rgichangeByTime;  // the changes at a time, in the order they are made
+    size_t ichangeNext = 0;               // the next of them to make
+    std::vector<Hook> rghook;
+    std::vector<QueuedEvent> rgeventQueued;
+    std::vector<EventObject> rgobject;
+    std::vector<PHANDLER_ROUTINE> rgpfnCtrl;
+};
+
+Timeline timeline;
+
+// The handle of the event object at index i: values of simwm's own, away
+// from those of processes.
+const uintptr_t hEventFirst = 0x5E000000;
+
+HANDLE HandleOfEvent(size_t i)
+{
+    return (HANDLE)(hEventFirst + i);
+}
+
+EventObject *PobjectOf(HANDLE h)
+{
+    uintptr_t i = (uintptr_t)h - hEventFirst;
+    return (uintptr_t)h >= hEventFirst && i < timeline.rgobject.size() && timeline.rgobject[i].fOpen
+               ? &timeline.rgobject[i]
+               : nullptr;
+}
+
+DWORD EventOfWevent(unsigned wevent)
+{
+    static const DWORD rgevent[] = {EVENT_OBJECT_CREATE, EVENT_OBJECT_DESTROY,        EVENT_OBJECT_SHOW,
+                                    EVENT_OBJECT_HIDE,   EVENT_OBJECT_FOCUS,          EVENT_OBJECT_NAMECHANGE,
+                                    EVENT_OBJECT_LOCATIONCHANGE, EVENT_SYSTEM_FOREGROUND, EVENT_OBJECT_CLOAKED,
+                                    EVENT_OBJECT_UNCLOAKED};
+    for (int i = 0; i < 10; i++) {
+        if (wevent == 1u << i)
+            return rgevent[i];
+    }
+    return 0;
+}
+
+// The changes at a time, in the order they are made: by their time, those
+// of one time in the order of the file.
+std::vector<size_t> &RgichangeByTime()
+{
+    if (!timeline.fOrdered) {
+        const std::vector<SimChange> &rgchange = *PrgchangeOfDesktop();
+        for (size_t i = 0; i < rgchange.size(); i++) {
+            if (rgchange[i].when == whenTime)
+                timeline.rgichangeByTime.push_back(i);
+        }
+        std::stable_sort(timeline.rgichangeByTime.begin(), timeline.rgichangeByTime.end(),
+                         [&](size_t i1, size_t i2) { return rgchange[i1].msAt < rgchange[i2].msAt; });
+        timeline.fOrdered = true;
+    }
+    return timeline.rgichangeByTime;
+}
+
+// The time of the next change still to come, or UINT32_MAX.
+uint32_t MsNextChange()
+{
+    const std::vector<size_t> &rgichange = RgichangeByTime();
+    return timeline.ichangeNext < rgichange.size() ? (*PrgchangeOfDesktop())[rgichange[timeline.ichangeNext]].msAt
+                                                   : UINT32_MAX;
+}
+
+// The changes due at the time of the clock: those whose time has come.
+void FireDue()
+{
+    while (MsNextChange() <= timeline.msNow) {
+        SimChange &change = (*PrgchangeOfDesktop())[RgichangeByTime()[timeline.ichangeNext++]];
+        change.fFired = true;
+        ApplyChange(change);
+    }
+}
+
+// Moves the clock to msTarget, making each change at its own time.
+void AdvanceTo(uint32_t msTarget)
+{
+    for (;;) {
+        uint32_t msNext = MsNextChange();
+        if (msNext > msTarget)
+            break;
+        timeline.msNow = std::max(timeline.msNow, msNext);
+        FireDue();
+    }
+    timeline.msNow = std::max(timeline.msNow, msTarget);
+}
+
+// The index of the first of the handles that is signaled, or -1; an
+// auto-reset event is reset as it is taken.
+int IhandleSignaled(DWORD nCount, const HANDLE *pHandles)
+{
+    for (DWORD i = 0; i < nCount; i++) {
+        EventObject *pobject = PobjectOf(pHandles[i]);
+        if (pobject && pobject->fSignaled) {
+            pobject->fSignaled = pobject->fManualReset;
+            return (int)i;
+        }
+    }
+    return -1;
+}
+
+// Waits as the platform does, the clock moving to the next change or the
+// deadline: for one of the handles, or (fMessages) for a WinEvent to take.
+DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMessages)
+{
+    EnsureStarted();
+    uint64_t msDeadline = dwMilliseconds == INFINITE ? UINT64_MAX : (uint64_t)timeline.msNow + dwMilliseconds;
+    for (;;) {
+        FireDue();
+        int ihandle = IhandleSignaled(nCount, pHandles);
+        if (ihandle >= 0)
+            return WAIT_OBJECT_0 + (DWORD)ihandle;
+        if (fMessages && !timeline.rgeventQueued.empty())
+            return WAIT_OBJECT_0 + nCount;
+        uint32_t msNext = MsNextChange();
+        if (msNext != UINT32_MAX && msNext <= msDeadline) {
+            AdvanceTo(msNext);
+            continue;
+        }
+        if (msDeadline == UINT64_MAX) {
+            fprintf(stderr, "simwm: the program waits for ever at %u ms, with no change left to come\n", timeline.msNow);
+            exit(125);
+        }
+        AdvanceTo((uint32_t)std::min<uint64_t>(msDeadline, UINT32_MAX));
+        return WAIT_TIMEOUT;
+    }
+}
+
+// Days from 1970-01-01 to the date (the proleptic Gregorian calendar).
+int64_t DaysOfDate(int year, int month, int day)
+{
+    year -= month <= 2;
+    int64_t era = (year >= 0 ? year : year - 399) / 400;
+    int64_t yoe = year - era * 400;
+    int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+void DateOfDays(int64_t days, WORD *pyear, WORD *pmonth, WORD *pday, WORD *pdow)
+{
+    *pdow = (WORD)((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday
+    days += 719468;
+    int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    int64_t doe = days - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    *pday = (WORD)(doy - (153 * mp + 2) / 5 + 1);
+    *pmonth = (WORD)(mp < 10 ? mp + 3 : mp - 9);
+    *pyear = (WORD)(yoe + era * 400 + (*pmonth <= 2));
+}
+
+}  // namespace
+
+void ResetTimeline()
+{
+    timeline = Timeline();
+}
+
+void SendWinEvent(unsigned wevent, uint32_t hwnd)
+{
+    if (!(GrfWinEventsOfDesktop() & wevent))
+        return;
+    bool fHooked = std::any_of(timeline.rghook.begin(), timeline.rghook.end(), [](const Hook &hook) { return hook.fSet; });
+    if (fHooked)
+        timeline.rgeventQueued.push_back(QueuedEvent{EventOfWevent(wevent), hwnd, timeline.msNow});
+}
+
+void SendConsoleCtrl(DWORD dwCtrlType)
+{
+    for (size_t i = timeline.rgpfnCtrl.size(); i-- > 0;) {
+        if (timeline.rgpfnCtrl[i](dwCtrlType))
+            return;
+    }
+    // No handler took it: the platform ends the process.
+    fprintf(stderr, "simwm: console control event %lu ends the process\n", (unsigned long)dwCtrlType);
+    exit(130);
+}
+
+bool FCloseEvent(HANDLE h)
+{
+    EventObject *pobject = PobjectOf(h);
+    if (!pobject)
+        return false;
+    pobject->fOpen = false;
+    return true;
+}
+
+size_t CEventsOpen()
+{
+    return (size_t)std::count_if(timeline.rgobject.begin(), timeline.rgobject.end(),
+                                 [](const EventObject &object) { return object.fOpen; });
+}
+
+uint32_t SimWm_Milliseconds()
+{
+    return timeline.msNow;
+}
+
+size_t SimWm_HookCount()
+{
+    return (size_t)std::count_if(timeline.rghook.begin(), timeline.rghook.end(), [](const Hook &hook) { return hook.fSet; });
+}
+
+extern "C" {
+
+ULONGLONG GetTickCount64(void)
+{
+    EnsureStarted();
+    return 3600000 + (ULONGLONG)timeline.msNow;
+}
+
+void GetLocalTime(LPSYSTEMTIME lpSystemTime)
+{
+    EnsureStarted();
+    const SimClockStart &start = ClockStartOfDesktop();
+    int64_t ms = (((DaysOfDate(start.year, start.month, start.day) * 24 + start.hour) * 60 + start.minute) * 60 +
+                  start.second) * 1000 + start.ms + timeline.msNow;
+    int64_t s = ms / 1000;
+    DateOfDays(s / 86400, &lpSystemTime->wYear, &lpSystemTime->wMonth, &lpSystemTime->wDay, &lpSystemTime->wDayOfWeek);
+    lpSystemTime->wHour = (WORD)(s / 3600 % 24);
+    lpSystemTime->wMinute = (WORD)(s / 60 % 60);
+    lpSystemTime->wSecond = (WORD)(s % 60);
+    lpSystemTime->wMilliseconds = (WORD)(ms % 1000);
+}
+
+void Sleep(DWORD dwMilliseconds)
+{
+    Wait(0, nullptr, dwMilliseconds == INFINITE ? 0 : dwMilliseconds, false);
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE *pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
+                                DWORD dwWakeMask)
+{
+    (void)fWaitAll;
+    (void)dwWakeMask;
+    return Wait(nCount, pHandles, dwMilliseconds, true);
+}
+
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
+{
+    return PobjectOf(hHandle) ? Wait(1, &hHandle, dwMilliseconds, false) : WAIT_FAILED;
+}
+
+HANDLE CreateEventW(LPVOID lpEventAttributes, BOOL bManualReset, BOOL bInitialState, LPCWSTR lpName)
+{
+    (void)lpEventAttributes;
+    (void)lpName;
+    timeline.rgobject.push_back(EventObject{true, bManualReset != 0, bInitialState != 0});
+    return HandleOfEvent(timeline.rgobject.size() - 1);
+}
+
+BOOL SetEvent(HANDLE hEvent)
+{
+    EventObject *pobject = PobjectOf(hEvent);
+    if (pobject)
+        pobject->fSignaled = true;
+    return pobject != nullptr;
+}
+
+HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE hmodWinEventProc, WINEVENTPROC pfnWinEventProc,
+                              DWORD idProcess, DWORD idThread, DWORD dwFlags)
+{
+    (void)hmodWinEventProc;
+    (void)idProcess;
+    (void)idThread;
+    if (!pfnWinEventProc || (dwFlags & WINEVENT_INCONTEXT))
+        return nullptr;
+    timeline.rghook.push_back(Hook{eventMin, eventMax, pfnWinEventProc, true});
+    return (HWINEVENTHOOK)(uintptr_t)timeline.rghook.size();
+}
+
+BOOL UnhookWinEvent(HWINEVENTHOOK hWinEventHook)
+{
+    size_t i = (size_t)(uintptr_t)hWinEventHook - 1;
+    if (i >= timeline.rghook.size() || !timeline.rghook[i].fSet)
+        return FALSE;
+    timeline.rghook[i].fSet = false;
+    return TRUE;
+}
+
+// The WinEvents queued are delivered here, to each hook whose range holds
+// them, as an out-of-context hook's are while its thread takes messages;
+// there is no message of any other kind.
+BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
+{
+    (void)lpMsg;
+    (void)hWnd;
+    (void)wMsgFilterMin;
+    (void)wMsgFilterMax;
+    (void)wRemoveMsg;
+    while (!timeline.rgeventQueued.empty()) {
+        QueuedEvent queued = timeline.rgeventQueued.front();
+        timeline.rgeventQueued.erase(timeline.rgeventQueued.begin());
+        for (size_t i = 0; i < timeline.rghook.size(); i++) {
+            const Hook &hook = timeline.rghook[i];
+            if (hook.fSet && queued.event >= hook.eventMin && queued.event <= hook.eventMax)
+                hook.pfn((HWINEVENTHOOK)(uintptr_t)(i + 1), queued.event, SimWm_Hwnd(queued.hwnd), OBJID_WINDOW,
+                         CHILDID_SELF, 1, 3600000 + queued.msAt);
+        }
+    }
+    return FALSE;
+}
+
+BOOL TranslateMessage(const MSG *lpMsg)
+{
+    (void)lpMsg;
+    return FALSE;
+}
+
+LPARAM DispatchMessageW(const MSG *lpMsg)
+{
+    (void)lpMsg;
+    return 0;
+}
+
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE HandlerRoutine, BOOL Add)
+{
+    if (!HandlerRoutine)
+        return FALSE;
+    auto it = std::find(timeline.rgpfnCtrl.begin(), timeline.rgpfnCtrl.end(), HandlerRoutine);
+    if (Add)
+        timeline.rgpfnCtrl.push_back(HandlerRoutine);
+    else if (it != timeline.rgpfnCtrl.end())
+        timeline.rgpfnCtrl.erase(it);
+    return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,23 @@
+// switchwhy --watch: the switcher's list as it stands, then a line for each
+// change as it happens.
+#pragma once
+
+#include <windows.h>
+
+// How the lines are written: for people, as --tsv records or as JSON
+// objects, one a line.
+enum { watchPeople, watchTsv, watchJson };
+
+struct WATCHOPTIONS {
+    int output;
+    WCHAR **rgwzWindow;  // the windows named: only theirs are watched
+    int cwzWindow;
+    DWORD msInterval;    // between censuses that no event asked for
+    DWORD msFor;         // how long to watch; 0 until stopped
+};
+
+// Watches until stopped (Ctrl+C, Ctrl+Break, the console closing) or for
+// msFor, every line written as it comes; the exit status: 0, or 1, said in
+// one line on standard error, when the output could not be written or
+// memory ran out.
+int Watch(const WATCHOPTIONS *poptions);

@@ -1,0 +1,304 @@
+// switchwhy --watch on simwm's timeline, where the clock moves only while
+// the program waits: each kind of change and its line, to the millisecond;
+// what only an event catches and what only the poll does; windows named;
+// the records for scripts; how it stops; and that a long watch holds no
+// more than a short one.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "failalloc.h"
+#include "inprocess.h"
+#include "simwm.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string sOut;
+    std::string sErr;
+};
+
+Outcome Watch(const std::string &sDesktop, const std::vector<std::string> &rgsArg)
+{
+    cbAllocMax = SIZE_MAX;
+    std::string sError;
+    EXPECT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    Outcome outcome;
+    std::vector<std::string> rgsWatch = {"--watch"};
+    rgsWatch.insert(rgsWatch.end(), rgsArg.begin(), rgsArg.end());
+    outcome.sOut = RunSwitchwhyMain(rgsWatch, &outcome.status, &outcome.sErr);
+    return outcome;
+}
+
+size_t CountCalls(const char *szCall)
+{
+    size_t c = 0;
+    for (const std::string &s : SimWm_Log())
+        c += s.rfind(szCall, 0) == 0;
+    return c;
+}
+
+// Two listed windows, A and B, and what changes at so many milliseconds,
+// off the poll's beat of 250: a change an event announces is seen 50 ms
+// later, one that none announces at the next poll.
+const char szAB[] = "window 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\n";
+const char szListedAB[] = "12:00:00.000  0x00000010  listed at 0  A\n12:00:00.000  0x00000020  listed at 1  B\n";
+
+struct ChangeCase {
+    const char *szName;
+    std::string sLines;  // beside A and B
+    std::string sChanges;  // the lines after the list as it stands
+};
+
+void PrintTo(const ChangeCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const ChangeCase rgchange[] = {
+    {"EntersWhenShown", "window 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible",
+     "12:00:01.060  0x00000030  enters at 2  C\n"},
+    {"EntersWhenMade", "at 1010ms create 0x30 title=\"C\"", "12:00:01.060  0x00000030  enters at 0  C\n"},
+    {"LeavesWhenHidden", "at 1010ms set 0x20 hidden", "12:00:01.060  0x00000020  leaves: hidden  B\n"},
+    {"LeavesAsAToolWindowAtThePoll", "at 1010ms set 0x20 exstyle=0x80",
+     "12:00:01.250  0x00000020  leaves: tool window  B\n"},
+    {"LeavesWithNoAreaAtThePoll", "at 1010ms set 0x20 rect=0,0,0,0", "12:00:01.250  0x00000020  leaves: no area  B\n"},
+    {"LeavesShownAsItsDialog", "at 1010ms create 0x30 owner=0x20 title=\"D\"\nat 1010ms activate 0x30",
+     "12:00:01.060  0x00000030  enters at 0  D\n12:00:01.060  0x00000020  leaves: shown as 0x00000030  B\n"},
+    {"ComesBackWhenItsDialogGoes",
+     "window 0x30 owner=0x20 title=\"D\"\nat 1010ms activate 0x30\nat 1510ms destroy 0x30",
+     "12:00:01.060  0x00000030  enters at 0  D\n12:00:01.060  0x00000020  leaves: shown as 0x00000030  B\n"
+     "12:00:01.560  0x00000030  leaves: gone  D\n12:00:01.560  0x00000020  enters at 0  B\n"},
+    {"LeavesWithNoEntryAtThePoll", "window 0x30 owner=0x20 hidden title=\"D\"\nat 1010ms set 0x20 popup=0x30",
+     "12:00:01.250  0x00000020  leaves: no entry: ends on 0x00000030  B\n"},
+    {"LeavesWhenDestroyed", "at 1010ms destroy 0x20", "12:00:01.060  0x00000020  leaves: gone  B\n"},
+    {"Retitled", "at 1010ms set 0x20 title=\"B\\u00e9\"", "12:00:01.060  0x00000020  retitled  B\xe9\n"},
+    {"CloakedAndUncloaked", "at 1010ms set 0x20 cloaked=shell\nat 1510ms set 0x20 cloaked=no",
+     "12:00:01.060  0x00000020  cloaked shell  B\n12:00:01.560  0x00000020  cloaked no  B\n"},
+    {"OrderAloneIsNoLine", "at 1010ms activate 0x20", ""},
+    {"TitleOfAWindowNotListedIsNoLine", "window 0x30 hidden\nat 1010ms set 0x30 title=\"X\"", ""},
+    // Without events (a platform that sends few), the poll still sees it.
+    {"TitleWithoutEventsAtThePoll", "winevents none\nat 1010ms set 0x20 title=\"B2\"",
+     "12:00:01.250  0x00000020  retitled  B2\n"},
+};
+
+class Change : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(Change, IsALineAsItHappens)
+{
+    Outcome outcome = Watch(std::string(szAB) + GetParam().sLines + "\n", {"--for", "2"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.sErr, "");
+    EXPECT_EQ(outcome.sOut, szListedAB + GetParam().sChanges);
+    EXPECT_EQ(SimWm_Milliseconds(), 2000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Change, testing::ValuesIn(rgchange),
+                         [](const testing::TestParamInfo<ChangeCase> &info) { return info.param.szName; });
+
+// Ten windows shown one millisecond apart lead to one census, 50 ms after
+// the first: with the initial one and the polls, nine in two seconds.
+TEST(Watch, BurstIsGatheredIntoOneCensus)
+{
+    std::string sDesktop, sExpected;
+    for (int i = 0; i < 10; i++) {
+        sDesktop += "window " + std::to_string(0x30 + i) + " hidden title=\"W" + std::to_string(i) + "\"\n";
+        sDesktop += "at " + std::to_string(1010 + i) + "ms set " + std::to_string(0x30 + i) + " visible\n";
+        sExpected += "12:00:01.060  0x000000" + std::string(1, "3"[0]) + "0123456789"[i] + "  enters at " +
+                     std::to_string(i) + "  W" + std::to_string(i) + "\n";
+    }
+    Outcome outcome = Watch(sDesktop, {"--for", "2"});
+    EXPECT_EQ(outcome.sOut, sExpected);
+    EXPECT_EQ(CountCalls("EnumWindows"), 9u);
+}
+
+// A dialog shown for 100 ms between two polls a second apart: only its
+// events catch it; without them the watch never sees it.
+TEST(Watch, FlashShorterThanThePollOnlyAnEventCatches)
+{
+    const std::string sFlash = std::string(szAB) + "window 0x30 hidden title=\"Flash\"\n"
+                                                   "at 1010ms set 0x30 visible\nat 1110ms set 0x30 hidden\n";
+    Outcome outcome = Watch(sFlash, {"--for", "3", "--interval", "1000"});
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.060  0x00000030  enters at 2  Flash\n"
+                                                      "12:00:01.160  0x00000030  leaves: hidden  Flash\n");
+    outcome = Watch("winevents none\n" + sFlash, {"--for", "3", "--interval", "1000"});
+    EXPECT_EQ(outcome.sOut, szListedAB);
+}
+
+// With windows named, every change of theirs, listed or not, and a window
+// that matches once it is made is watched from then on, whatever its title
+// becomes.
+TEST(Watch, WindowsNamedHaveEveryChangeOfTheirs)
+{
+    Outcome outcome = Watch(std::string(szAB) + "at 1010ms create 0x30 title=\"later one\"\n"
+                                                "at 1510ms set 0x20 hidden\nat 2010ms set 0x30 title=\"renamed\"\n"
+                                                "at 2510ms set 0x10 hidden\nat 2510ms set 0x20 visible owner=0x10\n",
+                            {"--for", "3", "B", "later"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+                            "12:00:01.060  0x00000030  appears: listed at 0, taskbar yes, cloaked no  later one\n"
+                            "12:00:01.560  0x00000020  now hidden  B\n"
+                            "12:00:01.560  0x00000020  taskbar now no  B\n"
+                            "12:00:02.060  0x00000030  retitled  renamed\n"
+                            "12:00:02.560  0x00000020  now listed at 1  B\n");
+    // The owner is hidden, so the walk up stops at the window itself; once
+    // it is shown again, it climbs.
+    outcome = Watch("window 0x10 hidden title=\"A\"\nwindow 0x20 owner=0x10 title=\"B\"\nat 1010ms set 0x10 visible\n",
+                    {"--for", "2", "0x20"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 0, taskbar no, cloaked no  B\n"
+                            "12:00:01.060  0x00000020  now shown as 0x00000010  B\n"
+                            "12:00:01.060  0x00000020  its walk up now stops at 0x00000010  B\n");
+}
+
+// For scripts: a header, then a record per change, its time in ISO 8601
+// with milliseconds, its code and the row's fields; or an object a line.
+TEST(Watch, RecordsForScripts)
+{
+    const std::string sDesktop = std::string(szAB) + "at 1010ms create 0x30 owner=0x20 title=\"D\" pid=4 process=\"d.exe\"\n"
+                                                     "at 1010ms activate 0x30\nat 1510ms destroy 0x30\n";
+    Outcome outcome = Watch(sDesktop, {"--tsv", "--for", "2"});
+    EXPECT_EQ(outcome.sOut,
+              "time\tchange\thwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by\n"
+              "2026-12-20T12:00:00.000\tlisted\t0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t0\t?\t\tA\tyes\t\n"
+              "2026-12-20T12:00:00.000\tlisted\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t\n"
+              "2026-12-20T12:00:01.060\tenter\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t\n"
+              "2026-12-20T12:00:01.060\tleave\t0x00000020\t\tfamily\t0x00000030\t0x00000020\tno\t0\t?\t\tB\tyes\t\n"
+              "2026-12-20T12:00:01.560\tgone\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t\n"
+              "2026-12-20T12:00:01.560\tenter\t0x00000020\t0\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t\n");
+    outcome = Watch("clock 2027-02-28T23:59:59.990\n" + sDesktop, {"--json", "--for", "2"});
+    std::vector<std::string> rgsLine;
+    for (size_t i = 0; i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1)
+        rgsLine.push_back(outcome.sOut.substr(i, outcome.sOut.find('\n', i) - i));
+    ASSERT_EQ(rgsLine.size(), 6u) << outcome.sOut;
+    EXPECT_EQ(rgsLine[0].substr(0, 93), "{\"time\": \"2027-02-28T23:59:59.990\", \"change\": \"listed\", \"hwnd\": \"0x00000010\", "
+                                        "\"position\": 0, ");
+    EXPECT_EQ(rgsLine[4].substr(0, 91), "{\"time\": \"2027-03-01T00:00:01.550\", \"change\": \"gone\", \"hwnd\": \"0x00000030\", "
+                                        "\"position\": 0, ");
+}
+
+// It stops after --for, on Ctrl+C or Ctrl+Break at once, and when the
+// console closes once the lines are written: exit 0, every line whole, no
+// census after.
+TEST(Watch, StopsWithWhatItPrintedComplete)
+{
+    const std::string sDesktop = std::string(szAB) + "at 1010ms set 0x20 hidden\nat 2010ms set 0x20 visible\n";
+    const std::string sUntil = std::string(szListedAB) + "12:00:01.060  0x00000020  leaves: hidden  B\n";
+    for (const char *szStop : {"ctrl-c", "ctrl-break", "close"}) {
+        Outcome outcome = Watch(sDesktop + "at 1510ms " + szStop + "\n", {"--for", "10"});
+        EXPECT_EQ(outcome.status, 0) << szStop;
+        EXPECT_EQ(outcome.sOut, sUntil) << szStop;
+        // The first census, the polls at 250, 500, 750 and 1000, the
+        // event's at 1060 and the poll at 1310.
+        EXPECT_EQ(CountCalls("EnumWindows"), 7u) << szStop;
+        EXPECT_EQ(SimWm_HookCount(), 0u);
+    }
+    Outcome outcome = Watch(sDesktop, {"--for", "1.5"});
+    EXPECT_EQ(outcome.sOut, sUntil);
+    EXPECT_EQ(SimWm_Milliseconds(), 1500u);
+}
+
+// A console that stops taking the lines halfway: exit 1 and the reason,
+// once, at once.
+TEST(Watch, WriteThatFailsEndsIt)
+{
+    cbAllocMax = SIZE_MAX;
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 2010ms set 0x20 visible\n", "d", &sError));
+    SimWm_AttachConsole(true, false);
+    SimWm_FailConsoleWrites(ERROR_NO_DATA, 1500);
+    int status;
+    std::string sErr;
+    RunSwitchwhyMain({"--watch", "--for", "10"}, &status, &sErr);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(sErr, "switchwhy: the report could not be written: The pipe is being closed (error 232)\n");
+    std::string sScreen;
+    for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
+        sScreen += write.sText;
+    EXPECT_EQ(sScreen, std::string(szListedAB) + "12:00:01.060  0x00000020  leaves: hidden  B\n");
+    EXPECT_EQ(SimWm_Milliseconds(), 2060u);
+}
+
+// A desktop where a window comes and goes every 20 ms, and another shows
+// and hides: the class, process id and image name of each window are read
+// once in its life, and a watch of a minute holds no more memory and no
+// more handles than one of five seconds.
+std::string Churn(int msFor)
+{
+    std::string s = "window 0x10 title=\"steady\" pid=1 process=\"a.exe\"\nwindow 0x11 title=\"blinks\" pid=1\n";
+    for (int ms = 1005, i = 0; ms < msFor; ms += 10, i++) {
+        std::string sHwnd = std::to_string(0x100 + i / 2);
+        s += "at " + std::to_string(ms) + "ms " +
+             (i % 2 ? "destroy " + sHwnd : "create " + sHwnd + " title=\"t\" class=\"C\" pid=7 process=\"p.exe\"") + "\n";
+        s += "at " + std::to_string(ms + 3) + "ms set 0x11 " + (i % 2 ? "visible" : "hidden") + "\n";
+    }
+    return s;
+}
+
+// The windows that some census saw, as each pass of the rules asks first
+// whether the window is visible.
+std::vector<std::string> WindowsSeen()
+{
+    std::vector<std::string> rgs;
+    for (const std::string &s : SimWm_Log()) {
+        if (s.rfind("IsWindowVisible 0x", 0) == 0)
+            rgs.push_back(s.substr(16));
+    }
+    std::sort(rgs.begin(), rgs.end());
+    rgs.erase(std::unique(rgs.begin(), rgs.end()), rgs.end());
+    return rgs;
+}
+
+std::vector<std::string> HandlesOfCalls(const char *szCall)
+{
+    std::vector<std::string> rgs;
+    for (const std::string &s : SimWm_Log()) {
+        if (s.rfind(std::string(szCall) + " ", 0) == 0)
+            rgs.push_back(s.substr(strlen(szCall) + 1));
+    }
+    std::sort(rgs.begin(), rgs.end());
+    return rgs;
+}
+
+TEST(Watch, LongWatchHoldsNoMoreThanAShortOne)
+{
+    size_t rgcbPeak[2], rgcHandle[2];
+    for (int i = 0; i < 2; i++) {
+        int msFor = i == 0 ? 5000 : 60000;
+        cbLivePeak = 0;
+        Outcome outcome = Watch(Churn(msFor), {"--tsv", "--for", std::to_string(msFor / 1000)});
+        EXPECT_EQ(outcome.status, 0);
+        rgcbPeak[i] = cbLivePeak;
+        rgcHandle[i] = SimWm_OpenHandleCount();
+        // Each window a census saw, once: the steady two share a process.
+        std::vector<std::string> rgsSeen = WindowsSeen();
+        EXPECT_GT(rgsSeen.size(), (size_t)msFor / 200) << msFor;
+        EXPECT_EQ(HandlesOfCalls("GetClassNameW"), rgsSeen) << msFor;
+        EXPECT_EQ(HandlesOfCalls("GetWindowThreadProcessId"), rgsSeen) << msFor;
+        EXPECT_EQ(HandlesOfCalls("OpenProcess").size(), rgsSeen.size() - 1) << msFor;
+        EXPECT_GT(std::count(outcome.sOut.begin(), outcome.sOut.end(), '\n'), msFor / 100) << msFor;
+    }
+    EXPECT_GT(rgcbPeak[0], 0u);
+    EXPECT_LE(rgcbPeak[1], rgcbPeak[0]);
+    EXPECT_EQ(rgcHandle[1], rgcHandle[0]);
+}
+
+// Memory that runs out halfway: the lines so far, then the one line and
+// exit 1.
+TEST(Watch, MemoryThatRunsOutEndsIt)
+{
+    cAllocBeforeFailure = 30;
+    Outcome outcome = Watch(Churn(5000), {"--for", "5"});
+    cAllocBeforeFailure = -1;
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n");
+    EXPECT_EQ(outcome.sOut.rfind("12:00:00.000  0x00000010  listed at 0  steady\n", 0), 0u) << outcome.sOut;
+    EXPECT_EQ(outcome.sOut.back(), '\n');
+}
+
+}  // namespace
