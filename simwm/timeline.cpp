@@ -1,5 +1,6 @@
 // simwm's clock and timeline: the simulated time, which moves only while
 // the program waits (Sleep, MsgWaitForMultipleObjects, WaitForSingleObject),
+// from the moment the desktop is served (each call here serves it first),
 // the changes a desktop file makes at so many milliseconds, the WinEvents
 // they send to out-of-context hooks, delivered as the program takes its
 // messages, event objects, and the console's control handlers. A test of a
@@ -275,11 +276,13 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE *pHandles, BOOL fWait
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
 {
+    EnsureStarted();
     return PobjectOf(hHandle) ? Wait(1, &hHandle, dwMilliseconds, false) : WAIT_FAILED;
 }
 
 HANDLE CreateEventW(LPVOID lpEventAttributes, BOOL bManualReset, BOOL bInitialState, LPCWSTR lpName)
 {
+    EnsureStarted();
     (void)lpEventAttributes;
     (void)lpName;
     timeline.rgobject.push_back(EventObject{true, bManualReset != 0, bInitialState != 0});
@@ -288,6 +291,7 @@ HANDLE CreateEventW(LPVOID lpEventAttributes, BOOL bManualReset, BOOL bInitialSt
 
 BOOL SetEvent(HANDLE hEvent)
 {
+    EnsureStarted();
     EventObject *pobject = PobjectOf(hEvent);
     if (pobject)
         pobject->fSignaled = true;
@@ -297,6 +301,7 @@ BOOL SetEvent(HANDLE hEvent)
 HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE hmodWinEventProc, WINEVENTPROC pfnWinEventProc,
                               DWORD idProcess, DWORD idThread, DWORD dwFlags)
 {
+    EnsureStarted();
     (void)hmodWinEventProc;
     (void)idProcess;
     (void)idThread;
@@ -308,6 +313,7 @@ HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE hmodWinEve
 
 BOOL UnhookWinEvent(HWINEVENTHOOK hWinEventHook)
 {
+    EnsureStarted();
     size_t i = (size_t)(uintptr_t)hWinEventHook - 1;
     if (i >= timeline.rghook.size() || !timeline.rghook[i].fSet)
         return FALSE;
@@ -320,6 +326,7 @@ BOOL UnhookWinEvent(HWINEVENTHOOK hWinEventHook)
 // there is no message of any other kind.
 BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
+    EnsureStarted();
     (void)lpMsg;
     (void)hWnd;
     (void)wMsgFilterMin;
@@ -352,6 +359,7 @@ LPARAM DispatchMessageW(const MSG *lpMsg)
 
 BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE HandlerRoutine, BOOL Add)
 {
+    EnsureStarted();
     if (!HandlerRoutine)
         return FALSE;
     auto it = std::find(timeline.rgpfnCtrl.begin(), timeline.rgpfnCtrl.end(), HandlerRoutine);

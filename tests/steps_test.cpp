@@ -557,6 +557,12 @@ TEST(Readme, ShowsTheSampleDesktopAsTheProgramsDo)
     }
     EXPECT_NE(sReadme.find("```\n> switchlist\n" + sReport + "```\n"), std::string::npos)
         << "README.md does not show what switchlist prints:\n" << sReport;
+    // The watch, on the same desktop as it changes until Ctrl+C.
+    Output watch = RunWhy(std::string(SimWm_SampleDesktop()) + "at 2010ms destroy 0x24\nat 3510ms set 0x50 visible\n"
+                                                               "at 5010ms set 0x10 title=\"Inbox (1) - Mail\"\nat 6500ms ctrl-c\n",
+                          {"--watch"});
+    EXPECT_NE(sReadme.find("```\n> switchwhy --watch\n" + watch.sOut + "```\n"), std::string::npos)
+        << "README.md does not show what switchwhy --watch prints:\n" << watch.sOut;
 }
 
 }  // namespace

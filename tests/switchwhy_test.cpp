@@ -346,6 +346,56 @@ TEST(Option, HelpFlagsOfEverySystemPrintTheHelp)
     EXPECT_EQ(RunOn("window 0x10", {"-h", "--tsv"}).status, 2);
 }
 
+// The built program watches the desktop it is given as a program run as
+// itself does, events, Ctrl+C and all.
+TEST(Watch, BuiltProgramWatchesUntilCtrlC)
+{
+    RunResult result = RunOn("window 0x10 title=\"A\"\nat 1010ms set 0x10 title=\"B\"\nat 1500ms ctrl-c\n"
+                             "at 2010ms set 0x10 hidden\n",
+                             {"--watch"});
+    EXPECT_EQ(result.sOut, "12:00:00.000  0x00000010  listed at 0  A\n12:00:01.060  0x00000010  retitled  B\n");
+    EXPECT_EQ(result.sErr, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+// What --watch takes, and what it does not.
+const OptionCase rgwatchoption[] = {
+    {"IntervalWithoutWatch", {"--interval", "100"}, 2, "switchwhy: --interval and --for go with --watch (see switchwhy --help)\n"},
+    {"ForWithoutWatch", {"--tsv", "--for", "3"}, 2, "switchwhy: --interval and --for go with --watch (see switchwhy --help)\n"},
+    {"WatchWithSteps", {"--watch", "--steps"}, 2,
+     "switchwhy: --watch writes lines for people, --tsv or --json, not --steps or --desktop (see switchwhy --help)\n"},
+    {"WatchWithDesktop", {"--desktop", "--watch"}, 2,
+     "switchwhy: --watch writes lines for people, --tsv or --json, not --steps or --desktop (see switchwhy --help)\n"},
+    {"IntervalTooShort", {"--watch", "--interval", "9"}, 2,
+     "switchwhy: --interval takes 10 to 3600000 milliseconds, not '9' (see switchwhy --help)\n"},
+    {"IntervalOfText", {"--watch", "--interval", "1s"}, 2,
+     "switchwhy: --interval takes 10 to 3600000 milliseconds, not '1s' (see switchwhy --help)\n"},
+    {"IntervalOfNothing", {"--watch", "--interval"}, 2,
+     "switchwhy: --interval needs a number of milliseconds (see switchwhy --help)\n"},
+    {"ForOfNoTime", {"--watch", "--for", "0"}, 2,
+     "switchwhy: --for takes a number of seconds above 0, not '0' (see switchwhy --help)\n"},
+    {"ForOfFourDecimals", {"--watch", "--for", "1.2345"}, 2,
+     "switchwhy: --for takes a number of seconds above 0, not '1.2345' (see switchwhy --help)\n"},
+    {"ForWithoutDigits", {"--watch", "--for", "."}, 2,
+     "switchwhy: --for takes a number of seconds above 0, not '.' (see switchwhy --help)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Watch, Option, testing::ValuesIn(rgwatchoption),
+                         [](const testing::TestParamInfo<OptionCase> &info) { return info.param.szName; });
+
+// A second and a half, and the windows named after the options.
+TEST(Watch, ForTakesDecimalsAndWindowsNamedComeAfterTheOptions)
+{
+    RunResult result = RunOn("window 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\nat 1430ms set 0x20 hidden\n"
+                             "at 1600ms set 0x10 hidden\n",
+                             {"--watch", "--for", "1.5", "--interval", "100", "--", "B", "A"});
+    EXPECT_EQ(result.sOut, "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
+                           "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+                           "12:00:01.480  0x00000020  now hidden  B\n"
+                           "12:00:01.480  0x00000020  taskbar now no  B\n");
+    EXPECT_EQ(result.status, 0);
+}
+
 TEST(OutOfMemory, NothingIsReportedAndTheExitStatusIsOne)
 {
     RunResult result = RunOn("window 0x10\nwindow 0x20", {"--tsv"}, SWITCHWHY_NOMEM_PATH);

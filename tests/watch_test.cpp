@@ -5,6 +5,7 @@
 // more than a short one.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -129,6 +130,22 @@ TEST(Watch, FlashShorterThanThePollOnlyAnEventCatches)
                                                       "12:00:01.160  0x00000030  leaves: hidden  Flash\n");
     outcome = Watch("winevents none\n" + sFlash, {"--for", "3", "--interval", "1000"});
     EXPECT_EQ(outcome.sOut, szListedAB);
+}
+
+// A change that no event announces is seen at the next poll, --interval
+// apart: the title changed at 1010 ms, on a desktop that sends no event.
+TEST(Watch, IntervalSetsThePoll)
+{
+    const std::string sDesktop = std::string("winevents none\n") + szAB + "at 1010ms set 0x20 title=\"B2\"\n";
+    for (const char *szInterval : {"100", "400", "250"}) {
+        std::vector<std::string> rgsArg = {"--for", "2"};
+        if (strcmp(szInterval, "250") != 0)
+            rgsArg.insert(rgsArg.end(), {"--interval", szInterval});
+        Outcome outcome = Watch(sDesktop, rgsArg);
+        const char *szSeen = strcmp(szInterval, "100") == 0 ? "01.100" : strcmp(szInterval, "400") == 0 ? "01.200" : "01.250";
+        EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:" + szSeen + "  0x00000020  retitled  B2\n") << szInterval;
+        EXPECT_EQ(CountCalls("EnumWindows"), 2000u / (unsigned)atoi(szInterval)) << szInterval;
+    }
 }
 
 // With windows named, every change of theirs, listed or not, and a window

@@ -24,7 +24,7 @@ void RegisterPlainClass(const char *szClass)
     RegisterClassA(&wc);
 }
 
-DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr)
+HANDLE StartChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr)
 {
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -37,17 +37,28 @@ DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr)
     rgchCommandLine.push_back('\0');
     if (!CreateProcessA(NULL, rgchCommandLine.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
         fprintf(stderr, "cannot run %s: error %lu\n", sCommandLine.c_str(), GetLastError());
-        return 99;
+        return NULL;
     }
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+DWORD WaitChild(HANDLE hProcess)
+{
     // The windows of a test program answer their messages while the child
     // asks about them.
-    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+    while (MsgWaitForMultipleObjects(1, &hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
         PumpMessages();
     DWORD dwExit = 99;
-    GetExitCodeProcess(pi.hProcess, &dwExit);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    GetExitCodeProcess(hProcess, &dwExit);
+    CloseHandle(hProcess);
     return dwExit;
+}
+
+DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr)
+{
+    HANDLE hProcess = StartChild(sCommandLine, hStdout, hStderr);
+    return hProcess ? WaitChild(hProcess) : 99;
 }
 
 HANDLE CreateInheritableFile(const std::string &sPath)

@@ -11,6 +11,11 @@
 // be started.
 DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr);
 
+// The same in two halves: starts it (null when it cannot be), then waits
+// for it to end, pumping messages; its exit code.
+HANDLE StartChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr);
+DWORD WaitChild(HANDLE hProcess);
+
 // Dispatches the messages waiting for this thread's windows.
 void PumpMessages();
 

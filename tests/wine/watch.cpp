@@ -1,0 +1,231 @@
+// watch: while switchwhy.exe --watch --tsv runs, changes windows on a
+// schedule, inside a Wine virtual desktop where hiding and destroying take
+// no time, then checks the records the watch wrote: for the windows made
+// here, the changes in the scene's order, each at a time within its step's
+// bounds. Under Wine 10, which sends WinEvents for windows shown, hidden
+// and destroyed, the watch polls once a second, so only its events can
+// catch a dialog shown for 300 ms on time; under Wine 8, which does not, it
+// polls every 100 ms.
+//
+//   watch SWITCHWHY OUT     writes OUT.watch (the records), OUT.log, and OUT.done last
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "tsv.h"
+
+namespace {
+
+const char szClass[] = "SwitchlistWatch";
+FILE *pfileLog;
+
+HWND Make(const char *szTitle, HWND hwndOwner, bool fShow)
+{
+    HWND hwnd = CreateWindowExA(0, szClass, szTitle, WS_POPUP, 50, 50, 200, 100, hwndOwner, NULL,
+                                GetModuleHandleA(NULL), NULL);
+    if (fShow)
+        ShowWindow(hwnd, SW_SHOWNA);
+    PumpMessages();
+    return hwnd;
+}
+
+// Milliseconds since midnight, local time.
+long MsOfDay()
+{
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    return ((st.wHour * 60L + st.wMinute) * 60 + st.wSecond) * 1000 + st.wMilliseconds;
+}
+
+// The same of a record's time, "YYYY-MM-DDTHH:MM:SS.mmm".
+long MsOfRecord(const std::string &sTime)
+{
+    int h = 0, m = 0, s = 0, ms = 0;
+    sscanf(sTime.c_str() + 11, "%d:%d:%d.%d", &h, &m, &s, &ms);
+    return ((h * 60L + m) * 60 + s) * 1000 + ms;
+}
+
+// Waits as long, the windows answering their messages meanwhile.
+void Pause(DWORD ms)
+{
+    DWORD msEnd = GetTickCount() + ms;
+    for (DWORD msNow; (msNow = GetTickCount()) < msEnd;) {
+        MsgWaitForMultipleObjects(0, NULL, FALSE, msEnd - msNow, QS_ALLINPUT);
+        PumpMessages();
+    }
+}
+
+int WineMajor()
+{
+    typedef const char *(CDECL * PFNVERSION)(void);
+    PFNVERSION pfn = (PFNVERSION)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version");
+    return pfn ? atoi(pfn()) : 0;
+}
+
+// A record the watch must write: its change of the window, within so many
+// milliseconds after the step began.
+struct EXPECTED {
+    std::string sChange;
+    HWND hwnd;
+    long msStep;
+    long msBound;
+    const char *szWhat;
+};
+
+std::vector<EXPECTED> rgexpected;
+
+void Expect(const char *szChange, HWND hwnd, long msStep, long msBound, const char *szWhat)
+{
+    rgexpected.push_back(EXPECTED{szChange, hwnd, msStep, msBound, szWhat});
+}
+
+// The records of the windows made here, in the watch's order.
+std::vector<std::vector<std::string>> RecordsOfOurs(const std::string &sWatch)
+{
+    std::vector<std::vector<std::string>> rgrecord;
+    for (size_t i = sWatch.find('\n') + 1; i > 0 && i < sWatch.size(); i = sWatch.find('\n', i) + 1) {
+        std::string sLine = sWatch.substr(i, sWatch.find('\n', i) - i);
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        std::vector<std::string> rgsField = TsvFields(sLine);
+        for (const EXPECTED &expected : rgexpected) {
+            if (rgsField.size() > 2 && rgsField[2] == HwndField(expected.hwnd) && rgsField[1] != "listed") {
+                rgrecord.push_back(rgsField);
+                break;
+            }
+        }
+    }
+    return rgrecord;
+}
+
+bool FCheck(const std::string &sWatch)
+{
+    std::vector<std::vector<std::string>> rgrecord = RecordsOfOurs(sWatch);
+    bool fOk = rgrecord.size() == rgexpected.size();
+    for (size_t i = 0; i < rgexpected.size(); i++) {
+        const EXPECTED &expected = rgexpected[i];
+        long msLate = i < rgrecord.size() ? MsOfRecord(rgrecord[i][0]) - expected.msStep : -1;
+        bool fRight = i < rgrecord.size() && rgrecord[i][1] == expected.sChange && rgrecord[i][2] == HwndField(expected.hwnd) &&
+                      msLate >= -1 && msLate <= expected.msBound;
+        fprintf(pfileLog, "watch: %-32s %-6s %s: %s%s\n", expected.szWhat, expected.sChange.c_str(),
+                HwndField(expected.hwnd).c_str(),
+                i < rgrecord.size() ? (rgrecord[i][1] + " " + rgrecord[i][2] + ", " + std::to_string(msLate) + " ms after").c_str()
+                                    : "no record",
+                fRight ? "" : "  WRONG");
+        fOk = fRight && fOk;
+    }
+    for (size_t i = rgexpected.size(); i < rgrecord.size(); i++)
+        fprintf(pfileLog, "watch: a record more: %s %s  WRONG\n", rgrecord[i][1].c_str(), rgrecord[i][2].c_str());
+    return fOk;
+}
+
+// Waits until the watch has written the record of the window's place in
+// the list as it stands: its first census is taken.
+bool FWaitForFirstCensus(const std::string &sPath, HWND hwnd)
+{
+    for (int cWait = 0; cWait < 200; cWait++) {
+        if (ReadFileBytes(sPath).find("\tlisted\t" + HwndField(hwnd) + "\t") != std::string::npos)
+            return true;
+        Pause(50);
+    }
+    return false;
+}
+
+bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
+{
+    bool fEvents = WineMajor() >= 10;
+    long msInterval = fEvents ? 1000 : 100, msPrompt = 400, msPoll = msInterval + 500;
+    fprintf(pfileLog, "watch: Wine %d, so --interval %ld\n", WineMajor(), msInterval);
+
+    HWND hwndBlinks = Make("Blinks", NULL, true);
+    HWND hwndRetitled = Make("Retitled", NULL, true);
+    HWND hwndFlashOwner = Make("Flash owner", NULL, true);
+    HWND hwndClosingOwner = Make("Closing owner", NULL, true);
+    HWND hwndClosingDialog = Make("Closing dialog", hwndClosingOwner, true);
+    SetActiveWindow(hwndClosingDialog);
+    PumpMessages();
+
+    HANDLE hfileWatch = CreateInheritableFile(sOut + ".watch"), hfileErr = CreateInheritableFile(sOut + ".watch-err");
+    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv --for 12 --interval " + std::to_string(msInterval),
+                                 hfileWatch, hfileErr);
+    CloseHandle(hfileWatch);
+    CloseHandle(hfileErr);
+    if (!hProcess || !FWaitForFirstCensus(sOut + ".watch", hwndClosingDialog)) {
+        fprintf(pfileLog, "watch: switchwhy.exe --watch wrote no list\n");
+        return false;
+    }
+
+    HWND hwndLate = Make("Starts hidden", NULL, false);
+    Pause(500);
+    long ms = MsOfDay();
+    ShowWindow(hwndLate, SW_SHOWNA);
+    Expect("enter", hwndLate, ms, msPrompt, "shown later");
+    Pause(500);
+
+    HWND hwndDialog = Make("Flash dialog", hwndFlashOwner, false);
+    ms = MsOfDay();
+    ShowWindow(hwndDialog, SW_SHOWNA);
+    SetActiveWindow(hwndDialog);
+    Expect("enter", hwndDialog, ms, msPrompt, "a dialog shown");
+    Expect("leave", hwndFlashOwner, ms, msPrompt, "its owner's entry taken");
+    Pause(300);
+    ms = MsOfDay();
+    ShowWindow(hwndDialog, SW_HIDE);
+    Expect("leave", hwndDialog, ms, msPrompt, "the dialog hidden 300 ms later");
+    Expect("enter", hwndFlashOwner, ms, msPrompt, "its owner's entry back");
+    Pause(500);
+
+    ms = MsOfDay();
+    ShowWindow(hwndBlinks, SW_HIDE);
+    Expect("leave", hwndBlinks, ms, msPrompt, "hidden");
+    Pause(500);
+    ms = MsOfDay();
+    ShowWindow(hwndBlinks, SW_SHOWNA);
+    Expect("enter", hwndBlinks, ms, msPrompt, "shown again");
+    Pause(500);
+
+    ms = MsOfDay();
+    SetWindowTextA(hwndRetitled, "Retitled, now");
+    Expect("title", hwndRetitled, ms, msPoll, "retitled (no event: the poll)");
+    Pause((DWORD)msPoll);
+
+    ms = MsOfDay();
+    DestroyWindow(hwndClosingOwner);
+    Expect("gone", hwndClosingDialog, ms, msPrompt, "its owner closed");
+    PumpMessages();
+
+    DWORD dwExit = WaitChild(hProcess);
+    fprintf(pfileLog, "watch: switchwhy.exe --watch exited %lu, standard error \"%s\"\n", dwExit,
+            ReadFileBytes(sOut + ".watch-err").c_str());
+    bool fOk = FCheck(ReadFileBytes(sOut + ".watch"));
+    return fOk && dwExit == 0 && ReadFileBytes(sOut + ".watch-err").empty();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: watch SWITCHWHY OUT\n");
+        return 2;
+    }
+    std::string sOut = argv[2];
+    pfileLog = fopen((sOut + ".log").c_str(), "wb");
+    if (!pfileLog)
+        return 3;
+    RegisterPlainClass(szClass);
+    bool fOk = FRunScene(argv[1], sOut);
+    fprintf(pfileLog, "watch: %s\n", fOk ? "ok" : "FAILED");
+    fclose(pfileLog);
+    FILE *pfileDone = fopen((sOut + ".done").c_str(), "wb");
+    if (pfileDone) {
+        fputs(fOk ? "ok\n" : "failed\n", pfileDone);
+        fclose(pfileDone);
+    }
+    return fOk ? 0 : 1;
+}
