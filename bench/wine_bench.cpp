@@ -1,9 +1,10 @@
 // wine_bench: makes 1,000 real windows of mixed kinds, then runs bare.exe,
-// floor.exe, switchlist.exe and switchwhy.exe (its table) in turn, each with
-// its output sent to NUL, and prints the median wall time of each and its
-// ratios to floor.exe and to switchlist.exe.
+// floor.exe, switchlist.exe and switchwhy.exe (its table), and any other
+// programs named, in turn, each with its output sent to NUL, and prints the
+// median wall time of each and its ratios to floor.exe and to
+// switchlist.exe.
 //
-//   wine_bench BARE FLOOR SWITCHLIST SWITCHWHY [RUNS]
+//   wine_bench BARE FLOOR SWITCHLIST SWITCHWHY [RUNS [PROGRAM...]]
 #include <windows.h>
 
 #include <stdio.h>
@@ -14,53 +15,9 @@
 #include <vector>
 
 #include "child.h"
+#include "desktop.h"
 
 namespace {
-
-const char szClass[] = "SwitchlistBench";
-
-HWND Make(int i, HWND hwndOwner, DWORD exstyle, bool fShow, int cx)
-{
-    char szTitle[32];
-    snprintf(szTitle, sizeof szTitle, "Bench window %d", i);
-    HWND hwnd = CreateWindowExA(exstyle, szClass, szTitle, WS_POPUP, 20, 20, cx, 100, hwndOwner, NULL,
-                                GetModuleHandleA(NULL), NULL);
-    if (hwnd && fShow)
-        ShowWindow(hwnd, SW_SHOWNA);
-    return hwnd;
-}
-
-// 1,000 windows in families: plain, hidden, tool, empty, an owner with its
-// active dialog, an owner with an app window, a chain of three.
-int MakeDesktop()
-{
-    int cMade = 0;
-    for (int iFamily = 0; cMade < 1000; iFamily++) {
-        switch (iFamily % 7) {
-        case 0: Make(cMade++, NULL, 0, true, 200); break;
-        case 1: Make(cMade++, NULL, 0, false, 200); break;
-        case 2: Make(cMade++, NULL, WS_EX_TOOLWINDOW, true, 200); break;
-        case 3: Make(cMade++, NULL, 0, true, 0); break;
-        case 4: {
-            HWND hwnd = Make(cMade++, NULL, 0, true, 200);
-            SetActiveWindow(Make(cMade++, hwnd, 0, true, 200));
-            break;
-        }
-        case 5: {
-            HWND hwnd = Make(cMade++, NULL, 0, true, 200);
-            Make(cMade++, hwnd, WS_EX_APPWINDOW, true, 200);
-            break;
-        }
-        default: {
-            HWND hwndTop = Make(cMade++, NULL, 0, true, 200);
-            HWND hwnd = Make(cMade++, hwndTop, 0, true, 200);
-            SetActiveWindow(Make(cMade++, hwnd, 0, true, 200));
-            break;
-        }
-        }
-    }
-    return cMade;
-}
 
 double Seconds(const std::string &sCommandLine, HANDLE hNul)
 {
@@ -97,24 +54,26 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: wine_bench BARE FLOOR SWITCHLIST SWITCHWHY [RUNS]\n");
         return 2;
     }
-    const int cProgram = 4, iFloor = 1, iSwitchlist = 2;
+    const int iFloor = 1, iSwitchlist = 2;
     int cRun = argc > 5 ? atoi(argv[5]) : 30;
-    RegisterPlainClass(szClass);
+    std::vector<std::string> rgsProgram(argv + 1, argv + 5);
+    rgsProgram.insert(rgsProgram.end(), argv + (argc > 6 ? 6 : argc), argv + argc);
+    const int cProgram = (int)rgsProgram.size();
     int cWindow = MakeDesktop();
 
     // The floor must take the census that switchlist takes.
-    std::string sCount = FirstLine(Quoted(argv[1 + iSwitchlist]));
-    if (FirstLine(Quoted(argv[1 + iFloor])) != sCount) {
+    std::string sCount = FirstLine(Quoted(rgsProgram[iSwitchlist]));
+    if (FirstLine(Quoted(rgsProgram[iFloor])) != sCount) {
         fprintf(stderr, "wine_bench: floor.exe does not count what switchlist.exe counts: %s\n", sCount.c_str());
         return 1;
     }
 
     SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
     HANDLE hNul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, NULL);
-    std::vector<double> rgrgsec[cProgram];
+    std::vector<std::vector<double>> rgrgsec((size_t)cProgram);
     for (int iRun = 0; iRun < cRun; iRun++) {
         for (int iProgram = 0; iProgram < cProgram; iProgram++)
-            rgrgsec[iProgram].push_back(Seconds(Quoted(argv[1 + iProgram]), hNul));
+            rgrgsec[iProgram].push_back(Seconds(Quoted(rgsProgram[iProgram]), hNul));
     }
     CloseHandle(hNul);
 
@@ -123,7 +82,7 @@ int main(int argc, char **argv)
     printf("%-16s %10s %10s %14s\n", "program", "median", "/floor", "/switchlist");
     double secFloor = Median(rgrgsec[iFloor]), secSwitchlist = Median(rgrgsec[iSwitchlist]);
     for (int iProgram = 0; iProgram < cProgram; iProgram++) {
-        std::string sName = argv[1 + iProgram];
+        std::string sName = rgsProgram[iProgram];
         sName = sName.substr(sName.find_last_of("\\/") + 1);
         double sec = Median(rgrgsec[iProgram]);
         printf("%-16s %7.1f ms %10.3f %14.3f\n", sName.c_str(), sec * 1000, sec / secFloor, sec / secSwitchlist);

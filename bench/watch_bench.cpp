@@ -1,0 +1,169 @@
+// watch_bench: makes 1,000 real windows and holds them (OUT.ready) while
+// bench/watch-run times switchwhy.exe on them from the Linux side, then
+// (once OUT.go is there) times a census, and, with the watch's records read
+// through a pipe as they come, the delay from showing a window to its line.
+// Not in a Wine virtual desktop, where a census takes five times as long:
+// there, hiding a window takes two seconds, so only the shows are timed.
+//
+//   watch_bench SWITCHWHY OUT [TRIALS]   writes OUT.txt, and OUT.done last
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "desktop.h"
+
+namespace {
+
+FILE *pfileOut;
+
+// Waits as long, the windows answering their messages meanwhile (the
+// watch asks this thread for their titles).
+void Pause(DWORD ms)
+{
+    DWORD msEnd = GetTickCount() + ms;
+    for (DWORD msNow; (msNow = GetTickCount()) < msEnd;) {
+        MsgWaitForMultipleObjects(0, NULL, FALSE, msEnd - msNow, QS_ALLINPUT);
+        PumpMessages();
+    }
+}
+
+double Median(std::vector<double> rg)
+{
+    std::sort(rg.begin(), rg.end());
+    return rg.empty() ? 0 : rg[rg.size() / 2];
+}
+
+double Now()
+{
+    LARGE_INTEGER liFrequency, li;
+    QueryPerformanceFrequency(&liFrequency);
+    QueryPerformanceCounter(&li);
+    return (double)li.QuadPart / (double)liFrequency.QuadPart;
+}
+
+// What the watch has written so far, read from its pipe as it comes.
+struct PIPE {
+    HANDLE hRead;
+    std::string sRead;
+};
+
+void ReadAvailable(PIPE *ppipe)
+{
+    DWORD cbAvailable = 0;
+    while (PeekNamedPipe(ppipe->hRead, NULL, 0, NULL, &cbAvailable, NULL) && cbAvailable > 0) {
+        char rgch[4096];
+        DWORD cbRead = 0;
+        if (!ReadFile(ppipe->hRead, rgch, cbAvailable < sizeof rgch ? cbAvailable : sizeof rgch, &cbRead, NULL))
+            break;
+        ppipe->sRead.append(rgch, cbRead);
+    }
+}
+
+// Waits, reading the pipe, until it holds the text after ichFrom; the
+// seconds it took, or -1 after ten seconds.
+double SecondsUntil(PIPE *ppipe, size_t ichFrom, const std::string &sText)
+{
+    double secStart = Now();
+    while (ppipe->sRead.find(sText, ichFrom) == std::string::npos) {
+        if (Now() - secStart > 10)
+            return -1;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 1, QS_ALLINPUT);
+        PumpMessages();
+        ReadAvailable(ppipe);
+    }
+    return Now() - secStart;
+}
+
+std::string Hwnd(HWND hwnd)
+{
+    char sz[16];
+    snprintf(sz, sizeof sz, "0x%08lx", (unsigned long)(uintptr_t)hwnd);
+    return sz;
+}
+
+// Shows a window cTrial times at moments that fall anywhere between two
+// polls, and times the line of each; hides it again after each.
+void TimeDelays(const std::string &sSwitchwhy, int cTrial)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    PIPE pipe = {NULL, ""};
+    HANDLE hWrite;
+    CreatePipe(&pipe.hRead, &hWrite, &sa, 1 << 20);
+    SetHandleInformation(pipe.hRead, HANDLE_FLAG_INHERIT, 0);
+    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv", hWrite, GetStdHandle(STD_ERROR_HANDLE));
+    CloseHandle(hWrite);
+    HWND hwnd = MakeBenchWindow(2000, NULL, 0, false, 200);
+    SecondsUntil(&pipe, 0, "\tlisted\t");
+    std::vector<double> rgsec;
+    srand(1);
+    for (int iTrial = 0; iTrial < cTrial; iTrial++) {
+        Pause(300 + (DWORD)(rand() % 400));
+        size_t ich = pipe.sRead.size();
+        ShowWindow(hwnd, SW_SHOWNA);
+        rgsec.push_back(SecondsUntil(&pipe, ich, "\tenter\t" + Hwnd(hwnd) + "\t"));
+        ich = pipe.sRead.size();
+        ShowWindow(hwnd, SW_HIDE);
+        SecondsUntil(&pipe, ich, "\tleave\t" + Hwnd(hwnd) + "\t");
+    }
+    TerminateProcess(hProcess, 0);
+    CloseHandle(hProcess);
+    CloseHandle(pipe.hRead);
+    fprintf(pfileOut, "delay from showing a window to its line, %d times: median %.0f ms, least %.0f, most %.0f\n", cTrial,
+            Median(rgsec) * 1000, *std::min_element(rgsec.begin(), rgsec.end()) * 1000,
+            *std::max_element(rgsec.begin(), rgsec.end()) * 1000);
+}
+
+bool FExists(const std::string &sPath)
+{
+    return GetFileAttributesA(sPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void Touch(const std::string &sPath)
+{
+    FILE *pfile = fopen(sPath.c_str(), "wb");
+    if (pfile)
+        fclose(pfile);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: watch_bench SWITCHWHY OUT [TRIALS]\n");
+        return 2;
+    }
+    std::string sSwitchwhy = argv[1], sOut = argv[2];
+    int cTrial = argc > 3 ? atoi(argv[3]) : 20;
+    pfileOut = fopen((sOut + ".txt").c_str(), "wb");
+    if (!pfileOut)
+        return 3;
+    typedef const char *(CDECL * PFNVERSION)(void);
+    PFNVERSION pfn = (PFNVERSION)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version");
+    int cWindow = MakeDesktop();
+    fprintf(pfileOut, "Wine %s, %d windows\n", pfn ? pfn() : "?", cWindow);
+    fflush(pfileOut);
+    Touch(sOut + ".ready");
+    while (!FExists(sOut + ".go"))
+        Pause(50);
+    std::vector<double> rgsecCensus;
+    for (int i = 0; i < 5; i++) {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+        HANDLE hNul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, NULL);
+        double secStart = Now();
+        RunChild(Quoted(sSwitchwhy) + " --tsv", hNul, GetStdHandle(STD_ERROR_HANDLE));
+        CloseHandle(hNul);
+        rgsecCensus.push_back(Now() - secStart);
+    }
+    fprintf(pfileOut, "wall time of a run of switchwhy.exe --tsv: median of 5 %.0f ms\n", Median(rgsecCensus) * 1000);
+    TimeDelays(sSwitchwhy, cTrial);
+    fclose(pfileOut);
+    Touch(sOut + ".done");
+    return 0;
+}
