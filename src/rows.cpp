@@ -152,9 +152,17 @@ static void ReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fT
 {
     HWND hwnd = prow->hwnd;
     prow->fText = fText;
-    if (fText) {
+    if (fText && !prowKnown) {
         GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
         GetWindowTextW(hwnd, prow->wzTitle, sizeof prow->wzTitle / sizeof(WCHAR));
+    } else if (fText) {
+        // The title in the ANSI code page is made of the title the window
+        // manager holds: while that is what it was, so is the other.
+        GetWindowTextW(hwnd, prow->wzTitle, sizeof prow->wzTitle / sizeof(WCHAR));
+        if (prowKnown->fText && memcmp(prow->wzTitle, prowKnown->wzTitle, sizeof prow->wzTitle) == 0)
+            memcpy(prow->szTitle, prowKnown->szTitle, sizeof prow->szTitle);
+        else
+            GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
     }
     if (prowKnown) {
         memcpy(prow->szClass, prowKnown->szClass, sizeof prow->szClass);

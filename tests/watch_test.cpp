@@ -305,6 +305,21 @@ TEST(Watch, LongWatchHoldsNoMoreThanAShortOne)
     EXPECT_EQ(rgcHandle[1], rgcHandle[0]);
 }
 
+// A census after the first reads a listed window's title as the window
+// manager holds it, and its ANSI form only when that changed.
+TEST(Watch, AnsiTitleIsReadAgainOnlyWhenTheTitleChanged)
+{
+    Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 title=\"B2\"\n", {"--for", "1.5"});
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.060  0x00000020  retitled  B2\n");
+    // Seven censuses (0, 250, 500, 750, 1000, 1060, 1310 ms): seven reads of
+    // each title as held, but of its ANSI form one for 0x10 and, for 0x20,
+    // one more when it changed.
+    EXPECT_EQ(HandlesOfCalls("GetWindowTextW"),
+              (std::vector<std::string>{"0x10", "0x10", "0x10", "0x10", "0x10", "0x10", "0x10", "0x20", "0x20", "0x20",
+                                        "0x20", "0x20", "0x20", "0x20"}));
+    EXPECT_EQ(HandlesOfCalls("GetWindowTextA"), (std::vector<std::string>{"0x10", "0x20", "0x20"}));
+}
+
 // Memory that runs out halfway: the lines so far, then the one line and
 // exit 1.
 TEST(Watch, MemoryThatRunsOutEndsIt)
