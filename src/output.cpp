@@ -231,10 +231,13 @@ static void FormatWriteFailure(char *sz, size_t cch)
         snprintf(sz, cch, "%s", strerror(errnoOutput));
         return;
     }
-    const char *szWhat = "Windows error";
-    for (const auto &error : rgerror)
-        szWhat = error.dwError == dwErrorOutput ? error.szWhat : szWhat;
-    snprintf(sz, cch, "%s (error %lu)", szWhat, (unsigned long)dwErrorOutput);
+    for (const auto &error : rgerror) {
+        if (error.dwError == dwErrorOutput) {
+            snprintf(sz, cch, "%s (error %lu)", error.szWhat, (unsigned long)dwErrorOutput);
+            return;
+        }
+    }
+    snprintf(sz, cch, "Windows error %lu", (unsigned long)dwErrorOutput);
 }
 
 int FReportOutputFailure(const char *szProgram)

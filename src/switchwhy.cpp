@@ -32,8 +32,10 @@ struct OPTIONS {
 };
 
 static const char szUsage[] =
-    "usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--] [WINDOW...]\n"
-    "       switchwhy --watch [--tsv | --json] [--interval MS] [--for SECONDS] [--] [WINDOW...]\n"
+    "usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--]\n"
+    "                 [WINDOW...]\n"
+    "       switchwhy --watch [--tsv | --json] [--interval MS] [--for SECONDS]\n"
+    "                 [--] [WINDOW...]\n"
     "Lists every top-level window, in enumeration order, and says why the task\n"
     "switcher offers it or not, by the rules that switchlist follows.\n"
     "  (no option)     an aligned table, for people\n"

@@ -317,10 +317,18 @@ TEST_P(Option, IsAUsageErrorOnOneLine)
 INSTANTIATE_TEST_SUITE_P(Arguments, Option, testing::ValuesIn(rgoption),
                          [](const testing::TestParamInfo<OptionCase> &info) { return info.param.szName; });
 
+// The help fits a console of 80 columns.
+TEST(Option, HelpFitsAConsole)
+{
+    std::string sHelp = RunOn("", {"--help"}).sOut;
+    for (size_t i = 0; i < sHelp.size(); i = sHelp.find('\n', i) + 1)
+        EXPECT_LE(sHelp.find('\n', i) - i, 79u) << sHelp.substr(i, sHelp.find('\n', i) - i);
+}
+
 TEST(Option, HelpIsPrintedAndNothingIsAsked)
 {
     RunResult result = RunOn("window 0x10 owner=0x99", {"--help"});
-    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--] [WINDOW...]\n", 0), 0u)
+    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--]\n", 0), 0u)
         << result.sOut;
     EXPECT_NE(result.sOut.find("Exit status"), std::string::npos);
     EXPECT_EQ(result.sErr, "");

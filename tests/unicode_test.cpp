@@ -260,22 +260,25 @@ TEST(Console, ErrorsShowTheArgumentInTheirStreamsText)
 }
 
 // A console that cannot take the report fails as a file does: exit 1 and
-// the system's reason, once.
+// the system's reason, once, in words where the program has them.
 TEST(Console, WriteThatFailsIsSaid)
 {
-    for (bool fSwitchwhy : {false, true}) {
-        Load(szCafe);
-        SimWm_AttachConsole(true, false);
-        SimWm_FailConsoleWrites(ERROR_NO_DATA);
-        int status;
-        std::string sErr;
-        if (fSwitchwhy)
-            RunSwitchwhyMain({}, &status, &sErr);
-        else
-            RunSwitchlistMain(&status, &sErr);
-        EXPECT_EQ(status, 1) << fSwitchwhy;
-        EXPECT_EQ(sErr, std::string(fSwitchwhy ? "switchwhy" : "switchlist") +
-                            ": the report could not be written: The pipe is being closed (error 232)\n");
+    for (DWORD dwError : {(DWORD)ERROR_NO_DATA, (DWORD)1450}) {
+        for (bool fSwitchwhy : {false, true}) {
+            Load(szCafe);
+            SimWm_AttachConsole(true, false);
+            SimWm_FailConsoleWrites(dwError);
+            int status;
+            std::string sErr;
+            if (fSwitchwhy)
+                RunSwitchwhyMain({}, &status, &sErr);
+            else
+                RunSwitchlistMain(&status, &sErr);
+            EXPECT_EQ(status, 1) << fSwitchwhy;
+            EXPECT_EQ(sErr, std::string(fSwitchwhy ? "switchwhy" : "switchlist") + ": the report could not be written: " +
+                                (dwError == ERROR_NO_DATA ? "The pipe is being closed (error 232)" : "Windows error 1450") +
+                                "\n");
+        }
     }
 }
 
