@@ -30,25 +30,13 @@ static void PrintJsonString(const WCHAR *wz)
     OutPrintf("%s", sz);
 }
 
-// ASCII text as a JSON string.
-static void PrintJsonAscii(const char *sz)
-{
-    WCHAR wz[64];
-    size_t ich = 0;
-    for (; sz[ich] && ich + 1 < sizeof wz / sizeof(WCHAR); ich++)
-        wz[ich] = (WCHAR)(unsigned char)sz[ich];
-    wz[ich] = 0;
-    PrintJsonString(wz);
-}
-
+// A handle as a JSON string, "0x" and its digits, which need no escape; or
+// null.
 static void PrintJsonHandle(BOOL fSome, HWND hwnd)
 {
     char sz[16];
     FormatHwnd(hwnd, sz, sizeof sz);
-    if (fSome)
-        PrintJsonAscii(sz);
-    else
-        OutPrintf("null");
+    OutPrintf(fSome ? "\"%s\"" : "null", sz);
 }
 
 void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "index.h"
+#include "text.h"
 
 // What the census builds as the window manager offers the windows.
 struct CENSUS {
@@ -144,6 +145,14 @@ static void AnsiOfWide(const WCHAR *wz, char *sz, size_t cch)
     sz[cchCopy] = '\0';
 }
 
+// Takes the name of the process that another row of the same process has.
+static void TakeProcessOf(WINDOWROW *prow, const WINDOWROW *prowNamed)
+{
+    prow->fProcess = prowNamed->fProcess;
+    memcpy(prow->szProcess, prowNamed->szProcess, sizeof prow->szProcess);
+    memcpy(prow->wzProcess, prowNamed->wzProcess, sizeof prow->wzProcess);
+}
+
 // Reads what every output shows beside the rules: with fText, title and
 // cloaking; and class and process id, or those of prowKnown, the same window
 // in the census before. A window gone since the census reads as untitled
@@ -169,9 +178,7 @@ static void ReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fT
         memcpy(prow->wzClass, prowKnown->wzClass, sizeof prow->wzClass);
         prow->fPid = prowKnown->fPid;
         prow->pid = prowKnown->pid;
-        prow->fProcess = prowKnown->fProcess;
-        memcpy(prow->szProcess, prowKnown->szProcess, sizeof prow->szProcess);
-        memcpy(prow->wzProcess, prowKnown->wzProcess, sizeof prow->wzProcess);
+        TakeProcessOf(prow, prowKnown);
     } else {
         GetClassNameW(hwnd, prow->wzClass, sizeof prow->wzClass / sizeof(WCHAR));
         AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
@@ -246,10 +253,7 @@ static BOOL FNameProcess(WINDOWROW *prow)
         if (*pwch == '\\' || *pwch == '/')
             wzName = pwch + 1;
     }
-    size_t cwch = 0;
-    while (wzName[cwch])
-        cwch++;
-    memcpy(prow->wzProcess, wzName, (cwch + 1) * sizeof(WCHAR));
+    memcpy(prow->wzProcess, wzName, (CwchOf(wzName) + 1) * sizeof(WCHAR));
     AnsiOfWide(prow->wzProcess, prow->szProcess, sizeof prow->szProcess);
     return TRUE;
 }
@@ -271,10 +275,7 @@ static void NameProcesses(DESKTOPROWS *prows, ROWKEY *rgkey)
         WINDOWROW *prowFirst = &prows->rgrow[rgkey[i].irow];
         prowFirst->fProcess = FNameProcess(prowFirst);
         for (i++; i < ckey && rgkey[i].key == prowFirst->pid; i++) {
-            WINDOWROW *prow = &prows->rgrow[rgkey[i].irow];
-            prow->fProcess = prowFirst->fProcess;
-            memcpy(prow->szProcess, prowFirst->szProcess, sizeof prow->szProcess);
-            memcpy(prow->wzProcess, prowFirst->wzProcess, sizeof prow->wzProcess);
+            TakeProcessOf(&prows->rgrow[rgkey[i].irow], prowFirst);
         }
     }
 }

@@ -5,10 +5,9 @@
 #include <stdint.h>
 
 #include "index.h"
+#include "text.h"
 
-// Whether the argument names a window by its handle as switchwhy writes
-// one ("0x" and 1 to 8 hexadecimal digits), and which.
-static BOOL FHexHandleOfName(const WCHAR *wzWindow, HWND *phwnd)
+BOOL FNamesHandle(const WCHAR *wzWindow, HWND *phwnd)
 {
     if (wzWindow[0] != '0' || wzWindow[1] != 'x')
         return FALSE;
@@ -44,19 +43,11 @@ static BOOL FDecimalHandleOfName(const WCHAR *wzWindow, HWND *phwnd)
     return wzWindow[0] != 0;
 }
 
-static int CchOf(const WCHAR *wz)
-{
-    int cch = 0;
-    while (wz[cch])
-        cch++;
-    return cch;
-}
-
 // Whether wzText holds wzPart, ignoring case for every letter that has one,
 // as Windows' ordinal comparison does: the same whatever the user's locale.
 static BOOL FHolds(const WCHAR *wzText, const WCHAR *wzPart)
 {
-    int cchText = CchOf(wzText), cchPart = CchOf(wzPart);
+    int cchText = (int)CwchOf(wzText), cchPart = (int)CwchOf(wzPart);
     for (int ich = 0; ich + cchPart <= cchText; ich++) {
         if (CompareStringOrdinal(wzText + ich, cchPart, wzPart, cchPart, TRUE) == CSTR_EQUAL)
             return TRUE;
@@ -73,7 +64,7 @@ struct WINDOWNAME {
 static WINDOWNAME NameOf(const DESKTOPROWS *prows, const WCHAR *wzWindow)
 {
     WINDOWNAME name = {wzWindow, NULL};
-    if (FHexHandleOfName(wzWindow, &name.hwnd) ||
+    if (FNamesHandle(wzWindow, &name.hwnd) ||
         (FDecimalHandleOfName(wzWindow, &name.hwnd) && IrowOfHwnd(prows, name.hwnd) >= 0))
         name.wzText = NULL;
     return name;
@@ -104,9 +95,4 @@ int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfM
     for (int irow = 0; irow < prows->crow; irow++)
         crowSelected += prows->rgrow[irow].fSelected;
     return crowSelected;
-}
-
-BOOL FNamesHandle(const WCHAR *wzWindow, HWND *phwnd)
-{
-    return FHexHandleOfName(wzWindow, phwnd);
 }

@@ -13,6 +13,7 @@
 // The number of rows marked.
 int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfMatched);
 
-// Whether the name is a handle in hexadecimal, which names a window
-// whatever the desktop holds, and which; any other name may be text.
+// Whether the name is a handle in hexadecimal as switchwhy writes one ("0x"
+// and 1 to 8 digits), which names a window whatever the desktop holds, and
+// which; any other name may be text.
 BOOL FNamesHandle(const WCHAR *wzWindow, HWND *phwnd);

@@ -91,10 +91,7 @@ static void PrintQuoted(const char *szKey, const WCHAR *wz)
 static BOOL FAnsiTitleMadeOfTitle(const WINDOWROW *prow)
 {
     char szMade[4 * sizeof prow->wzTitle];
-    int cwch = 0;
-    while (prow->wzTitle[cwch])
-        cwch++;
-    for (;; cwch--) {
+    for (int cwch = (int)CwchOf(prow->wzTitle);; cwch--) {
         int cch = cwch ? WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, prow->wzTitle, cwch, szMade, sizeof szMade,
                                              NULL, NULL)
                        : 0;

@@ -225,10 +225,11 @@ static void PrintCloaking(const WINDOWROW *prow)
 static void PrintWindowSteps(const DESKTOPROWS *prows, const WINDOWROW *prow)
 {
     char szHwnd[16], szTitle[cchFieldMax], szProcess[cchFieldMax], szClass[cchFieldMax], szPid[16];
-    static const WCHAR wzUnknown[] = {'?', 0};
+    const char *szProcessAnsi;
+    const WCHAR *wzProcess;
+    ProcessTextOf(prow, &szProcessAnsi, &wzProcess);
     FormatPeopleText(prow->szTitle, prow->wzTitle, szTitle, sizeof szTitle);
-    FormatPeopleText(prow->fProcess ? prow->szProcess : "?", prow->fProcess ? prow->wzProcess : wzUnknown, szProcess,
-                     sizeof szProcess);
+    FormatPeopleText(szProcessAnsi, wzProcess, szProcess, sizeof szProcess);
     FormatPeopleText(prow->szClass, prow->wzClass, szClass, sizeof szClass);
     snprintf(szPid, sizeof szPid, "%lu", (unsigned long)prow->pid);
     OutPrintf("%s  %s\n", SzHwnd(prow->hwnd, szHwnd), szTitle);

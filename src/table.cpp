@@ -32,8 +32,6 @@ static void FormatOrNone(BOOL fSome, const char *szSome, BOOL fTsv, char *sz, si
     snprintf(sz, cch, "%s", fSome ? szSome : fTsv ? "" : "-");
 }
 
-static const WCHAR wzUnknown[] = {'?', 0};
-
 // A window's text in a cell: in --tsv its ANSI form, escaped, with no
 // double quote; in the table, for people.
 static void FormatText(const char *sz, const WCHAR *wz, BOOL fTsv, char *szCell, size_t cch)
@@ -79,7 +77,13 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
         else
             snprintf(sz, cch, "?");
         break;
-    case colProcess: FormatText(prow->fProcess ? prow->szProcess : "?", prow->fProcess ? prow->wzProcess : wzUnknown, fTsv, sz, cch); break;
+    case colProcess: {
+        const char *szProcess;
+        const WCHAR *wzProcess;
+        ProcessTextOf(prow, &szProcess, &wzProcess);
+        FormatText(szProcess, wzProcess, fTsv, sz, cch);
+        break;
+    }
     case colClass: FormatText(prow->szClass, prow->wzClass, fTsv, sz, cch); break;
     default: FormatText(prow->szTitle, prow->wzTitle, fTsv, sz, cch); break;
     }

@@ -55,6 +55,21 @@ static size_t CchUtf8(uint32_t ch, char *sz)
     return cch;
 }
 
+size_t CwchOf(const WCHAR *wz)
+{
+    size_t cwch = 0;
+    while (wz[cwch])
+        cwch++;
+    return cwch;
+}
+
+void ProcessTextOf(const WINDOWROW *prow, const char **psz, const WCHAR **pwz)
+{
+    static const WCHAR wzUnknown[] = {'?', 0};
+    *psz = prow->fProcess ? prow->szProcess : "?";
+    *pwz = prow->fProcess ? prow->wzProcess : wzUnknown;
+}
+
 uint32_t ChOfUtf8(const char **psz)
 {
     const unsigned char *pb = (const unsigned char *)*psz;

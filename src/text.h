@@ -42,6 +42,13 @@ int CcellOfPeopleText(const char *sz);
 // The cells of a console that the character takes: 0, 1 or 2 (cells.cpp).
 int CcellOfChar(uint32_t ch);
 
+// The length of UTF-16 text, in units.
+size_t CwchOf(const WCHAR *wz);
+
+// The image name of the row's process in both forms, or "?" when it could
+// not be named.
+void ProcessTextOf(const WINDOWROW *prow, const char **psz, const WCHAR **pwz);
+
 // The character of UTF-8 text at *psz, which it passes.
 uint32_t ChOfUtf8(const char **psz);
 

@@ -145,17 +145,12 @@ static void FormatVerdict(const WINDOWROW *prow, char *sz, size_t cch)
         FormatWhyWords(prow, sz, cch);
 }
 
-static void FormatCloaking(const WINDOWROW *prow, char *sz, size_t cch)
-{
-    FormatCloakedWords(prow, sz, cch);
-}
-
 // A watched window's whole state: its verdict, taskbar button and cloaking.
 static void PrintState(const WATCH *pwatch, const WINDOWROW *prow, const char *szCode, const char *szLead)
 {
     char szVerdict[64], szCloaked[64], szWords[192];
     FormatVerdict(prow, szVerdict, sizeof szVerdict);
-    FormatCloaking(prow, szCloaked, sizeof szCloaked);
+    FormatCloakedWords(prow, szCloaked, sizeof szCloaked);
     snprintf(szWords, sizeof szWords, "%s%s, taskbar %s, cloaked %s", szLead, szVerdict, SzTaskbar(prow->taskbar),
              szCloaked);
     PrintChange(pwatch, prow, szCode, szWords);
@@ -188,7 +183,7 @@ static void PrintListChanges(const WATCH *pwatch, const WINDOWROW *prow, const W
         if (!FSameTitle(prow, prowBefore))
             PrintChange(pwatch, prow, "title", "retitled");
         if (!FSameCloaking(prow, prowBefore)) {
-            FormatCloaking(prow, sz, sizeof sz);
+            FormatCloakedWords(prow, sz, sizeof sz);
             snprintf(szWords, sizeof szWords, "cloaked %s", sz);
             PrintChange(pwatch, prow, "cloak", szWords);
         }
@@ -223,7 +218,7 @@ static void PrintWatchedChanges(const WATCH *pwatch, const WINDOWROW *prow, cons
         PrintChange(pwatch, prow, "taskbar", szWords);
     }
     if (!FSameCloaking(prow, prowBefore)) {
-        FormatCloaking(prow, sz, sizeof sz);
+        FormatCloakedWords(prow, sz, sizeof sz);
         snprintf(szWords, sizeof szWords, "cloaked now %s", sz);
         PrintChange(pwatch, prow, "cloak", szWords);
     }
