@@ -17,21 +17,11 @@
 
 #include "child.h"
 #include "desktop.h"
+#include "tsv.h"
 
 namespace {
 
 FILE *pfileOut;
-
-// Waits as long, the windows answering their messages meanwhile (the
-// watch asks this thread for their titles).
-void Pause(DWORD ms)
-{
-    DWORD msEnd = GetTickCount() + ms;
-    for (DWORD msNow; (msNow = GetTickCount()) < msEnd;) {
-        MsgWaitForMultipleObjects(0, NULL, FALSE, msEnd - msNow, QS_ALLINPUT);
-        PumpMessages();
-    }
-}
 
 double Median(std::vector<double> rg)
 {
@@ -80,13 +70,6 @@ double SecondsUntil(PIPE *ppipe, size_t ichFrom, const std::string &sText)
     return Now() - secStart;
 }
 
-std::string Hwnd(HWND hwnd)
-{
-    char sz[16];
-    snprintf(sz, sizeof sz, "0x%08lx", (unsigned long)(uintptr_t)hwnd);
-    return sz;
-}
-
 // Shows a window cTrial times at moments that fall anywhere between two
 // polls, and times the line of each; hides it again after each.
 void TimeDelays(const std::string &sSwitchwhy, int cTrial)
@@ -106,10 +89,10 @@ void TimeDelays(const std::string &sSwitchwhy, int cTrial)
         Pause(300 + (DWORD)(rand() % 400));
         size_t ich = pipe.sRead.size();
         ShowWindow(hwnd, SW_SHOWNA);
-        rgsec.push_back(SecondsUntil(&pipe, ich, "\tenter\t" + Hwnd(hwnd) + "\t"));
+        rgsec.push_back(SecondsUntil(&pipe, ich, "\tenter\t" + HwndField(hwnd) + "\t"));
         ich = pipe.sRead.size();
         ShowWindow(hwnd, SW_HIDE);
-        SecondsUntil(&pipe, ich, "\tleave\t" + Hwnd(hwnd) + "\t");
+        SecondsUntil(&pipe, ich, "\tleave\t" + HwndField(hwnd) + "\t");
     }
     TerminateProcess(hProcess, 0);
     CloseHandle(hProcess);
@@ -144,10 +127,8 @@ int main(int argc, char **argv)
     pfileOut = fopen((sOut + ".txt").c_str(), "wb");
     if (!pfileOut)
         return 3;
-    typedef const char *(CDECL * PFNVERSION)(void);
-    PFNVERSION pfn = (PFNVERSION)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version");
     int cWindow = MakeDesktop();
-    fprintf(pfileOut, "Wine %s, %d windows\n", pfn ? pfn() : "?", cWindow);
+    fprintf(pfileOut, "Wine %s, %d windows\n", SzWineVersion(), cWindow);
     fflush(pfileOut);
     Touch(sOut + ".ready");
     while (!FExists(sOut + ".go"))

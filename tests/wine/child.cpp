@@ -15,6 +15,22 @@ void PumpMessages()
     }
 }
 
+void Pause(DWORD ms)
+{
+    DWORD msEnd = GetTickCount() + ms;
+    for (DWORD msNow; (msNow = GetTickCount()) < msEnd;) {
+        MsgWaitForMultipleObjects(0, NULL, FALSE, msEnd - msNow, QS_ALLINPUT);
+        PumpMessages();
+    }
+}
+
+const char *SzWineVersion()
+{
+    typedef const char *(CDECL * PFNVERSION)(void);
+    PFNVERSION pfn = (PFNVERSION)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version");
+    return pfn ? pfn() : "?";
+}
+
 void RegisterPlainClass(const char *szClass)
 {
     WNDCLASSA wc = {};

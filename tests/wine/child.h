@@ -19,6 +19,13 @@ DWORD WaitChild(HANDLE hProcess);
 // Dispatches the messages waiting for this thread's windows.
 void PumpMessages();
 
+// Waits as long, this thread's windows answering their messages meanwhile
+// (a program that reads their titles waits for the answers).
+void Pause(DWORD ms);
+
+// The release of Wine this runs under, as "10.0", or "?" off Wine.
+const char *SzWineVersion();
+
 // Registers a window class whose windows do only what DefWindowProcA does.
 void RegisterPlainClass(const char *szClass);
 

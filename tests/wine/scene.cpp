@@ -549,10 +549,8 @@ void Hold(const std::string &sOut)
     FILE *pfile = fopen((sOut + ".ready").c_str(), "wb");
     if (pfile)
         fclose(pfile);
-    for (int cWait = 0; cWait < 2400 && GetFileAttributesA((sOut + ".stop").c_str()) == INVALID_FILE_ATTRIBUTES; cWait++) {
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 50, QS_ALLINPUT);
-        PumpMessages();
-    }
+    for (int cWait = 0; cWait < 2400 && GetFileAttributesA((sOut + ".stop").c_str()) == INVALID_FILE_ATTRIBUTES; cWait++)
+        Pause(50);
 }
 
 int main(int argc, char **argv)

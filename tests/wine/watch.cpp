@@ -50,21 +50,9 @@ long MsOfRecord(const std::string &sTime)
     return ((h * 60L + m) * 60 + s) * 1000 + ms;
 }
 
-// Waits as long, the windows answering their messages meanwhile.
-void Pause(DWORD ms)
-{
-    DWORD msEnd = GetTickCount() + ms;
-    for (DWORD msNow; (msNow = GetTickCount()) < msEnd;) {
-        MsgWaitForMultipleObjects(0, NULL, FALSE, msEnd - msNow, QS_ALLINPUT);
-        PumpMessages();
-    }
-}
-
 int WineMajor()
 {
-    typedef const char *(CDECL * PFNVERSION)(void);
-    PFNVERSION pfn = (PFNVERSION)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version");
-    return pfn ? atoi(pfn()) : 0;
+    return atoi(SzWineVersion());
 }
 
 // A record the watch must write: its change of the window, within so many
