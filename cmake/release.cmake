@@ -1,7 +1,8 @@
 # Makes the release in OUTPUT_DIR: ZIP_NAME, holding FILES in the order given
 # ('|' between them, each "PATH=SOURCE", PATH its place in the ZIP) under
 # the one folder FOLDER, and SHA256SUMS for the ZIP and each .exe among
-# FILES. The same commit gives the same bytes whoever builds it, wherever,
+# FILES, named by its path in the ZIP, so that the sums check them where
+# the ZIP unpacks beside SHA256SUMS. The same commit gives the same bytes whoever builds it, wherever,
 # whenever: every entry has the commit's time (or SOURCE_DATE_EPOCH's) and
 # the same permissions, and the ZIP holds no owner, no other times and no
 # entries of folders.
@@ -69,7 +70,6 @@ set(sums "${hash}  ${ZIP_NAME}\n")
 foreach(name IN LISTS names)
     if(name MATCHES "\\.exe$")
         file(SHA256 ${stage}/${name} hash)
-        get_filename_component(name ${name} NAME)
         string(APPEND sums "${hash}  ${name}\n")
     endif()
 endforeach()

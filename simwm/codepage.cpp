@@ -151,23 +151,3 @@ std::string BytesOfWide(uint32_t cp, const std::u16string &ws, size_t cbMax)
     }
     return s;
 }
-
-char16_t ChUpperOrdinal(char16_t ch)
-{
-    if ((ch >= 'a' && ch <= 'z') || (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) || (ch >= 0x3B1 && ch <= 0x3C9 && ch != 0x3C2) ||
-        (ch >= 0x430 && ch <= 0x44F))
-        return (char16_t)(ch - 0x20);
-    if (ch == 0xFF)
-        return 0x178;
-    if (ch == 0x3C2)
-        return 0x3A3;
-    if (ch >= 0x450 && ch <= 0x45F)
-        return (char16_t)(ch - 0x50);
-    // Latin Extended-A: pairs of capital and small, but where the pairs
-    // shift by one.
-    bool fOddSmall = (ch >= 0x100 && ch <= 0x137) || (ch >= 0x14A && ch <= 0x177);
-    bool fEvenSmall = (ch >= 0x139 && ch <= 0x148) || (ch >= 0x179 && ch <= 0x17E);
-    if ((fOddSmall && ch % 2 == 1) || (fEvenSmall && ch % 2 == 0))
-        return (char16_t)(ch - 1);
-    return ch;
-}

@@ -29,7 +29,3 @@ bool FUtf8Char(const std::string &s, size_t i, uint32_t *pch32, size_t *pcb);
 
 // ws with the character ch32 appended, as one unit or a surrogate pair.
 void AppendUtf16(std::u16string *pws, uint32_t ch32);
-
-// The character as the ordinal comparison of Windows ignores case: in upper
-// case, for ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
-char16_t ChUpperOrdinal(char16_t ch);

@@ -19,7 +19,7 @@ const char *const rgszCallNames[callMax] = {
     "GetWindow",       "GetWindowRect",  "IsRectEmpty",        "GetLastActivePopup",
     "GetClassNameA",   "GetWindowThreadProcessId",             "OpenProcess",
     "QueryFullProcessImageNameA",        "CloseHandle",        "DwmGetWindowAttribute",
-    "GetWindowTextW",  "GetClassNameW",  "QueryFullProcessImageNameW",
+    "GetWindowTextW",  "GetClassNameW",  "QueryFullProcessImageNameW",       "GetWindowTextLengthW",
 };
 
 namespace {

@@ -29,6 +29,7 @@ enum SimWmCall {
     callGetWindowTextW,
     callGetClassNameW,
     callQueryFullProcessImageNameW,
+    callGetWindowTextLengthW,
     callMax
 };
 

@@ -485,6 +485,13 @@ int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount)
     return cch;
 }
 
+int GetWindowTextLengthW(HWND hwnd)
+{
+    BeginCall(callGetWindowTextLengthW, hwnd);
+    const SimWindow *pwindow = PwindowLive(hwnd);
+    return pwindow ? (int)pwindow->wsTitle.size() : 0;
+}
+
 int GetWindowTextW(HWND hwnd, LPWSTR lpString, int nMaxCount)
 {
     BeginCall(callGetWindowTextW, hwnd);
@@ -657,6 +664,40 @@ void SetLastError(DWORD dwErrCode)
     dwLastError = dwErrCode;
 }
 
+// The words of the system's message table for the errors a write of the
+// programs' output meets, as Windows has them in English; no words for any
+// other error.
+DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPWSTR lpBuffer,
+                     DWORD nSize, va_list *Arguments)
+{
+    (void)lpSource, (void)dwLanguageId, (void)Arguments;
+    static const struct {
+        DWORD dwError;
+        const char16_t *wzWords;
+    } rgmessage[] = {
+        {ERROR_ACCESS_DENIED, u"Access is denied.\r\n"},
+        {ERROR_INVALID_HANDLE, u"The handle is invalid.\r\n"},
+        {ERROR_NOT_ENOUGH_MEMORY, u"Not enough memory resources are available to process this command.\r\n"},
+        {ERROR_HANDLE_DISK_FULL, u"The disk is full.\r\n"},
+        {ERROR_BROKEN_PIPE, u"The pipe has been ended.\r\n"},
+        {ERROR_DISK_FULL, u"There is not enough space on the disk.\r\n"},
+        {ERROR_NO_DATA, u"The pipe is being closed.\r\n"},
+        {ERROR_PIPE_NOT_CONNECTED, u"No process is on the other end of the pipe.\r\n"},
+    };
+    for (const auto &message : rgmessage) {
+        std::u16string ws = message.wzWords;
+        if (!(dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) || message.dwError != dwMessageId)
+            continue;
+        if (!lpBuffer || nSize <= ws.size()) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        return (DWORD)CopyText(ws, lpBuffer, (int)nSize);
+    }
+    SetLastError(ERROR_MR_MID_NOT_FOUND);
+    return 0;
+}
+
 UINT GetACP(void)
 {
     EnsureStarted();
@@ -717,20 +758,6 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
     if (lpUsedDefaultChar)
         *lpUsedDefaultChar = WideOfBytes(CpOf(CodePage), s) != ws;
     return CchConverted(s, lpMultiByteStr, cbMultiByte);
-}
-
-int CompareStringOrdinal(LPCWCH lpString1, int cchCount1, LPCWCH lpString2, int cchCount2, BOOL bIgnoreCase)
-{
-    std::u16string ws1 = cchCount1 < 0 ? std::u16string(lpString1) : std::u16string(lpString1, (size_t)cchCount1);
-    std::u16string ws2 = cchCount2 < 0 ? std::u16string(lpString2) : std::u16string(lpString2, (size_t)cchCount2);
-    if (bIgnoreCase) {
-        for (char16_t &ch : ws1)
-            ch = ChUpperOrdinal(ch);
-        for (char16_t &ch : ws2)
-            ch = ChUpperOrdinal(ch);
-    }
-    int cmp = ws1.compare(ws2);
-    return cmp < 0 ? CSTR_LESS_THAN : cmp > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }
 
 HRESULT DwmGetWindowAttribute(HWND hwnd, DWORD dwAttribute, PVOID pvAttribute, DWORD cbAttribute)

@@ -3,6 +3,7 @@
 // of simwm.cpp.
 #pragma once
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -17,11 +18,13 @@ typedef char16_t WCHAR;  // a UTF-16 unit, as on Windows
 typedef WCHAR *LPWSTR;
 typedef const WCHAR *LPCWSTR, *LPCWCH;
 typedef void *LPVOID;
+typedef const void *LPCVOID;
 typedef uint16_t WORD;
 typedef uint64_t ULONGLONG;
 typedef void *HMODULE;
 typedef void *PVOID;
 typedef DWORD *LPDWORD, *PDWORD;
+typedef int *LPINT;
 typedef int32_t HRESULT;
 
 // A handle of an open process: a value of simwm's, never dereferenced.
@@ -114,9 +117,11 @@ typedef struct tagMSG {
 #define CP_UTF8 65001
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 
-#define CSTR_LESS_THAN 1
-#define CSTR_EQUAL 2
-#define CSTR_GREATER_THAN 3
+// The linguistic search.
+#define LOCALE_NAME_INVARIANT u""
+#define LINGUISTIC_IGNORECASE 0x00000010
+#define FIND_FROMSTART 0x00400000
+typedef struct SimWmNlsVersionInfo *LPNLSVERSIONINFO;
 
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
 #define STD_ERROR_HANDLE ((DWORD)-12)
@@ -129,8 +134,14 @@ typedef struct tagMSG {
 #define ERROR_HANDLE_DISK_FULL 39L
 #define ERROR_BROKEN_PIPE 109L
 #define ERROR_DISK_FULL 112L
+#define ERROR_INVALID_PARAMETER 87L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_NO_DATA 232L
+#define ERROR_PIPE_NOT_CONNECTED 233L
+
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define ERROR_MR_MID_NOT_FOUND 317L
 
 #define S_OK ((HRESULT)0)
 #define SUCCEEDED(hr) ((HRESULT)(hr) >= 0)
@@ -140,6 +151,7 @@ extern "C" {
 BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount);
 int GetWindowTextW(HWND hwnd, LPWSTR lpString, int nMaxCount);
+int GetWindowTextLengthW(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 LONG GetWindowLongA(HWND hwnd, int nIndex);
 HWND GetWindow(HWND hwnd, UINT uCmd);
@@ -155,6 +167,9 @@ BOOL QueryFullProcessImageNameW(HANDLE hProcess, DWORD dwFlags, LPWSTR lpExeName
 BOOL CloseHandle(HANDLE hObject);
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
+// The system's words for its errors: those the programs meet.
+DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPWSTR lpBuffer,
+                     DWORD nSize, va_list *Arguments);
 
 // Text: the desktop's ANSI code page and conversions, as kernel32 serves
 // them; these are no queries of the window manager, so the log has none.
@@ -163,7 +178,11 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
                         int cchWideChar);
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
                         int cbMultiByte, LPCCH lpDefaultChar, BOOL *lpUsedDefaultChar);
-int CompareStringOrdinal(LPCWCH lpString1, int cchCount1, LPCWCH lpString2, int cchCount2, BOOL bIgnoreCase);
+
+// The linguistic search (nls.cpp), which is no query either.
+int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags, LPCWSTR lpStringSource, int cchSource,
+                    LPCWSTR lpStringValue, int cchValue, LPINT pcchFound, LPNLSVERSIONINFO lpVersionInformation,
+                    LPVOID lpReserved, LPARAM sortHandle);
 
 // The clock and waiting, WinEvents and messages, event objects and the
 // console's control handlers (timeline.cpp).

@@ -1,25 +1,18 @@
-// The indexes of switchwhy's rows: by handle, by the window where their
-// family's walks up stop, by their owner.
+// Rows found by a key, such as a window's handle: the keys sorted, each with
+// its row's number, and looked up by halving.
 #pragma once
 
 #include <stdint.h>
 
-#include "rows.h"
+struct ROWKEY {
+    uintptr_t key;
+    int irow;
+};
 
-// Room for a key for every row; null when no memory could be had.
-ROWKEY *RgkeyForRows(const DESKTOPROWS *prows);
+// Sorts the keys by key and, where keys are equal, by row, whatever the C
+// library's sort does with what compares equal.
+void SortKeys(ROWKEY *rgkey, int ckey);
 
-// Fills rgkey with the keys of the rows that fKeyed picks, sorted by key and
-// then by row; how many.
-int CkeyFill(const DESKTOPROWS *prows, BOOL (*fKeyed)(const WINDOWROW *, uintptr_t *), ROWKEY *rgkey);
-
-// Builds the index by handle and, with fFamilies, those of the families and
-// the owners; FALSE when memory ran out.
-BOOL FIndexRows(DESKTOPROWS *prows, BOOL fFamilies);
-
-// The keys of rgkey (ckey of them, in order) that are hwnd: the first, or
-// null, and how many in *pckey, in enumeration order.
-const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, HWND hwnd, int *pckey);
-
-// The row of the window, or -1 when the census has none for it.
-int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd);
+// The keys of rgkey (ckey of them, sorted) that are key: the first, or
+// null, and how many in *pckey, in the order of their rows.
+const ROWKEY *PkeyFind(const ROWKEY *rgkey, int ckey, uintptr_t key, int *pckey);

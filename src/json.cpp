@@ -5,24 +5,35 @@
 
 #include "output.h"
 #include "text.h"
+#include "utf16.h"
 
-// Text as a JSON string: quoted, with every UTF-16 unit outside printable
-// ASCII as \uXXXX (a surrogate pair as two), and the quote and backslash
-// escaped.
+// Text as a JSON string, whole however long: quoted, with every UTF-16
+// unit outside printable ASCII as \uXXXX (a surrogate pair as two), the
+// quote and backslash escaped, and a lone half of a pair, which no strict
+// reader of JSON takes, as U+FFFD.
 static void PrintJsonString(const WCHAR *wz)
 {
-    char sz[6 * 256 + 3];
+    char sz[512];
     size_t ich = 0;
     sz[ich++] = '"';
-    for (const WCHAR *pwch = wz; *pwch && ich + 8 < sizeof sz; pwch++) {
-        WCHAR ch = *pwch;
+    for (const WCHAR *pwch = wz; *pwch;) {
+        const WCHAR *pwchChar = pwch;
+        uint32_t ch = ChOfWide(&pwch);
+        if (ich + 16 >= sizeof sz) {
+            sz[ich] = '\0';
+            OutPrintf("%s", sz);
+            ich = 0;
+        }
         if (ch == '"' || ch == '\\') {
             sz[ich++] = '\\';
             sz[ich++] = (char)ch;
         } else if (ch >= 0x20 && ch < 0x7f) {
             sz[ich++] = (char)ch;
+        } else if (FHighSurrogate(ch) || FLowSurrogate(ch)) {
+            ich += (size_t)snprintf(sz + ich, sizeof sz - ich, "\\ufffd");
         } else {
-            ich += (size_t)snprintf(sz + ich, sizeof sz - ich, "\\u%04x", (unsigned)ch);
+            for (; pwchChar < pwch; pwchChar++)
+                ich += (size_t)snprintf(sz + ich, sizeof sz - ich, "\\u%04x", (unsigned)*pwchChar);
         }
     }
     sz[ich++] = '"';
@@ -64,7 +75,7 @@ void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)
     OutPrintf(", \"class\": ");
     PrintJsonString(prow->wzClass);
     OutPrintf(", \"title\": ");
-    PrintJsonString(prow->wzTitle);
+    PrintJsonString(WzTitleOf(prow));
     char szCloakedBy[64];
     FormatCloakedBy(prow->dwCloaked, szCloakedBy, sizeof szCloakedBy);
     OutPrintf(", \"taskbar\": \"%s\", \"cloaked_by\": \"%s\", \"title_ansi\": ", SzTaskbar(prow->taskbar), szCloakedBy);

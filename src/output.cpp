@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "utf16.h"
+
 // What is written to a console goes out in pieces of at most so many UTF-16
 // units: older consoles refuse a larger write.
 static const DWORD cchConsoleWriteMax = 8192;
@@ -86,9 +88,7 @@ BOOL FOutputFailed(void)
 static BOOL FWriteConsole(HANDLE hConsole, const WCHAR *pwch, size_t cwch, DWORD *pdwError)
 {
     while (cwch > 0) {
-        DWORD cwchPiece = cwch > cchConsoleWriteMax ? cchConsoleWriteMax : (DWORD)cwch;
-        if (cwchPiece < cwch && pwch[cwchPiece - 1] >= 0xD800 && pwch[cwchPiece - 1] <= 0xDBFF)
-            cwchPiece--;
+        DWORD cwchPiece = cwch > cchConsoleWriteMax ? (DWORD)CwchWhole(pwch, cchConsoleWriteMax) : (DWORD)cwch;
         DWORD cwchWritten = 0;
         if (!WriteConsoleW(hConsole, pwch, cwchPiece, &cwchWritten, NULL) || cwchWritten == 0) {
             *pdwError = GetLastError();
@@ -209,35 +209,35 @@ void ErrPrintf(const char *szFormat, ...)
     va_end(args);
 }
 
-// Why the write failed, in words. The C library of Windows takes some of
-// the system's errors, a pipe whose reader has gone among them, for
-// EINVAL, which says nothing of what happened, and a console's write has no
-// errno at all: the system's own error then says.
+// Why the write failed, in words, in the code page of standard error's
+// text. The C library of Windows takes some of the system's errors, a pipe
+// whose reader has gone among them, for EINVAL, which says nothing of what
+// happened, and a console's write has no errno at all: the system's own
+// error then says, in the system's words (in the user's language) with its
+// number, or by its number alone where the system has no words for it.
 static void FormatWriteFailure(char *sz, size_t cch)
 {
-    static const struct {
-        DWORD dwError;
-        const char *szWhat;
-    } rgerror[] = {
-        {ERROR_NO_DATA, "The pipe is being closed"},
-        {ERROR_BROKEN_PIPE, "The pipe has been ended"},
-        {ERROR_DISK_FULL, "There is not enough space on the disk"},
-        {ERROR_HANDLE_DISK_FULL, "The disk is full"},
-        {ERROR_INVALID_HANDLE, "The handle is invalid"},
-        {ERROR_ACCESS_DENIED, "Access is denied"},
-        {ERROR_NOT_ENOUGH_MEMORY, "Not enough memory is available"},
-    };
     if (errnoOutput != 0 && (errnoOutput != EINVAL || dwErrorOutput == 0)) {
         snprintf(sz, cch, "%s", strerror(errnoOutput));
         return;
     }
-    for (const auto &error : rgerror) {
-        if (error.dwError == dwErrorOutput) {
-            snprintf(sz, cch, "%s (error %lu)", error.szWhat, (unsigned long)dwErrorOutput);
-            return;
-        }
-    }
-    snprintf(sz, cch, "Windows error %lu", (unsigned long)dwErrorOutput);
+    WCHAR wzWords[256];
+    DWORD cwch = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, dwErrorOutput, 0,
+                                wzWords, sizeof wzWords / sizeof(WCHAR), NULL);
+    // The words end in a full stop and a line end, and a long message may
+    // hold line ends of its own.
+    while (cwch > 0 && (wzWords[cwch - 1] <= ' ' || wzWords[cwch - 1] == '.'))
+        cwch--;
+    for (DWORD iwch = 0; iwch < cwch; iwch++)
+        wzWords[iwch] = wzWords[iwch] < ' ' ? ' ' : wzWords[iwch];
+    char szWords[4 * sizeof wzWords / sizeof(WCHAR)];
+    UINT cp = streamErrors.hConsole ? streamErrors.cp : CP_ACP;
+    int cchWords = cwch > 0 ? WideCharToMultiByte(cp, 0, wzWords, (int)cwch, szWords, sizeof szWords - 1, NULL, NULL) : 0;
+    szWords[cchWords > 0 ? cchWords : 0] = '\0';
+    if (cchWords > 0)
+        snprintf(sz, cch, "%s (error %lu)", szWords, (unsigned long)dwErrorOutput);
+    else
+        snprintf(sz, cch, "Windows error %lu", (unsigned long)dwErrorOutput);
 }
 
 int FReportOutputFailure(const char *szProgram)
@@ -245,7 +245,7 @@ int FReportOutputFailure(const char *szProgram)
     FlushOutput();
     if (!FOutputFailed())
         return 0;
-    char szWhy[128];
+    char szWhy[1100];
     FormatWriteFailure(szWhy, sizeof szWhy);
     ErrPrintf("%s: the report could not be written: %s\n", szProgram, szWhy);
     return 1;

@@ -9,8 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "index.h"
-#include "text.h"
+#include "utf16.h"
 
 // What the census builds as the window manager offers the windows.
 struct CENSUS {
@@ -153,26 +152,67 @@ static void TakeProcessOf(WINDOWROW *prow, const WINDOWROW *prowNamed)
     memcpy(prow->wzProcess, prowNamed->wzProcess, sizeof prow->wzProcess);
 }
 
+// Reads the window's title as the window manager holds it, whole however
+// long, onto the heap: a title that fills the buffer may go on, so its
+// length is asked and it is read again into one with room for more, until
+// one has. FALSE when no memory could be had.
+static BOOL FReadWideTitle(HWND hwnd, WCHAR **pwzTitle)
+{
+    WCHAR wzShort[256], *wzLong = NULL;
+    size_t cwchRoom = sizeof wzShort / sizeof(WCHAR);
+    int cwch = GetWindowTextW(hwnd, wzShort, (int)cwchRoom);
+    while (cwch > 0 && (size_t)cwch + 1 >= cwchRoom) {
+        int cwchLength = GetWindowTextLengthW(hwnd);
+        size_t cwchNeeded = cwchLength > 0 ? (size_t)cwchLength + 2 : 0;
+        cwchRoom = cwchNeeded > cwchRoom ? cwchNeeded : 2 * cwchRoom;
+        WCHAR *wzNew = cwchRoom <= INT32_MAX ? (WCHAR *)realloc(wzLong, cwchRoom * sizeof(WCHAR)) : NULL;
+        if (!wzNew) {
+            free(wzLong);
+            return FALSE;
+        }
+        wzLong = wzNew;
+        cwch = GetWindowTextW(hwnd, wzLong, (int)cwchRoom);
+    }
+    size_t cwchTitle = cwch > 0 ? (size_t)cwch : 0;
+    WCHAR *wzTitle = (WCHAR *)malloc((cwchTitle + 1) * sizeof(WCHAR));
+    if (wzTitle) {
+        memcpy(wzTitle, wzLong ? wzLong : wzShort, cwchTitle * sizeof(WCHAR));
+        wzTitle[cwchTitle] = 0;
+    }
+    free(wzLong);
+    *pwzTitle = wzTitle;
+    return wzTitle != NULL;
+}
+
+// Reads the window's class as the window manager holds it, and its ANSI
+// form; a name cut by the buffer is cut at a whole character.
+static void ReadClass(WINDOWROW *prow)
+{
+    const int cwchRoom = sizeof prow->wzClass / sizeof(WCHAR);
+    int cwch = GetClassNameW(prow->hwnd, prow->wzClass, cwchRoom);
+    if (cwch == cwchRoom - 1 && FHighSurrogate(prow->wzClass[cwch - 1]))
+        prow->wzClass[cwch - 1] = 0;
+    AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
+}
+
 // Reads what every output shows beside the rules: with fText, title and
 // cloaking; and class and process id, or those of prowKnown, the same window
 // in the census before. A window gone since the census reads as untitled
-// and of no class, its process unknown.
-static void ReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText)
+// and of no class, its process unknown. FALSE when memory ran out.
+static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText)
 {
     HWND hwnd = prow->hwnd;
     prow->fText = fText;
-    if (fText && !prowKnown) {
+    if (fText && !prowKnown)
         GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
-        GetWindowTextW(hwnd, prow->wzTitle, sizeof prow->wzTitle / sizeof(WCHAR));
-    } else if (fText) {
-        // The title in the ANSI code page is made of the title the window
-        // manager holds: while that is what it was, so is the other.
-        GetWindowTextW(hwnd, prow->wzTitle, sizeof prow->wzTitle / sizeof(WCHAR));
-        if (prowKnown->fText && memcmp(prow->wzTitle, prowKnown->wzTitle, sizeof prow->wzTitle) == 0)
-            memcpy(prow->szTitle, prowKnown->szTitle, sizeof prow->szTitle);
-        else
-            GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
-    }
+    if (fText && !FReadWideTitle(hwnd, &prow->wzTitle))
+        return FALSE;
+    // The title in the ANSI code page is made of the title the window
+    // manager holds: while that is what it was, so is the other.
+    if (fText && prowKnown && prowKnown->fText && FSameWide(prow->wzTitle, WzTitleOf(prowKnown)))
+        memcpy(prow->szTitle, prowKnown->szTitle, sizeof prow->szTitle);
+    else if (fText && prowKnown)
+        GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
     if (prowKnown) {
         memcpy(prow->szClass, prowKnown->szClass, sizeof prow->szClass);
         memcpy(prow->wzClass, prowKnown->wzClass, sizeof prow->wzClass);
@@ -180,18 +220,18 @@ static void ReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fT
         prow->pid = prowKnown->pid;
         TakeProcessOf(prow, prowKnown);
     } else {
-        GetClassNameW(hwnd, prow->wzClass, sizeof prow->wzClass / sizeof(WCHAR));
-        AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
+        ReadClass(prow);
         DWORD pid = 0;
         prow->fPid = GetWindowThreadProcessId(hwnd, &pid) != 0;
         prow->pid = prow->fPid ? pid : 0;
     }
     if (!fText)
-        return;
+        return TRUE;
     DWORD dwCloaked = 0;
     HRESULT hr = DwmGetWindowAttribute(hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
     prow->cloaked = FAILED(hr) ? cloakedUnknown : dwCloaked ? cloakedYes : cloakedNo;
     prow->dwCloaked = SUCCEEDED(hr) ? dwCloaked : 0;
+    return TRUE;
 }
 
 // The shell's documented rule: a visible window that is not owned has a
@@ -232,6 +272,68 @@ static void ReadOwners(DESKTOPROWS *prows, int read)
         }
         prow->taskbar = TaskbarOfRow(prow);
     }
+}
+
+// Room for a key for every row; null when no memory could be had.
+static ROWKEY *RgkeyForRows(const DESKTOPROWS *prows)
+{
+    return (ROWKEY *)malloc((size_t)(prows->crow ? prows->crow : 1) * sizeof(ROWKEY));
+}
+
+// Fills rgkey with the keys of the rows that fKeyed picks, sorted; how many.
+static int CkeyFill(const DESKTOPROWS *prows, BOOL (*fKeyed)(const WINDOWROW *, uintptr_t *), ROWKEY *rgkey)
+{
+    int ckey = 0;
+    uintptr_t key;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        if (fKeyed(&prows->rgrow[irow], &key))
+            rgkey[ckey++] = ROWKEY{key, irow};
+    }
+    SortKeys(rgkey, ckey);
+    return ckey;
+}
+
+static BOOL FKeyedByHwnd(const WINDOWROW *prow, uintptr_t *pkey)
+{
+    *pkey = (uintptr_t)prow->hwnd;
+    return TRUE;
+}
+
+static BOOL FKeyedByFamily(const WINDOWROW *prow, uintptr_t *pkey)
+{
+    *pkey = (uintptr_t)prow->verdict.hwndOwner;
+    return FWalked(prow);
+}
+
+static BOOL FKeyedByOwner(const WINDOWROW *prow, uintptr_t *pkey)
+{
+    *pkey = (uintptr_t)prow->hwndOwnerAfter;
+    return prow->fOwnerAfter && prow->hwndOwnerAfter;
+}
+
+// Builds the index by handle and, with fFamilies, those of the families and
+// the owners; FALSE when memory ran out.
+static BOOL FIndexRows(DESKTOPROWS *prows, BOOL fFamilies)
+{
+    if (!prows->rgkeyByHwnd && !(prows->rgkeyByHwnd = RgkeyForRows(prows)))
+        return FALSE;
+    CkeyFill(prows, FKeyedByHwnd, prows->rgkeyByHwnd);
+    if (!fFamilies)
+        return TRUE;
+    prows->rgkeyByFamily = RgkeyForRows(prows);
+    prows->rgkeyByOwner = RgkeyForRows(prows);
+    if (!prows->rgkeyByFamily || !prows->rgkeyByOwner)
+        return FALSE;
+    prows->ckeyFamily = CkeyFill(prows, FKeyedByFamily, prows->rgkeyByFamily);
+    prows->ckeyOwner = CkeyFill(prows, FKeyedByOwner, prows->rgkeyByOwner);
+    return TRUE;
+}
+
+int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd)
+{
+    int ckey;
+    const ROWKEY *pkey = PkeyFind(prows->rgkeyByHwnd, prows->crow, (uintptr_t)hwnd, &ckey);
+    return pkey ? pkey->irow : -1;
 }
 
 // Names the image of the row's process: its file name without the folder.
@@ -305,7 +407,8 @@ static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read, const ROWREADING *pre
         int irowBefore = prowsBefore ? IrowOfHwnd(prowsBefore, prow->hwnd) : -1;
         const WINDOWROW *prowKnown = irowBefore >= 0 ? &prowsBefore->rgrow[irowBefore] : NULL;
         prow->fProcessKnown = prowKnown != NULL;
-        ReadWindowFacts(prow, prowKnown, !preading || !preading->pfnNeeded || preading->pfnNeeded(prow, preading->pv));
+        if (!FReadWindowFacts(prow, prowKnown, !preading || !preading->pfnNeeded || preading->pfnNeeded(prow, preading->pv)))
+            return FALSE;
     }
     if (read != readFacts)
         ReadOwners(prows, read);
@@ -344,6 +447,8 @@ BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows)
 
 void FreeRows(DESKTOPROWS *prows)
 {
+    for (int irow = 0; irow < prows->crow; irow++)
+        free(prows->rgrow[irow].wzTitle);
     free(prows->rgrow);
     free(prows->rgstep);
     free(prows->rgkeyByHwnd);
@@ -355,6 +460,12 @@ void FreeRows(DESKTOPROWS *prows)
 BOOL FWalked(const WINDOWROW *prow)
 {
     return prow->verdict.why == whyListed || prow->verdict.why == whyFamily;
+}
+
+const WCHAR *WzTitleOf(const WINDOWROW *prow)
+{
+    static const WCHAR wzNone[] = {0};
+    return prow->wzTitle ? prow->wzTitle : wzNone;
 }
 
 HWND HwndOwnerOfRow(const WINDOWROW *prow)

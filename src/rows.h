@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "index.h"
 #include "switcher.h"
 
 // What is read of the desktop, and how.
@@ -84,13 +85,7 @@ struct WINDOWROW {
     char szClass[256];
     WCHAR wzClass[256];
     char szTitle[256];
-    WCHAR wzTitle[256];
-};
-
-// A row found by a key: its handle, its family's window or its owner.
-struct ROWKEY {
-    uintptr_t key;
-    int irow;
+    WCHAR *wzTitle;  // whole, however long, on the heap; null until read
 };
 
 // The rows of the desktop as read, with what finds them.
@@ -100,6 +95,7 @@ struct DESKTOPROWS {
     SWITCHERSTEP *rgstep;   // readSteps: the steps kept of every pass
     ROWKEY *rgkeyByHwnd;    // every row, by its handle
     ROWKEY *rgkeyByFamily;  // readSteps: the walked rows, by where their owner walk stopped
+                            // (the window that stands for their family)
     int ckeyFamily;
     ROWKEY *rgkeyByOwner;   // readSteps: the owned rows, by their owner
     int ckeyOwner;
@@ -115,6 +111,9 @@ BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows);
 
 void FreeRows(DESKTOPROWS *prows);
 
+// The row of the window, or -1 when the census has none for it.
+int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd);
+
 // Whether the row's pass went on to the walks: it is listed, or of a family
 // shown as another window.
 BOOL FWalked(const WINDOWROW *prow);
@@ -122,6 +121,9 @@ BOOL FWalked(const WINDOWROW *prow);
 // The row's owner as the taskbar's rule took it: as its pass read it, or as
 // read after the census.
 HWND HwndOwnerOfRow(const WINDOWROW *prow);
+
+// The title as the window manager holds it, or "" when it was not read.
+const WCHAR *WzTitleOf(const WINDOWROW *prow);
 
 // Whether the taskbar code says the window has a button.
 BOOL FTaskbarButton(int taskbar);

@@ -4,8 +4,6 @@
 
 #include <stdint.h>
 
-#include "index.h"
-#include "text.h"
 
 BOOL FNamesHandle(const WCHAR *wzWindow, HWND *phwnd)
 {
@@ -43,16 +41,15 @@ static BOOL FDecimalHandleOfName(const WCHAR *wzWindow, HWND *phwnd)
     return wzWindow[0] != 0;
 }
 
-// Whether wzText holds wzPart, ignoring case for every letter that has one,
-// as Windows' ordinal comparison does: the same whatever the user's locale.
+// Whether wzText holds wzPart as the platform's linguistic search finds it:
+// ignoring case, and whether a character is written composed or
+// decomposed (é, or e and a combining acute accent), the same whatever the
+// user's locale.
 static BOOL FHolds(const WCHAR *wzText, const WCHAR *wzPart)
 {
-    int cchText = (int)CwchOf(wzText), cchPart = (int)CwchOf(wzPart);
-    for (int ich = 0; ich + cchPart <= cchText; ich++) {
-        if (CompareStringOrdinal(wzText + ich, cchPart, wzPart, cchPart, TRUE) == CSTR_EQUAL)
-            return TRUE;
-    }
-    return FALSE;
+    int cwchFound = 0;
+    return FindNLSStringEx(LOCALE_NAME_INVARIANT, FIND_FROMSTART | LINGUISTIC_IGNORECASE, wzText, -1, wzPart, -1,
+                           &cwchFound, NULL, NULL, 0) >= 0;
 }
 
 // What a name asks for: a handle, or text.
@@ -74,7 +71,7 @@ static BOOL FRowNamed(const WINDOWROW *prow, const WINDOWNAME &name)
 {
     if (!name.wzText)
         return prow->hwnd == name.hwnd;
-    return FHolds(prow->wzTitle, name.wzText) || FHolds(prow->wzClass, name.wzText) ||
+    return FHolds(WzTitleOf(prow), name.wzText) || FHolds(prow->wzClass, name.wzText) ||
            (prow->fProcess && FHolds(prow->wzProcess, name.wzText));
 }
 

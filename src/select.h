@@ -8,7 +8,9 @@
 // Marks the rows of the windows named: by a handle ("0x" and 1 to 8
 // hexadecimal digits, or decimal digits that are some window's handle), or
 // by text found in the title, the class or the process name as the window
-// manager holds them, ignoring case as Windows' ordinal comparison does;
+// manager holds them, as the platform's linguistic search finds it,
+// ignoring case and the difference between composed and decomposed
+// characters;
 // with no name, every row. Sets rgfMatched[i] when name i marked some row.
 // The number of rows marked.
 int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfMatched);

@@ -6,9 +6,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "index.h"
 #include "output.h"
 #include "text.h"
+#include "utf16.h"
 
 // The row of a window that the desktop file holds, or -1.
 static int IrowWritten(const DESKTOPROWS *prows, HWND hwnd)
@@ -64,35 +64,44 @@ static void MendDesktop(DESKTOPROWS *prows)
 }
 
 // A string of the desktop file: quoted, in ASCII, its text as the window
-// manager holds it, with \\uXXXX for each UTF-16 unit beyond ASCII.
+// manager holds it, whole, with \\uXXXX for each UTF-16 unit beyond ASCII
+// (a lone half of a surrogate pair too, so that it replays as it was).
 static void PrintQuoted(const char *szKey, const WCHAR *wz)
 {
-    char sz[cchFieldMax];
+    char sz[512];
     size_t ich = 0;
-    for (const WCHAR *pwch = wz; *pwch && ich + 8 < sizeof sz; pwch++) {
+    OutPrintf(" %s=\"", szKey);
+    for (const WCHAR *pwch = wz; *pwch; pwch++) {
+        if (ich + 16 >= sizeof sz) {
+            OutPrintf("%s", sz);
+            ich = 0;
+        }
         WCHAR ch = *pwch;
-        if (ch >= 0x80)
+        if (ch >= 0x80) {
             ich += (size_t)snprintf(sz + ich, sizeof sz - ich, "\\u%04x", (unsigned)ch);
-        else {
+        } else {
             char szAscii[2] = {(char)ch, '\0'};
-            EscapeText(szAscii, TRUE, TRUE, sz + ich, sizeof sz - ich);
+            EscapeText(szAscii, escapeQuote | escapeDel, sz + ich, sizeof sz - ich);
             ich += strlen(sz + ich);
         }
     }
     sz[ich] = '\0';
-    OutPrintf(" %s=\"%s\"", szKey, sz);
+    OutPrintf("%s\"", sz);
 }
 
 // Whether the title as read in the ANSI code page is what the simulated
 // window manager makes of the title as the window manager holds it: in the
 // code page, '?' for a character it lacks, as much as fits in 255 bytes.
 // When it is not (a best fit, a title that changed between the two reads),
-// the snapshot gives it too.
+// the snapshot gives it too. Every unit makes a byte at least, so the
+// first 256 units make all the bytes that fit.
 static BOOL FAnsiTitleMadeOfTitle(const WINDOWROW *prow)
 {
-    char szMade[4 * sizeof prow->wzTitle];
-    for (int cwch = (int)CwchOf(prow->wzTitle);; cwch--) {
-        int cch = cwch ? WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, prow->wzTitle, cwch, szMade, sizeof szMade,
+    const WCHAR *wzTitle = WzTitleOf(prow);
+    size_t cwchTitle = CwchOf(wzTitle);
+    char szMade[4 * 256 + 1];
+    for (int cwch = (int)(cwchTitle < 256 ? cwchTitle : 256);; cwch--) {
+        int cch = cwch ? WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wzTitle, cwch, szMade, sizeof szMade - 1,
                                              NULL, NULL)
                        : 0;
         if (cch < (int)sizeof prow->szTitle) {
@@ -118,10 +127,10 @@ static void PrintWindowLine(const WINDOWROW *prow)
     char szCloaked[64];
     FormatCloakedWords(prow, szCloaked, sizeof szCloaked);
     OutPrintf(" cloaked=%s", szCloaked);
-    PrintQuoted("title", prow->wzTitle);
+    PrintQuoted("title", WzTitleOf(prow));
     if (!FAnsiTitleMadeOfTitle(prow)) {
         char sz[cchFieldMax];
-        EscapeText(prow->szTitle, TRUE, TRUE, sz, sizeof sz);
+        EscapeText(prow->szTitle, escapeQuote | escapeDel | escapeHigh, sz, sizeof sz);
         OutPrintf(" ansi_title=\"%s\"", sz);
     }
     if (prow->hwndOwnerDropped || prow->hwndPopupDropped)

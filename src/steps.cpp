@@ -7,7 +7,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "index.h"
 #include "output.h"
 #include "text.h"
 
@@ -137,12 +136,13 @@ static void PrintVerdictOf(const WINDOWROW *prow, const WINDOWROW *prowSelf)
 // so that the reader sees which window that is.
 static void PrintVerdictLine(const DESKTOPROWS *prows, const WINDOWROW *prow)
 {
-    char szWords[64], szTitle[cchFieldMax] = "";
+    char szWords[64];
     FormatVerdict(prow, szWords, sizeof szWords);
     int irowEntry = prow->verdict.why == whyFamily ? IrowOfHwnd(prows, prow->verdict.hwndEntry) : -1;
+    OutPrintf("  verdict: %s", szWords);
     if (irowEntry >= 0)
-        FormatPeopleText(prows->rgrow[irowEntry].szTitle, prows->rgrow[irowEntry].wzTitle, szTitle, sizeof szTitle);
-    OutPrintf("  verdict: %s%s%s\n", szWords, *szTitle ? "  " : "", szTitle);
+        PrintTitleAfter(&prows->rgrow[irowEntry]);
+    OutPrintf("\n");
 }
 
 // The rows that keys name, each with its verdict; szNone when there are none.
@@ -167,10 +167,10 @@ static void PrintFamily(const DESKTOPROWS *prows, const WINDOWROW *prow)
     char szFamily[16];
     OutPrintf("  its family, whose walks up stop at %s\n", SzHwnd(hwndFamily, szFamily));
     int ckey;
-    const ROWKEY *pkey = PkeyFind(prows->rgkeyByFamily, prows->ckeyFamily, hwndFamily, &ckey);
+    const ROWKEY *pkey = PkeyFind(prows->rgkeyByFamily, prows->ckeyFamily, (uintptr_t)hwndFamily, &ckey);
     PrintRows(prows, pkey, ckey, prow, "none");
     OutPrintf("  the windows it owns\n");
-    pkey = PkeyFind(prows->rgkeyByOwner, prows->ckeyOwner, prow->hwnd, &ckey);
+    pkey = PkeyFind(prows->rgkeyByOwner, prows->ckeyOwner, (uintptr_t)prow->hwnd, &ckey);
     PrintRows(prows, pkey, ckey, prow, "none");
 }
 
@@ -224,16 +224,16 @@ static void PrintCloaking(const WINDOWROW *prow)
 
 static void PrintWindowSteps(const DESKTOPROWS *prows, const WINDOWROW *prow)
 {
-    char szHwnd[16], szTitle[cchFieldMax], szProcess[cchFieldMax], szClass[cchFieldMax], szPid[16];
+    char szHwnd[16], szProcess[cchFieldMax], szClass[cchFieldMax], szPid[16];
     const char *szProcessAnsi;
     const WCHAR *wzProcess;
     ProcessTextOf(prow, &szProcessAnsi, &wzProcess);
-    FormatPeopleText(prow->szTitle, prow->wzTitle, szTitle, sizeof szTitle);
     FormatPeopleText(szProcessAnsi, wzProcess, szProcess, sizeof szProcess);
     FormatPeopleText(prow->szClass, prow->wzClass, szClass, sizeof szClass);
     snprintf(szPid, sizeof szPid, "%lu", (unsigned long)prow->pid);
-    OutPrintf("%s  %s\n", SzHwnd(prow->hwnd, szHwnd), szTitle);
-    OutPrintf("  pid %s, process %s, class %s\n", prow->fPid ? szPid : "?", szProcess, szClass);
+    OutPrintf("%s", SzHwnd(prow->hwnd, szHwnd));
+    PrintTitleAfter(prow);
+    OutPrintf("\n  pid %s, process %s, class %s\n", prow->fPid ? szPid : "?", szProcess, szClass);
     PrintPass(prows, prow);
     PrintVerdictLine(prows, prow);
     PrintFamily(prows, prow);

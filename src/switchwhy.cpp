@@ -17,9 +17,10 @@
 #include "steps.h"
 #include "table.h"
 #include "text.h"
+#include "utf16.h"
 #include "watch.h"
 
-enum { formatTable, formatTsv, formatSteps, formatJson, formatDesktop, formatHelp };
+enum { formatTable, formatTsv, formatSteps, formatJson, formatDesktop, formatHelp, formatVersion };
 
 // What the command line asks for.
 struct OPTIONS {
@@ -32,10 +33,10 @@ struct OPTIONS {
 };
 
 static const char szUsage[] =
-    "usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--]\n"
-    "                 [WINDOW...]\n"
+    "usage: switchwhy [--tsv | --json | --steps | --desktop] [--] [WINDOW...]\n"
     "       switchwhy --watch [--tsv | --json] [--interval MS] [--for SECONDS]\n"
     "                 [--] [WINDOW...]\n"
+    "       switchwhy --help | --version\n"
     "Lists every top-level window, in enumeration order, and says why the task\n"
     "switcher offers it or not, by the rules that switchlist follows.\n"
     "  (no option)     an aligned table, for people\n"
@@ -46,27 +47,30 @@ static const char szUsage[] =
     "  --desktop       the live desktop as a desktop file, for the simulated\n"
     "                  window manager to replay\n"
     "  --help, -h, /?  this text\n"
+    "  --version       the program's name and version\n"
     "  --watch         the switcher's list, then a line for each change as it\n"
     "                  happens, with the time; with windows named, every change\n"
     "                  of theirs. Until Ctrl+C, or for SECONDS; it looks every\n"
     "                  MS milliseconds (250) and whenever a window changes\n"
     "A WINDOW is a handle, 0x and 1 to 8 hexadecimal digits as the hwnd column\n"
     "shows it or in decimal as PowerShell prints MainWindowHandle, or text\n"
-    "found in the window's title, class or process name, in any case; only the\n"
-    "windows named are shown. After --, every argument is a WINDOW.\n"
+    "found in the window's title, class or process name, in any case and\n"
+    "with accents composed or apart; only the windows named are shown.\n"
+    "After --, every argument is a WINDOW.\n"
     "Exit status: 0 when the output was written, 1 when it could not be,\n"
     "2 for a usage error, 3 when no window matches.\n";
 
-// An argument as an error shows it: escaped, and cut to 63 characters; to a
-// console as the command line holds it, else in the ANSI code page.
+// An argument as an error shows it: cut to 63 units, at a whole
+// character, and escaped as the other text of the stream: to a console as
+// the command line holds it, else in the ANSI code page, a character it
+// lacks as '?'.
 static void PrintArgument(const WCHAR *wzArg)
 {
     WCHAR wzCut[64];
     size_t cwch = 0;
     while (wzArg[cwch] && cwch < 63)
         cwch++;
-    if (cwch == 63 && wzArg[cwch] && wzArg[cwch - 1] >= 0xD800 && wzArg[cwch - 1] <= 0xDBFF)
-        cwch--;
+    cwch = CwchWhole(wzArg, cwch);
     memcpy(wzCut, wzArg, cwch * sizeof(WCHAR));
     wzCut[cwch] = 0;
     char szShown[cchFieldMax];
@@ -74,9 +78,9 @@ static void PrintArgument(const WCHAR *wzArg)
         EscapeWide(wzCut, szShown, sizeof szShown);
     } else {
         char szAnsi[4 * sizeof wzCut];
-        if (WideCharToMultiByte(CP_ACP, 0, wzCut, -1, szAnsi, sizeof szAnsi, NULL, NULL) == 0)
+        if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wzCut, -1, szAnsi, sizeof szAnsi, NULL, NULL) == 0)
             szAnsi[0] = '\0';
-        EscapeText(szAnsi, FALSE, TRUE, szShown, sizeof szShown);
+        EscapeText(szAnsi, escapeDel, szShown, sizeof szShown);
     }
     ErrPrintf("'%s'", szShown);
 }
@@ -106,7 +110,8 @@ static int FormatOfOption(const WCHAR *wzArg)
         const char *szOption;
         int format;
     } rgoption[] = {{"--tsv", formatTsv},   {"--json", formatJson}, {"--steps", formatSteps},
-                    {"--desktop", formatDesktop}, {"--help", formatHelp}, {"-h", formatHelp}, {"/?", formatHelp}};
+                    {"--desktop", formatDesktop}, {"--help", formatHelp}, {"-h", formatHelp}, {"/?", formatHelp},
+                    {"--version", formatVersion}};
     for (const auto &option : rgoption) {
         if (FArgumentIs(wzArg, option.szOption))
             return option.format;
@@ -149,7 +154,7 @@ static BOOL FReadWatchValue(int argc, WCHAR **argv, int *piarg, OPTIONS *poption
                   : FReadDuration(wzValue, 1000, 1, 2000000000, &poptions->msFor))
         return TRUE;
     return FUsageError(fInterval ? "--interval takes 10 to 3600000 milliseconds, not "
-                                 : "--for takes a number of seconds above 0, not ",
+                                 : "--for takes 0.001 to 2000000 seconds, not ",
                        wzValue);
 }
 
@@ -179,7 +184,7 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
             if (format < 0)
                 return FUsageError("unknown option ", wzArg);
             if (fOption)
-                return FUsageError("takes one of --tsv, --json, --steps, --desktop and --help at most", NULL);
+                return FUsageError("takes one of --tsv, --json, --steps, --desktop, --help and --version at most", NULL);
             fOption = TRUE;
             poptions->format = format;
         } else if (wzArg[0] == 0) {
@@ -188,7 +193,7 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
             poptions->rgwzWindow[poptions->cwzWindow++] = wzArg;
         }
     }
-    if (poptions->format == formatHelp)
+    if (poptions->format == formatHelp || poptions->format == formatVersion)
         return TRUE;
     if (poptions->format == formatDesktop && poptions->cwzWindow > 0 && !poptions->fWatch)
         return FUsageError("--desktop takes no WINDOW: a snapshot holds every window", NULL);
@@ -257,8 +262,8 @@ extern "C" int wmain(int argc, WCHAR **argv)
     if (!FReadArguments(argc, argv, &options))
         return 2;
     SetOutputCodePage(CodePageOf(options.format));
-    if (options.format == formatHelp) {
-        OutPrintf("%s", szUsage);
+    if (options.format == formatHelp || options.format == formatVersion) {
+        OutPrintf("%s", options.format == formatHelp ? szUsage : "switchwhy " SWITCHLIST_VERSION "\n");
         return FReportOutputFailure("switchwhy");
     }
     if (options.fWatch) {

@@ -37,7 +37,7 @@ static void FormatOrNone(BOOL fSome, const char *szSome, BOOL fTsv, char *sz, si
 static void FormatText(const char *sz, const WCHAR *wz, BOOL fTsv, char *szCell, size_t cch)
 {
     if (fTsv)
-        EscapeText(sz, TRUE, FALSE, szCell, cch);
+        EscapeText(sz, escapeQuote, szCell, cch);
     else
         FormatPeopleText(sz, wz, szCell, cch);
 }
@@ -85,7 +85,7 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
         break;
     }
     case colClass: FormatText(prow->szClass, prow->wzClass, fTsv, sz, cch); break;
-    default: FormatText(prow->szTitle, prow->wzTitle, fTsv, sz, cch); break;
+    default: FormatText(prow->szTitle, WzTitleOf(prow), fTsv, sz, cch); break;
     }
 }
 
@@ -115,11 +115,24 @@ void PrintTsv(const DESKTOPROWS *prows)
     }
 }
 
+// The title, last, is not padded, and is shown whole however long: it is
+// written as it is formed, after the padding of the cell before it (of
+// which PrintTitleAfter writes the last two blanks).
+static void PrintTitleCell(const WINDOWROW *prow, int cchPadding)
+{
+    if (!prow) {
+        OutPrintf("%*s%s", cchPadding, "", SzTableHeader(colTitle));
+    } else if (FPeopleTitle(prow)) {
+        OutPrintf("%*s", cchPadding - 2, "");
+        PrintTitleAfter(prow);
+    }
+}
+
 void PrintTable(const DESKTOPROWS *prows)
 {
-    // The title, last, is not padded: only the columns before it are
-    // measured, in the cells of a console that they take.
-    int rgcchWidth[ccolTable] = {0};
+    // Only the columns before the title are measured, in the cells of a
+    // console that they take.
+    int rgcchWidth[ccolTable - 1] = {0};
     char szCell[cchFieldMax];
     for (int icol = 0; icol + 1 < ccolTable; icol++) {
         rgcchWidth[icol] = (int)strlen(SzTableHeader(rgcolTable[icol]));
@@ -132,20 +145,22 @@ void PrintTable(const DESKTOPROWS *prows)
     // A cell's padding is written only when a cell with text follows, so
     // that no line ends in blanks.
     for (int irow = -1; irow < prows->crow; irow++) {
-        if (irow >= 0 && !prows->rgrow[irow].fSelected)
+        const WINDOWROW *prow = irow >= 0 ? &prows->rgrow[irow] : NULL;
+        if (prow && !prow->fSelected)
             continue;
         int cchPadding = 0;
-        for (int icol = 0; icol < ccolTable; icol++) {
-            if (irow < 0)
-                snprintf(szCell, sizeof szCell, "%s", SzTableHeader(rgcolTable[icol]));
+        for (int icol = 0; icol + 1 < ccolTable; icol++) {
+            if (prow)
+                FormatCell(prow, rgcolTable[icol], FALSE, szCell, sizeof szCell);
             else
-                FormatCell(&prows->rgrow[irow], rgcolTable[icol], FALSE, szCell, sizeof szCell);
+                snprintf(szCell, sizeof szCell, "%s", SzTableHeader(rgcolTable[icol]));
             if (*szCell) {
                 OutPrintf("%*s%s", cchPadding, "", szCell);
                 cchPadding = 0;
             }
             cchPadding += rgcchWidth[icol] - CcellOfPeopleText(szCell) + 2;
         }
+        PrintTitleCell(prow, cchPadding);
         OutPrintf("\n");
     }
 }

@@ -6,24 +6,69 @@
 #include <string.h>
 
 #include "output.h"
+#include "utf16.h"
 
-void EscapeText(const char *s, BOOL fQuotes, BOOL fHigh, char *sz, size_t cch)
+// Where escaped text goes: a buffer, where it is cut, never inside an
+// escape or a character, when it is full; or, with fOutput, standard
+// output, through the buffer as it fills.
+struct TEXTOUT {
+    char *sz;
+    size_t cch;
+    size_t ich;
+    BOOL fOutput;
+    BOOL fFull;
+};
+
+// Appends a piece (an escape or a character), or with a buffer that cannot
+// take it whole, nothing from now on.
+static void PutPiece(TEXTOUT *pout, const char *pch, size_t cch)
 {
-    size_t ich = 0;
+    if (!pout->fFull && pout->ich + cch >= pout->cch) {
+        pout->sz[pout->ich] = '\0';
+        if (pout->fOutput)
+            OutPrintf("%s", pout->sz);
+        pout->ich = 0;
+        pout->fFull = !pout->fOutput;
+    }
+    if (pout->fFull)
+        return;
+    memcpy(pout->sz + pout->ich, pch, cch);
+    pout->ich += cch;
+}
+
+static void EndText(TEXTOUT *pout)
+{
+    pout->sz[pout->ich] = '\0';
+    if (pout->fOutput && pout->ich > 0)
+        OutPrintf("%s", pout->sz);
+}
+
+// The escape of a tab, CR, LF or backslash, or null.
+static const char *SzShortEscape(uint32_t ch)
+{
+    return ch == '\t' ? "\\t" : ch == '\r' ? "\\r" : ch == '\n' ? "\\n" : ch == '\\' ? "\\\\" : NULL;
+}
+
+// Escapes bytes as EscapeText says.
+static void EscapeBytes(const char *s, unsigned grfEscape, TEXTOUT *pout)
+{
     for (const unsigned char *pch = (const unsigned char *)s; *pch; pch++) {
         unsigned char ch = *pch;
         char szEscape[8] = {(char)ch, '\0'};
-        if (ch == '\t' || ch == '\r' || ch == '\n' || ch == '\\')
-            snprintf(szEscape, sizeof szEscape, "\\%c", ch == '\t' ? 't' : ch == '\r' ? 'r' : ch == '\n' ? 'n' : '\\');
-        else if (ch < 0x20 || (fQuotes && ch == '"') || (fHigh && ch >= 0x7f))
+        if (SzShortEscape(ch))
+            snprintf(szEscape, sizeof szEscape, "%s", SzShortEscape(ch));
+        else if (ch < 0x20 || (ch == '"' && (grfEscape & escapeQuote)) || (ch == 0x7f && (grfEscape & escapeDel)) ||
+                 (ch > 0x7f && (grfEscape & escapeHigh)))
             snprintf(szEscape, sizeof szEscape, "\\x%02x", ch);
-        size_t cchEscape = strlen(szEscape);
-        if (ich + cchEscape >= cch)
-            break;
-        memcpy(sz + ich, szEscape, cchEscape);
-        ich += cchEscape;
+        PutPiece(pout, szEscape, strlen(szEscape));
     }
-    sz[ich] = '\0';
+}
+
+void EscapeText(const char *s, unsigned grfEscape, char *sz, size_t cch)
+{
+    TEXTOUT out = {sz, cch, 0, FALSE, FALSE};
+    EscapeBytes(s, grfEscape, &out);
+    EndText(&out);
 }
 
 BOOL FUnicodeText(void)
@@ -32,12 +77,13 @@ BOOL FUnicodeText(void)
 }
 
 // Whether a character must be escaped for people, lest it break or reorder
-// the line it sits on: a control, a line or paragraph separator, a bidi
-// control.
+// the line it sits on: a control, a line or paragraph separator, a
+// character of Unicode's Bidi_Control, a lone half of a surrogate pair.
 static BOOL FEscapedForPeople(uint32_t ch)
 {
-    return ch < 0x20 || (ch >= 0x7f && ch <= 0x9f) || ch == 0x2028 || ch == 0x2029 || (ch >= 0x202a && ch <= 0x202e) ||
-           (ch >= 0x2066 && ch <= 0x2069);
+    return ch < 0x20 || (ch >= 0x7f && ch <= 0x9f) || ch == 0x061c || ch == 0x200e || ch == 0x200f || ch == 0x2028 ||
+           ch == 0x2029 || (ch >= 0x202a && ch <= 0x202e) || (ch >= 0x2066 && ch <= 0x2069) || FHighSurrogate(ch) ||
+           FLowSurrogate(ch);
 }
 
 // Puts the character's UTF-8 bytes into sz; how many.
@@ -55,12 +101,72 @@ static size_t CchUtf8(uint32_t ch, char *sz)
     return cch;
 }
 
-size_t CwchOf(const WCHAR *wz)
+// Escapes text for people, as EscapeWide says.
+static void EscapeWideText(const WCHAR *wz, TEXTOUT *pout)
 {
-    size_t cwch = 0;
-    while (wz[cwch])
-        cwch++;
-    return cwch;
+    for (const WCHAR *pwch = wz; *pwch;) {
+        uint32_t ch = ChOfWide(&pwch);
+        char szChar[8];
+        size_t cchChar;
+        if (SzShortEscape(ch))
+            cchChar = (size_t)snprintf(szChar, sizeof szChar, "%s", SzShortEscape(ch));
+        else if (ch < 0x20 || ch == 0x7f)
+            cchChar = (size_t)snprintf(szChar, sizeof szChar, "\\x%02x", (unsigned)ch);
+        else if (FEscapedForPeople(ch))
+            cchChar = (size_t)snprintf(szChar, sizeof szChar, "\\u%04x", (unsigned)ch);
+        else
+            cchChar = CchUtf8(ch, szChar);
+        PutPiece(pout, szChar, cchChar);
+    }
+}
+
+void EscapeWide(const WCHAR *wz, char *sz, size_t cch)
+{
+    TEXTOUT out = {sz, cch, 0, FALSE, FALSE};
+    EscapeWideText(wz, &out);
+    EndText(&out);
+}
+
+void FormatPeopleText(const char *sz, const WCHAR *wz, char *szOut, size_t cch)
+{
+    if (FUnicodeText())
+        EscapeWide(wz, szOut, cch);
+    else
+        EscapeText(sz, escapeDel, szOut, cch);
+}
+
+void PrintPeopleText(const char *sz, const WCHAR *wz)
+{
+    char rgch[512];
+    TEXTOUT out = {rgch, sizeof rgch, 0, TRUE, FALSE};
+    if (FUnicodeText())
+        EscapeWideText(wz, &out);
+    else
+        EscapeBytes(sz, escapeDel, &out);
+    EndText(&out);
+}
+
+BOOL FPeopleTitle(const WINDOWROW *prow)
+{
+    return FUnicodeText() ? *WzTitleOf(prow) != 0 : prow->szTitle[0] != '\0';
+}
+
+void PrintTitleAfter(const WINDOWROW *prow)
+{
+    if (!FPeopleTitle(prow))
+        return;
+    OutPrintf("  ");
+    PrintPeopleText(prow->szTitle, WzTitleOf(prow));
+}
+
+int CcellOfPeopleText(const char *sz)
+{
+    if (!FUnicodeText())
+        return (int)strlen(sz);
+    int ccell = 0;
+    while (*sz)
+        ccell += CcellOfChar(ChOfUtf8(&sz));
+    return ccell;
 }
 
 void ProcessTextOf(const WINDOWROW *prow, const char **psz, const WCHAR **pwz)
@@ -79,53 +185,6 @@ uint32_t ChOfUtf8(const char **psz)
         ch = ch << 6 | (pb[ib] & 0x3F);
     *psz += cb;
     return ch;
-}
-
-void EscapeWide(const WCHAR *wz, char *sz, size_t cch)
-{
-    size_t ich = 0;
-    for (const WCHAR *pwch = wz; *pwch; pwch++) {
-        uint32_t ch = *pwch;
-        BOOL fHigh = ch >= 0xD800 && ch <= 0xDBFF, fLow = ch >= 0xDC00 && ch <= 0xDFFF;
-        if (fHigh && pwch[1] >= 0xDC00 && pwch[1] <= 0xDFFF) {
-            ch = 0x10000 + ((ch - 0xD800) << 10) + (uint32_t)(pwch[1] - 0xDC00);
-            fHigh = FALSE;
-            pwch++;
-        }
-        char szChar[8];
-        size_t cchChar;
-        if (ch == '\t' || ch == '\r' || ch == '\n' || ch == '\\')
-            cchChar = (size_t)snprintf(szChar, sizeof szChar, "\\%c", ch == '\t' ? 't' : ch == '\r' ? 'r' : ch == '\n' ? 'n' : '\\');
-        else if (ch < 0x20 || ch == 0x7f)
-            cchChar = (size_t)snprintf(szChar, sizeof szChar, "\\x%02x", (unsigned)ch);
-        else if (fHigh || fLow || FEscapedForPeople(ch))
-            cchChar = (size_t)snprintf(szChar, sizeof szChar, "\\u%04x", (unsigned)ch);
-        else
-            cchChar = CchUtf8(ch, szChar);
-        if (ich + cchChar >= cch)
-            break;
-        memcpy(sz + ich, szChar, cchChar);
-        ich += cchChar;
-    }
-    sz[ich] = '\0';
-}
-
-void FormatPeopleText(const char *sz, const WCHAR *wz, char *szOut, size_t cch)
-{
-    if (FUnicodeText())
-        EscapeWide(wz, szOut, cch);
-    else
-        EscapeText(sz, FALSE, FALSE, szOut, cch);
-}
-
-int CcellOfPeopleText(const char *sz)
-{
-    if (!FUnicodeText())
-        return (int)strlen(sz);
-    int ccell = 0;
-    while (*sz)
-        ccell += CcellOfChar(ChOfUtf8(&sz));
-    return ccell;
 }
 
 void FormatHwnd(HWND hwnd, char *sz, size_t cch)

@@ -11,13 +11,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "index.h"
 #include "json.h"
 #include "output.h"
 #include "rows.h"
 #include "select.h"
 #include "table.h"
 #include "text.h"
+#include "utf16.h"
 
 // How long after an event its census is taken, so that the events of one
 // change of the desktop lead to one census.
@@ -127,10 +127,11 @@ static void PrintChange(const WATCH *pwatch, const WINDOWROW *prow, const char *
         OutPrintf("\n");
         break;
     default: {
-        char szHwnd[16], szTitle[cchFieldMax];
+        char szHwnd[16];
         FormatHwnd(prow->hwnd, szHwnd, sizeof szHwnd);
-        FormatPeopleText(prow->szTitle, prow->wzTitle, szTitle, sizeof szTitle);
-        OutPrintf("%s  %s  %s%s%s\n", pwatch->szTime, szHwnd, szWords, *szTitle ? "  " : "", szTitle);
+        OutPrintf("%s  %s  %s", pwatch->szTime, szHwnd, szWords);
+        PrintTitleAfter(prow);
+        OutPrintf("\n");
         break;
     }
     }
@@ -163,8 +164,7 @@ static BOOL FSameCloaking(const WINDOWROW *prow1, const WINDOWROW *prow2)
 
 static BOOL FSameTitle(const WINDOWROW *prow1, const WINDOWROW *prow2)
 {
-    return memcmp(prow1->wzTitle, prow2->wzTitle, sizeof prow1->wzTitle) == 0 &&
-           strcmp(prow1->szTitle, prow2->szTitle) == 0;
+    return FSameWide(WzTitleOf(prow1), WzTitleOf(prow2)) && strcmp(prow1->szTitle, prow2->szTitle) == 0;
 }
 
 // The changes of a listed window, or of one that enters or leaves the list.

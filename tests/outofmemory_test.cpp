@@ -101,7 +101,8 @@ TEST_F(OutOfMemory, SwitchwhyCensusStopsWhereItsRowsCannotGrow)
 // it prints what it always prints.
 TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
 {
-    const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(100, 0x100);
+    const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(100, 0x100) +
+                                 "window 0x200 title=\"" + std::string(1000, 'l') + "\"\n";
     cbAllocMax = SIZE_MAX;
     for (const std::vector<std::string> &rgsArg :
          std::vector<std::vector<std::string>>{{}, {"--tsv"}, {"--steps"}, {"--desktop"}}) {
@@ -123,7 +124,8 @@ TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
             EXPECT_EQ(status, 1) << cAlloc << " allocations";
             EXPECT_EQ(sOut, "") << cAlloc << " allocations";
             EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n") << cAlloc << " allocations";
-            ASSERT_LT(cAlloc, 100) << "switchwhy never stops failing";
+            // Each window's title is a block of its own.
+            ASSERT_LT(cAlloc, 1000) << "switchwhy never stops failing";
         }
     }
 }

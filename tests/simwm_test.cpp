@@ -560,4 +560,54 @@ const RefusalCase rgtimelinerefusal[] = {
 INSTANTIATE_TEST_SUITE_P(Timeline, Refusal, testing::ValuesIn(rgtimelinerefusal),
                          [](const testing::TestParamInfo<RefusalCase> &info) { return info.param.szName; });
 
+// FindNLSStringEx as the platform documents it for the invariant locale:
+// where the value is found in the source, and how many units of the source
+// it covers; a decomposed letter is its composed form, case is ignored only
+// when asked, and a match never ends before a mark of its last letter.
+struct FindCase {
+    const char *szName;
+    std::u16string wsSource, wsValue;
+    bool fIgnoreCase;
+    int iFound, cchFound;
+};
+
+void PrintTo(const FindCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const FindCase rgfind[] = {
+    {"Plain", u"Hello", u"ll", false, 2, 2},
+    {"FirstOfTwo", u"abab", u"b", false, 1, 1},
+    {"CaseOnlyWhenAsked", u"Hello", u"LL", false, -1, 0},
+    {"CaseIgnored", u"Hello", u"LL", true, 2, 2},
+    {"ComposedFindsDecomposed", u"xe\u0301clair", u"\u00e9clair", true, 1, 7},
+    {"DecomposedFindsComposed", u"x\u00e9clair", u"E\u0301CLAIR", true, 1, 6},
+    {"GreekFinalSigma", u"\u03a3\u038a\u03a3\u03a5\u03a6\u039f\u03a3", u"\u03c3\u03af\u03c3\u03c5\u03c6\u03bf\u03c2",
+     true, 0, 7},
+    {"CyrillicShortI", u"\u0419\u0430", u"\u0438\u0306\u0430", true, 0, 2},
+    {"NotBeforeAMarkOfItsLastLetter", u"cafe\u0301", u"cafe", true, -1, 0},
+    {"NotInsideALetterComposed", u"caf\u00e9", u"cafe", true, -1, 0},
+    {"SharpSIsNoDoubleS", u"Stra\u00dfe", u"STRASSE", true, -1, 0},
+    {"NothingInNothing", u"", u"a", true, -1, 0},
+};
+
+class Find : public testing::TestWithParam<FindCase> {};
+
+TEST_P(Find, FindsAsTheLinguisticSearchDoes)
+{
+    const FindCase &find = GetParam();
+    int cchFound = 0;
+    int iFound = FindNLSStringEx(LOCALE_NAME_INVARIANT, FIND_FROMSTART | (find.fIgnoreCase ? LINGUISTIC_IGNORECASE : 0),
+                                 find.wsSource.c_str(), -1, find.wsValue.c_str(), (int)find.wsValue.size(), &cchFound,
+                                 NULL, NULL, 0);
+    EXPECT_EQ(iFound, find.iFound);
+    if (find.iFound >= 0) {
+        EXPECT_EQ(cchFound, find.cchFound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nls, Find, testing::ValuesIn(rgfind),
+                         [](const testing::TestParamInfo<FindCase> &info) { return info.param.szName; });
+
 }  // namespace

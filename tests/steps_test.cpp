@@ -442,7 +442,7 @@ const WordsCase rgwords[] = {
      "  taskbar: no: owned by 0x00000010, without WS_EX_APPWINDOW\n"},
     {"PidAndProcessThatCannotBeRead",
      "window 0x20 pid=5 process=\"a.exe\" class=\"C\"\nbefore GetWindowThreadProcessId 0x20 destroy 0x20", "0x20",
-     "0x00000020  \n  pid ?, process ?, class C\n"},
+     "0x00000020\n  pid ?, process ?, class C\n"},
     {"ProcessThatCannotBeNamed", "window 0x20 pid=5 class=\"C\"", "0x20", "  pid 5, process ?, class C\n"},
     // A listed window that is cloaked is one the rules list but newer
     // switchers leave out; nobody else is, nor one whose cloaking is unknown.

@@ -216,7 +216,8 @@ TEST(Rows, FollowTheEnumerationOrder)
 
 // A title, class or process name is outside input: in --tsv every field
 // stays in its column and on its line, and no field holds a quote; the
-// table shows the same escapes but keeps the quote.
+// table shows the same escapes but keeps the quote, and escapes DEL, which
+// a terminal may act on, where --tsv keeps switchlist's byte.
 TEST(Escaping, HostileTextStaysInItsField)
 {
     const char szDesktop[] = "window 0x10 pid=9 process=\"a\\tb.exe\" class=\"c\\\"l\\x1b[31m\" "
@@ -227,7 +228,7 @@ TEST(Escaping, HostileTextStaysInItsField)
               "a\\tb\\rc\\nd\\\\e\\x22f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f\tyes\t");
     RunResult resultTable = RunOn(szDesktop, {});
     std::string sLine = LineOf(resultTable.sOut, "0x00000010");
-    EXPECT_NE(sLine.find("  a\\tb.exe  c\"l\\x1b[31m  a\\tb\\rc\\nd\\\\e\"f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f"),
+    EXPECT_NE(sLine.find("  a\\tb.exe  c\"l\\x1b[31m  a\\tb\\rc\\nd\\\\e\"f %n%s%x \x80\xe9\xff \\x01\\x1f\\x7f"),
               std::string::npos)
         << sLine;
     EXPECT_EQ(std::count(resultTable.sOut.begin(), resultTable.sOut.end(), '\n'), 2);
@@ -282,13 +283,13 @@ const OptionCase rgoption[] = {
     {"SingleDash", {"-tsv"}, 2, "switchwhy: unknown option '-tsv' (see switchwhy --help)\n"},
     {"EmptyWindow", {""}, 2, "switchwhy: an empty WINDOW names no window (see switchwhy --help)\n"},
     {"TwoOptions", {"--tsv", "--desktop"}, 2,
-     "switchwhy: takes one of --tsv, --json, --steps, --desktop and --help at most (see switchwhy --help)\n"},
+     "switchwhy: takes one of --tsv, --json, --steps, --desktop, --help and --version at most (see switchwhy --help)\n"},
     {"TheSameOptionTwice", {"--tsv", "0x10", "--tsv"}, 2,
-     "switchwhy: takes one of --tsv, --json, --steps, --desktop and --help at most (see switchwhy --help)\n"},
+     "switchwhy: takes one of --tsv, --json, --steps, --desktop, --help and --version at most (see switchwhy --help)\n"},
     {"DesktopOfSomeWindows", {"--desktop", "0x10"}, 2,
      "switchwhy: --desktop takes no WINDOW: a snapshot holds every window (see switchwhy --help)\n"},
     {"ControlBytesAreShownEscaped", {"--\x1b[2J%n\n\xc3\xa9"}, 2,
-     "switchwhy: unknown option '--\\x1b[2J%n\\n\\xe9' (see switchwhy --help)\n"},
+     "switchwhy: unknown option '--\\x1b[2J%n\\n\xe9' (see switchwhy --help)\n"},
     {"LongOptionIsShownCut", {"--" + std::string(100, 'o')}, 2,
      "switchwhy: unknown option '--" + std::string(61, 'o') + "' (see switchwhy --help)\n"},
     {"OptionOfTheCutIsShownWhole", {"--" + std::string(61, 'o')}, 2,
@@ -328,11 +329,22 @@ TEST(Option, HelpFitsAConsole)
 TEST(Option, HelpIsPrintedAndNothingIsAsked)
 {
     RunResult result = RunOn("window 0x10 owner=0x99", {"--help"});
-    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --json | --steps | --desktop | --help] [--]\n", 0), 0u)
+    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --json | --steps | --desktop] [--] [WINDOW...]\n", 0), 0u)
         << result.sOut;
     EXPECT_NE(result.sOut.find("Exit status"), std::string::npos);
     EXPECT_EQ(result.sErr, "");
     EXPECT_EQ(result.status, 0);
+}
+
+// --version says the program's name and the version that its version
+// resource holds, asks nothing, and counts as the one option.
+TEST(Option, VersionIsTheProgramsNameAndVersion)
+{
+    RunResult result = RunOn("window 0x10 owner=0x99", {"--version"});
+    EXPECT_EQ(result.sOut, "switchwhy " SWITCHLIST_VERSION "\n");
+    EXPECT_EQ(result.sErr, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(RunOn("window 0x10", {"--version", "--json"}).status, 2);
 }
 
 // Users of Windows type /?, others -h: both are --help. After --, or with
@@ -381,11 +393,11 @@ const OptionCase rgwatchoption[] = {
     {"IntervalOfNothing", {"--watch", "--interval"}, 2,
      "switchwhy: --interval needs a number of milliseconds (see switchwhy --help)\n"},
     {"ForOfNoTime", {"--watch", "--for", "0"}, 2,
-     "switchwhy: --for takes a number of seconds above 0, not '0' (see switchwhy --help)\n"},
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '0' (see switchwhy --help)\n"},
     {"ForOfFourDecimals", {"--watch", "--for", "1.2345"}, 2,
-     "switchwhy: --for takes a number of seconds above 0, not '1.2345' (see switchwhy --help)\n"},
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '1.2345' (see switchwhy --help)\n"},
     {"ForWithoutDigits", {"--watch", "--for", "."}, 2,
-     "switchwhy: --for takes a number of seconds above 0, not '.' (see switchwhy --help)\n"},
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '.' (see switchwhy --help)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Watch, Option, testing::ValuesIn(rgwatchoption),

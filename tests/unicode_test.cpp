@@ -3,6 +3,8 @@
 // escapes for people, its JSON, its cuts, and windows named in any script.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -20,9 +22,9 @@ void Load(const std::string &sDesktop)
 
 std::u16string WideTitle(uint32_t hwnd)
 {
-    WCHAR wz[1024];
-    int cch = GetWindowTextW(SimWm_Hwnd(hwnd), wz, 1024);
-    return std::u16string(wz, (size_t)cch);
+    std::u16string ws((size_t)GetWindowTextLengthW(SimWm_Hwnd(hwnd)) + 1, u'\0');
+    ws.resize((size_t)GetWindowTextW(SimWm_Hwnd(hwnd), &ws[0], (int)ws.size()));
+    return ws;
 }
 
 std::string AnsiTitle(uint32_t hwnd)
@@ -160,6 +162,15 @@ Outcome RunWhy(const std::vector<std::string> &rgsArg)
     return run;
 }
 
+// The text of a console's writes, together.
+std::string ConsoleText()
+{
+    std::string s;
+    for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
+        s += write.sText;
+    return s;
+}
+
 const char szCafe[] = "window 0x10 title=\"Caf\xc3\xa9 \xc2\xab\xe2\x82\xac\xc2\xbb\" class=\"Frame\" pid=3 "
                       "process=\"caf\xc3\xa9.exe\"\n";
 
@@ -245,7 +256,7 @@ TEST(Console, ErrorsShowTheArgumentInTheirStreamsText)
     Load(szCafe);
     Outcome run = RunWhy({"na\xc3\xafve", "\xe6\x97\xa5"});
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.sErr, "switchwhy: no window matches 'na\\xefve' or '?'\n");
+    EXPECT_EQ(run.sErr, "switchwhy: no window matches 'na\xefve' or '?'\n");
     Load(szCafe);
     SimWm_AttachConsole(false, true);
     run = RunWhy({"na\xc3\xafve", "\xe6\x97\xa5"});
@@ -260,27 +271,117 @@ TEST(Console, ErrorsShowTheArgumentInTheirStreamsText)
 }
 
 // A console that cannot take the report fails as a file does: exit 1 and
-// the system's reason, once, in words where the program has them.
-TEST(Console, WriteThatFailsIsSaid)
+// the reason, once, in the system's words for its error with its number
+// beside them, or by its number alone where the system has no words.
+TEST(Console, WriteThatFailsIsSaidInTheSystemsWords)
 {
-    for (DWORD dwError : {(DWORD)ERROR_NO_DATA, (DWORD)1450}) {
-        for (bool fSwitchwhy : {false, true}) {
+    const struct {
+        DWORD dwError;
+        bool fWords;
+    } rgcase[] = {{ERROR_NO_DATA, true}, {ERROR_PIPE_NOT_CONNECTED, true}, {1450, false}};
+    for (const auto &failure : rgcase) {
+        for (const char *szProgram : {"switchlist", "switchwhy"}) {
             Load(szCafe);
             SimWm_AttachConsole(true, false);
-            SimWm_FailConsoleWrites(dwError);
+            SimWm_FailConsoleWrites(failure.dwError);
             int status;
             std::string sErr;
-            if (fSwitchwhy)
+            if (strcmp(szProgram, "switchwhy") == 0)
                 RunSwitchwhyMain({}, &status, &sErr);
             else
                 RunSwitchlistMain(&status, &sErr);
-            EXPECT_EQ(status, 1) << fSwitchwhy;
-            EXPECT_EQ(sErr, std::string(fSwitchwhy ? "switchwhy" : "switchlist") + ": the report could not be written: " +
-                                (dwError == ERROR_NO_DATA ? "The pipe is being closed (error 232)" : "Windows error 1450") +
-                                "\n");
+            EXPECT_EQ(status, 1) << szProgram;
+            const std::string sStart = std::string(szProgram) + ": the report could not be written: ";
+            const std::string sNumber = std::to_string(failure.dwError);
+            ASSERT_EQ(sErr.rfind(sStart, 0), 0u) << sErr;
+            std::string sWhy = sErr.substr(sStart.size());
+            if (!failure.fWords) {
+                EXPECT_EQ(sWhy, "Windows error " + sNumber + "\n");
+                continue;
+            }
+            const std::string sEnd = " (error " + sNumber + ")\n";
+            ASSERT_GT(sWhy.size(), sEnd.size()) << sErr;
+            EXPECT_EQ(sWhy.substr(sWhy.size() - sEnd.size()), sEnd) << sErr;
+            std::string sWords = sWhy.substr(0, sWhy.size() - sEnd.size());
+            EXPECT_EQ(sWords.find("Windows error"), std::string::npos) << sErr;
+            EXPECT_EQ(sWords.find_first_of("\r\n"), std::string::npos) << sErr;
+            EXPECT_NE(sWords.back(), '.') << sErr;
+            EXPECT_GT(sWords.size(), 3u) << sErr;
         }
     }
 }
+
+// What could make a title spoof the line it sits on is shown escaped on a
+// console: controls, C1 controls, Unicode's bidi controls, line and
+// paragraph separators, lone surrogates; the rest is shown as it is, emoji
+// and combining marks included. Each range at its edges, the characters
+// beside it shown as they are; and redirected, the title's bytes with the
+// controls, DEL among them, escaped.
+struct EscapeCase {
+    const char *szName;
+    std::string sTitle;  // in a desktop file's quotes
+    std::string sShown;  // on a console, in UTF-8
+    std::string sShownAsBytes;  // redirected, in code page 1252; empty: as sShown
+};
+
+void PrintTo(const EscapeCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const EscapeCase rgescape[] = {
+    {"ControlBelowSpace", "a\\x1fb", "a\\x1fb", ""},
+    {"Tab", "a\\tb", "a\\tb", ""},
+    {"Backslash", "a\\\\b", "a\\\\b", ""},
+    {"Del", "a\\x7fb", "a\\x7fb", ""},
+    {"FirstC1Control", "a\\u0080b", "a\\u0080b", "a?b"},
+    {"LastC1Control", "a\\u009fb", "a\\u009fb", "a?b"},
+    {"NoBreakSpaceAfterThem", "a\\u00a0b", "a\xc2\xa0" "b", "a\xa0" "b"},
+    {"ArabicSemicolonBeforeTheArabicLetterMark", "a\\u061bb", "a\xd8\x9b" "b", "a?b"},
+    {"ArabicLetterMark", "a\\u061cb", "a\\u061cb", "a?b"},
+    {"ZeroWidthJoinerBeforeTheMarks", "a\\u200db", "a\xe2\x80\x8d" "b", "a?b"},
+    {"LeftToRightMark", "a\\u200eb", "a\\u200eb", "a?b"},
+    {"RightToLeftMark", "a\\u200fb", "a\\u200fb", "a?b"},
+    {"HyphenAfterTheMarks", "a\\u2010b", "a\xe2\x80\x90" "b", "a?b"},
+    {"HyphenationPointBeforeTheSeparators", "a\\u2027b", "a\xe2\x80\xa7" "b", "a?b"},
+    {"LineSeparator", "a\\u2028b", "a\\u2028b", "a?b"},
+    {"ParagraphSeparator", "a\\u2029b", "a\\u2029b", "a?b"},
+    {"FirstEmbedding", "a\\u202ab", "a\\u202ab", "a?b"},
+    {"Override", "a\\u202eb", "a\\u202eb", "a?b"},
+    {"NarrowNoBreakSpaceAfterThem", "a\\u202fb", "a\xe2\x80\xaf" "b", "a?b"},
+    {"BeforeTheIsolates", "a\\u2065b", "a\xe2\x81\xa5" "b", "a?b"},
+    {"FirstIsolate", "a\\u2066b", "a\\u2066b", "a?b"},
+    {"LastIsolate", "a\\u2069b", "a\\u2069b", "a?b"},
+    {"AfterTheIsolates", "a\\u206ab", "a\xe2\x81\xaa" "b", "a?b"},
+    {"PairIsACharacter", "a\\ud83c\\udfffb", "a\xf0\x9f\x8f\xbf" "b", "a??b"},
+    {"LoneFirstHalf", "a\\ud83cb", "a\\ud83cb", "a?b"},
+    {"LoneSecondHalf", "a\\udfffb", "a\\udfffb", "a?b"},
+    {"CombiningMark", "e\\u0301", "e\xcc\x81", "e?"},
+};
+
+class Escape : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(Escape, KeepsTheTitleOnItsLine)
+{
+    const EscapeCase &escape = GetParam();
+    const std::string sDesktop = "window 0x10 title=\"" + escape.sTitle + "\"\n";
+    for (bool fConsole : {true, false}) {
+        Load(sDesktop);
+        SimWm_AttachConsole(fConsole, false);
+        Outcome run = RunWhy({"--steps"});
+        std::string sText = fConsole ? ConsoleText() : run.sOut;
+        const std::string &sShown = fConsole || escape.sShownAsBytes.empty() ? escape.sShown : escape.sShownAsBytes;
+        EXPECT_EQ(sText.substr(0, sText.find('\n')), "0x00000010  " + sShown) << (fConsole ? "console" : "bytes");
+        Load(sDesktop);
+        SimWm_AttachConsole(fConsole, false);
+        run = RunWhy({});
+        sText = fConsole ? ConsoleText() : run.sOut;
+        EXPECT_NE(sText.find("  " + sShown + "\n"), std::string::npos) << (fConsole ? "console" : "bytes");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, Escape, testing::ValuesIn(rgescape),
+                         [](const testing::TestParamInfo<EscapeCase> &info) { return info.param.szName; });
 
 // What could make a title spoof the line it sits on is shown escaped on a
 // console: controls, C1 controls, bidi controls, line and paragraph
@@ -310,29 +411,116 @@ TEST(Console, ColumnsLineUpByCells)
               "0x00000020  1    listed  yes      no       2    ab.exe   abcd   T2\n");
 }
 
-// Titles longer than 255: the title as switchlist reads it is cut at 255
-// bytes, the title as the window manager holds it at 255 units, even in the
-// middle of a surrogate pair.
-TEST(Json, TitlesAreCutEachInItsUnits)
+// Titles longer than 255: the title as switchlist reads it (title_ansi)
+// is cut at 255 bytes, at a whole character; the title as the window
+// manager holds it is whole, however long, a surrogate pair never split.
+TEST(Json, TitlesAreWholeAndTheirAnsiFormsCutAt255Bytes)
 {
     std::string sEmoji, sAccents;
-    for (int i = 0; i < 128; i++)
+    for (int i = 0; i < 300; i++)
         sEmoji += "\xf0\x9f\x98\x80";
     for (int i = 0; i < 200; i++)
         sAccents += "\xc3\xa9";
     Load("codepage 65001\nwindow 0x10 title=\"" + sEmoji + "\"\nwindow 0x20 title=\"" + sAccents + "\"\n");
     Outcome run = RunWhy({"--json"});
     std::string sEscapedEmoji, sEscapedAccents;
-    for (int i = 0; i < 127; i++)
+    for (int i = 0; i < 300; i++)
         sEscapedEmoji += "\\ud83d\\ude00";
     for (int i = 0; i < 200; i++)
         sEscapedAccents += "\\u00e9";
-    EXPECT_NE(run.sOut.find("\"title\": \"" + sEscapedEmoji + "\\ud83d\""), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("\"title\": \"" + sEscapedEmoji + "\""), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("\"title_ansi\": \"" + sEscapedEmoji.substr(0, 63 * 12) + "\""), std::string::npos);
     EXPECT_NE(run.sOut.find("\"title\": \"" + sEscapedAccents + "\""), std::string::npos);
     EXPECT_NE(run.sOut.find("\"title_ansi\": \"" + sEscapedAccents.substr(0, 127 * 6) + "\""), std::string::npos);
     int status;
     std::string sReport = RunSwitchlistMain(&status);
     EXPECT_EQ(sReport.substr(sReport.find("1: ")), "1: " + sAccents.substr(0, 254) + "\n");
+}
+
+// A title far longer than any buffer, of emoji: every output in Unicode
+// shows it whole, no pair split: the table, --steps and the watch's lines
+// on a console, --json and the watch's objects, and --desktop, whose
+// snapshot replays it. Reading it costs two queries more than a short one.
+TEST(Text, LongTitleIsWholeInEveryUnicodeOutput)
+{
+    std::string sEmoji, sEscaped;
+    for (int i = 0; i < 1000; i++) {
+        sEmoji += "\xf0\x9f\x98\x80";
+        sEscaped += "\\ud83d\\ude00";
+    }
+    const std::string sDesktop = "window 0x10 title=\"" + sEmoji + "\"\nwindow 0x20 title=\"B\"\nat 500ms ctrl-c\n";
+    const struct {
+        std::vector<std::string> rgsArg;
+        bool fConsole;
+        std::string sHolds;
+    } rgcase[] = {
+        {{}, true, "  " + sEmoji + "\n"},
+        {{"--steps"}, true, "0x00000010  " + sEmoji + "\n  pid 0"},
+        {{"--watch"}, true, "0x00000010  listed at 0  " + sEmoji + "\n"},
+        {{"--json"}, false, "\"title\": \"" + sEscaped + "\""},
+        {{"--watch", "--json"}, false, "\"title\": \"" + sEscaped + "\""},
+        {{"--desktop"}, false, " title=\"" + sEscaped + "\""},
+    };
+    for (const auto &output : rgcase) {
+        Load(sDesktop);
+        SimWm_AttachConsole(output.fConsole, false);
+        Outcome run = RunWhy(output.rgsArg);
+        EXPECT_EQ(run.status, 0) << output.rgsArg.size();
+        std::string sText = output.fConsole ? ConsoleText() : run.sOut;
+        EXPECT_NE(sText.find(output.sHolds), std::string::npos) << sText.substr(0, 300);
+        if (output.rgsArg == std::vector<std::string>{"--desktop"}) {
+            Load(run.sOut);
+            EXPECT_TRUE(WideTitle(0x10) == WideOfBytes(cpUtf8, sEmoji));
+        }
+    }
+    Load("window 0x10 title=\"" + sEmoji + "\"\nwindow 0x20 title=\"" + std::string(254, 'x') + "\"\n");
+    RunWhy({"--json"});
+    std::vector<std::string> rgsTitleQueries;
+    for (const std::string &sCall : SimWm_Log()) {
+        if (sCall.rfind("GetWindowText", 0) == 0)
+            rgsTitleQueries.push_back(sCall);
+    }
+    EXPECT_EQ(rgsTitleQueries, (std::vector<std::string>{"GetWindowTextA 0x10", "GetWindowTextW 0x10",
+                                                          "GetWindowTextLengthW 0x10", "GetWindowTextW 0x10",
+                                                          "GetWindowTextA 0x20", "GetWindowTextW 0x20"}));
+}
+
+// A title whose text changes while it is read, growing past what its length
+// said, is still read whole: the read that fills its buffer is tried again
+// with more room.
+TEST(Text, TitleThatGrowsWhileReadIsReadWhole)
+{
+    const std::string sLong(3000, 'y');
+    Load("window 0x10 title=\"" + std::string(300, 'x') + "\"\nbefore GetWindowTextLengthW set 0x10 title=\"" + sLong +
+         "\"\n");
+    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"title\": \"" + sLong + "\""), std::string::npos);
+}
+
+// A class name cut by its buffer of 256 units is cut at a whole character.
+TEST(Text, LongClassIsCutAtAWholeCharacter)
+{
+    Load("window 0x10 class=\"" + std::string(254, 'c') + "\\ud83d\\ude00\"\n");
+    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"class\": \"" + std::string(254, 'c') + "\", "), std::string::npos);
+}
+
+// A title may hold any UTF-16, a lone half of a surrogate pair too: --json
+// writes it as U+FFFD, so that strict readers take the document; the
+// desktop file keeps the unit, so that it replays as it was; a console
+// shows it escaped.
+TEST(Text, LoneSurrogateIsReplacedOnlyInJson)
+{
+    const std::string sDesktop = "window 0x10 title=\"a\\udc00b\\ud83d\\ude00c\\ud83d\"\n";
+    Load(sDesktop);
+    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"title\": \"a\\ufffdb\\ud83d\\ude00c\\ufffd\""), std::string::npos);
+    Load(sDesktop);
+    std::string sSnapshot = RunWhy({"--desktop"}).sOut;
+    EXPECT_NE(sSnapshot.find(" title=\"a\\udc00b\\ud83d\\ude00c\\ud83d\""), std::string::npos) << sSnapshot;
+    Load(sSnapshot);
+    EXPECT_EQ(WideTitle(0x10), (std::u16string{u'a', 0xdc00, u'b', 0xd83d, 0xde00, u'c', 0xd83d}));
+    Load(sDesktop);
+    SimWm_AttachConsole(true, false);
+    RunWhy({});
+    EXPECT_NE(ConsoleText().find("  a\\udc00b\xf0\x9f\x98\x80" "c\\ud83d\n"), std::string::npos) << ConsoleText();
 }
 
 // Every field of --tsv under its name, as JSON in ASCII: numbers or null,
@@ -365,9 +553,11 @@ TEST(Json, RowsAreObjectsOfTheTsvFields)
     EXPECT_EQ(RunWhy({"--json"}).sOut, "[\n]\n");
 }
 
-// A window named by text in any script, ignoring case for every letter
-// that has one, in the title, class or process name as the window manager
-// holds them.
+// A window named by text in any script, as the platform's linguistic search
+// finds it: ignoring case for every letter that has one, and whether an
+// accented letter is written composed or as its letter and a combining
+// mark, but no other difference; in the title, class or process name as
+// the window manager holds them.
 struct NameCase {
     const char *szName;
     std::string sWindow;
@@ -386,16 +576,29 @@ const NameCase rgname[] = {
     {"CyrillicInSmall", "\xd0\xb6", {"0x00000020"}},
     {"EmojiInATitleAndAClass", "\xf0\x9f\x98\x80", {"0x00000020", "0x00000030"}},
     {"ProcessInCapitals", "\xc3\x89T\xc3\x89.EXE", {"0x00000030"}},
-    {"LetterOfNoCaseIsItself", "\xc3\x9f", {}},
+    // \u03c3\u03af\u03c3\u03c5\u03c6\u03bf\u03c2, its last sigma final, finds
+    // \u03a3\u038a\u03a3\u03a5\u03a6\u039f\u03a3.
+    {"GreekInSmallWithAFinalSigma", "\xcf\x83\xce\xaf\xcf\x83\xcf\x85\xcf\x86\xce\xbf\xcf\x82", {"0x00000040"}},
+    {"GreekInCapitals", "\xce\xa3\xce\x8a\xce\xa3\xce\xa5\xce\xa6\xce\x9f\xce\xa3", {"0x00000040"}},
+    {"ComposedFindsDecomposedToo", "\xc3\xa9" "clair", {"0x00000050", "0x00000060"}},
+    {"DecomposedFindsComposedToo", "e\xcc\x81" "clair", {"0x00000050", "0x00000060"}},
+    {"ComposedCapitalFindsBoth", "\xc3\x89" "CLAIR", {"0x00000050", "0x00000060"}},
+    {"LetterWithoutItsAccentIsAnother", "eclair", {}},
+    {"LetterOfNoCaseIsItself", "\xc3\x9f", {"0x00000070"}},
+    {"SharpSIsNoDoubleS", "STRASSE", {}},
 };
 
 class Named : public testing::TestWithParam<NameCase> {};
 
-TEST_P(Named, IsFoundIgnoringCase)
+TEST_P(Named, IsFoundAsTheLinguisticSearchFindsIt)
 {
     Load("window 0x10 title=\"Caf\\u00e9 \\u00ab\\u20ac\\u00bb\"\n"
          "window 0x20 title=\"\\u65e5\\u672c\\u8a9e \\u0416 \\ud83d\\ude00\"\n"
-         "window 0x30 class=\"Smile\\ud83d\\ude00\" pid=2 process=\"\\u00e9t\\u00e9.exe\"\n");
+         "window 0x30 class=\"Smile\\ud83d\\ude00\" pid=2 process=\"\\u00e9t\\u00e9.exe\"\n"
+         "window 0x40 title=\"\\u03a3\\u038a\\u03a3\\u03a5\\u03a6\\u039f\\u03a3\"\n"
+         "window 0x50 title=\"e\\u0301clair\"\n"
+         "window 0x60 title=\"\\u00e9clair\"\n"
+         "window 0x70 title=\"Stra\\u00dfe\"\n");
     Outcome run = RunWhy({"--tsv", GetParam().sWindow});
     std::vector<std::string> rgsHwnd;
     for (size_t i = run.sOut.find('\n') + 1; i > 0 && i < run.sOut.size(); i = run.sOut.find('\n', i) + 1)

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -36,11 +37,21 @@ Outcome Run(const std::string &sCommandLine, HANDLE hStdout)
     return outcome;
 }
 
-bool Check(const char *szCase, const Outcome &outcome, DWORD dwExit, const std::string &sErrPrefix)
+// Whether standard error is the one line that starts with sErrPrefix and,
+// with szEnd, ends with it after words of the system's.
+bool Check(const char *szCase, const Outcome &outcome, DWORD dwExit, const std::string &sErrPrefix,
+           const char *szEnd = NULL)
 {
-    bool fOneLine = sErrPrefix.empty() ? outcome.sErr.empty()
-                                       : outcome.sErr.compare(0, sErrPrefix.size(), sErrPrefix) == 0 &&
-                                             outcome.sErr.find("\r\n") == outcome.sErr.size() - 2;
+    const std::string &sErr = outcome.sErr;
+    bool fOneLine = sErrPrefix.empty() ? sErr.empty()
+                                       : sErr.compare(0, sErrPrefix.size(), sErrPrefix) == 0 &&
+                                             sErr.find("\r\n") == sErr.size() - 2;
+    if (fOneLine && szEnd) {
+        std::string sWhy = sErr.substr(sErrPrefix.size(), sErr.size() - 2 - sErrPrefix.size());
+        size_t cchEnd = strlen(szEnd);
+        fOneLine = sWhy.size() > cchEnd + 3 && sWhy.compare(sWhy.size() - cchEnd, cchEnd, szEnd) == 0 &&
+                   sWhy.find("Windows error") == std::string::npos;
+    }
     bool fOk = outcome.dwExit == dwExit && fOneLine;
     printf("outfail: %s: exit %lu, standard error \"%s\"%s\n", szCase, outcome.dwExit,
            outcome.sErr.substr(0, outcome.sErr.find('\r')).c_str(), fOk ? "" : "  WRONG");
@@ -61,9 +72,9 @@ bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed)
     HANDLE hRead, hWrite;
     CreatePipe(&hRead, &hWrite, &sa, 0);
     CloseHandle(hRead);
-    // msvcrt takes the system's error for EINVAL: the system's own says.
-    fOk = Check("pipe whose reader has gone", Run(sCommandLine, hWrite), 1,
-                sFailed + "The pipe is being closed (error 232)") && fOk;
+    // msvcrt takes the system's error for EINVAL: the system's own says, in
+    // its words.
+    fOk = Check("pipe whose reader has gone", Run(sCommandLine, hWrite), 1, sFailed, " (error 232)") && fOk;
     CloseHandle(hWrite);
 
     fOk = Check("no standard output handle", Run(sCommandLine, NULL), 1, sFailed) && fOk;

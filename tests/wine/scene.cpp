@@ -112,8 +112,9 @@ bool CheckUnicode(const std::string &sSwitchwhy, const std::string &sOut);
 
 // Titles in many scripts, as the window manager holds them: accented Latin,
 // CJK, Cyrillic and an emoji (a surrogate pair), a combining mark, right to
-// left, a right-to-left override, a title longer than 255 units, and one of
-// emoji whose 255th unit is half of a pair.
+// left, a right-to-left override and mark, Greek in capitals, a letter and
+// its accent apart, a title longer than 255 units, and one of 255 emoji,
+// whose 255th unit is half of a pair.
 void BuildUnicode()
 {
     MakeW(L"Caf\u00e9 \u00ab\u20ac\u00bb", true);
@@ -122,9 +123,12 @@ void BuildUnicode()
     MakeW(L"e\u0301 combining", false);
     MakeW(L"\u05e9\u05dc\u05d5\u05dd right to left", false);
     MakeW(L"\u202eevil", false);
+    MakeW(L"mark\u200f here", false);
+    MakeW(L"\u03a3\u038a\u03a3\u03a5\u03a6\u039f\u03a3", false);
+    MakeW(L"e\u0301clair", false);
     MakeW(std::wstring(300, L'\u0436'), false);
     std::wstring wsEmoji;
-    for (int i = 0; i < 128; i++)
+    for (int i = 0; i < 255; i++)
         wsEmoji += L"\U0001F600";
     MakeW(wsEmoji, false);
 }
@@ -396,8 +400,8 @@ bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut)
 
 // The report of switchlist.exe is the titles as GetWindowTextA gives them,
 // the windows made here being all listed; OUT.titles has the title of each
-// as set, cut to the 255 units that switchwhy reads, and its class, for
-// scene-test to check --json and the windows named against.
+// as set, whole, and its class, for scene-test to check --json and the
+// windows named against.
 bool CheckUnicode(const std::string &, const std::string &sOut)
 {
     std::string sExpected = "cWindows: " + std::to_string(rghwndMade.size()) + "\r\n", sTitles;
@@ -406,15 +410,15 @@ bool CheckUnicode(const std::string &, const std::string &sOut)
         char sz[256] = "";
         GetWindowTextA(hwnd, sz, sizeof sz);
         sExpected += std::to_string(i) + ": " + sz + "\r\n";
-        WCHAR wzTitle[256] = L"", wzClass[256] = L"";
-        GetWindowTextW(hwnd, wzTitle, 256);
-        GetClassNameW(hwnd, wzClass, 256);
+        std::wstring wsTitle((size_t)GetWindowTextLengthW(hwnd) + 1, L'\0'), wsClass(256, L'\0');
+        wsTitle.resize((size_t)GetWindowTextW(hwnd, &wsTitle[0], (int)wsTitle.size()));
+        wsClass.resize((size_t)GetClassNameW(hwnd, &wsClass[0], (int)wsClass.size()));
         sTitles += HwndField(hwnd);
-        for (const WCHAR *wz : {wzTitle, wzClass}) {
+        for (const std::wstring &ws : {wsTitle, wsClass}) {
             sTitles += "\t";
-            for (const WCHAR *pwch = wz; *pwch; pwch++) {
+            for (wchar_t wch : ws) {
                 char szUnit[8];
-                snprintf(szUnit, sizeof szUnit, "\\u%04x", (unsigned)*pwch);
+                snprintf(szUnit, sizeof szUnit, "\\u%04x", (unsigned)wch);
                 sTitles += szUnit;
             }
         }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
+
 namespace {
 
 int cWrong;
@@ -36,6 +38,19 @@ std::string VersionText(DWORD dwMS, DWORD dwLS)
     char sz[64];
     snprintf(sz, sizeof sz, "%lu.%lu.%lu.%lu", dwMS >> 16, dwMS & 0xffff, dwLS >> 16, dwLS & 0xffff);
     return sz;
+}
+
+// switchwhy --version says the version that its resource holds.
+void CheckVersionOption(const std::string &sExe, const std::string &sVersion)
+{
+    const char szOut[] = "versioninfo-version.txt";
+    HANDLE hfile = CreateInheritableFile(szOut);
+    DWORD dwExit = RunChild(Quoted(sExe) + " --version", hfile, GetStdHandle(STD_ERROR_HANDLE));
+    CloseHandle(hfile);
+    std::string sOut = ReadFileBytes(szOut);
+    DeleteFileA(szOut);
+    Check(sExe, "--version", dwExit == 0 && sOut == "switchwhy " + sVersion + "\r\n",
+          sOut.substr(0, sOut.find('\r')) + ", exit " + std::to_string(dwExit));
 }
 
 void CheckVersionResource(const std::string &sExe, const std::string &sName)
@@ -80,6 +95,8 @@ void CheckVersionResource(const std::string &sExe, const std::string &sName)
             fOk = s.find("the switchlist authors") != std::string::npos && s.find("MIT") != std::string::npos;
         Check(sExe, value.szName, fOk, s);
     }
+    if (sName == "switchwhy")
+        CheckVersionOption(sExe, StringValue(rgbInfo, "ProductVersion"));
 }
 
 void CheckManifest(const std::string &sExe)
