@@ -1,9 +1,10 @@
 // watch_bench: makes 1,000 real windows and holds them (OUT.ready) while
 // bench/watch-run times switchwhy.exe on them from the Linux side, then
 // (once OUT.go is there) times a census, and, with the watch's records read
-// through a pipe as they come, the delay from showing a window to its line.
-// Not in a Wine virtual desktop, where a census takes five times as long:
-// there, hiding a window takes two seconds, so only the shows are timed.
+// through a pipe as they come, the delay from each kind of change to its
+// line. Not in a Wine virtual desktop, where a census takes five times as
+// long; bench/watch-run has Wine's X11 driver manage no window instead, so
+// that hiding and destroying take no time.
 //
 //   watch_bench SWITCHWHY OUT [TRIALS]   writes OUT.txt, and OUT.done last
 #include <windows.h>
@@ -70,8 +71,45 @@ double SecondsUntil(PIPE *ppipe, size_t ichFrom, const std::string &sText)
     return Now() - secStart;
 }
 
-// Shows a window cTrial times at moments that fall anywhere between two
-// polls, and times the line of each; hides it again after each.
+enum { changeShow, changeHide, changeMake, changeDestroy, changeActivate };
+
+// One kind of change timed, the record of the watch's that says so, and
+// its delays.
+struct KIND {
+    int change;
+    const char *szName;
+    const char *szRecord;
+    std::vector<double> rgsec;
+    int cMissed;
+};
+
+// Makes the change to the windows of the trial; the window its record is
+// of. A dialog to activate is made first, in its owner's family, where it
+// is no entry of its own until it is activated.
+HWND HwndChanged(int change, int iTrial, HWND hwndShown, HWND hwndOwner)
+{
+    switch (change) {
+    case changeShow: ShowWindow(hwndShown, SW_SHOWNA); return hwndShown;
+    case changeHide: ShowWindow(hwndShown, SW_HIDE); return hwndShown;
+    case changeMake: return MakeBenchWindow(3000 + iTrial, NULL, 0, true, 200);
+    case changeDestroy: {
+        HWND hwnd = FindWindowA(NULL, ("Bench window " + std::to_string(3000 + iTrial)).c_str());
+        DestroyWindow(hwnd);
+        return hwnd;
+    }
+    default: {
+        HWND hwnd = MakeBenchWindow(4000 + iTrial, hwndOwner, 0, true, 200);
+        Pause(300);
+        SetActiveWindow(hwnd);
+        return hwnd;
+    }
+    }
+}
+
+// Makes the changes of each kind cTrial times, at moments anywhere between
+// two censuses, and times the record of each, read through the watch's
+// pipe: a window shown, hidden, made (and shown), destroyed, and a dialog
+// activated, which enters in its owner's stead.
 void TimeDelays(const std::string &sSwitchwhy, int cTrial)
 {
     SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
@@ -81,25 +119,41 @@ void TimeDelays(const std::string &sSwitchwhy, int cTrial)
     SetHandleInformation(pipe.hRead, HANDLE_FLAG_INHERIT, 0);
     HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv", hWrite, GetStdHandle(STD_ERROR_HANDLE));
     CloseHandle(hWrite);
-    HWND hwnd = MakeBenchWindow(2000, NULL, 0, false, 200);
-    SecondsUntil(&pipe, 0, "\tlisted\t");
-    std::vector<double> rgsec;
+    HWND hwndShown = MakeBenchWindow(2000, NULL, 0, false, 200);
+    HWND hwndOwner = MakeBenchWindow(2001, NULL, 0, true, 200);
+    SecondsUntil(&pipe, 0, "\tlisted\t" + HwndField(hwndOwner) + "\t");
+    KIND rgkind[] = {{changeShow, "shown", "enter", {}, 0},   {changeHide, "hidden", "leave", {}, 0},
+                     {changeMake, "made", "enter", {}, 0},    {changeDestroy, "destroyed", "gone", {}, 0},
+                     {changeActivate, "dialog activated", "enter", {}, 0}};
     srand(1);
     for (int iTrial = 0; iTrial < cTrial; iTrial++) {
-        Pause(300 + (DWORD)(rand() % 400));
-        size_t ich = pipe.sRead.size();
-        ShowWindow(hwnd, SW_SHOWNA);
-        rgsec.push_back(SecondsUntil(&pipe, ich, "\tenter\t" + HwndField(hwnd) + "\t"));
-        ich = pipe.sRead.size();
-        ShowWindow(hwnd, SW_HIDE);
-        SecondsUntil(&pipe, ich, "\tleave\t" + HwndField(hwnd) + "\t");
+        for (KIND &kind : rgkind) {
+            Pause(300 + (DWORD)(rand() % 400));
+            size_t ich = pipe.sRead.size();
+            double secStart = Now();
+            HWND hwnd = HwndChanged(kind.change, iTrial, hwndShown, hwndOwner);
+            if (kind.change == changeActivate) {
+                ich = pipe.sRead.size();
+                secStart = Now();
+            }
+            double sec = SecondsUntil(&pipe, ich, "\t" + std::string(kind.szRecord) + "\t" + HwndField(hwnd) + "\t");
+            if (sec < 0)
+                kind.cMissed++;
+            else
+                kind.rgsec.push_back(Now() - secStart);
+            if (kind.change == changeActivate)
+                DestroyWindow(hwnd);
+        }
     }
     TerminateProcess(hProcess, 0);
     CloseHandle(hProcess);
     CloseHandle(pipe.hRead);
-    fprintf(pfileOut, "delay from showing a window to its line, %d times: median %.0f ms, least %.0f, most %.0f\n", cTrial,
-            Median(rgsec) * 1000, *std::min_element(rgsec.begin(), rgsec.end()) * 1000,
-            *std::max_element(rgsec.begin(), rgsec.end()) * 1000);
+    fprintf(pfileOut, "delay from a change to its line, %d times each: median (least, most), missed\n", cTrial);
+    for (const KIND &kind : rgkind) {
+        fprintf(pfileOut, "  %-17s %5.0f ms (%.0f, %.0f), %d missed\n", kind.szName, Median(kind.rgsec) * 1000,
+                kind.rgsec.empty() ? 0 : *std::min_element(kind.rgsec.begin(), kind.rgsec.end()) * 1000,
+                kind.rgsec.empty() ? 0 : *std::max_element(kind.rgsec.begin(), kind.rgsec.end()) * 1000, kind.cMissed);
+    }
 }
 
 bool FExists(const std::string &sPath)

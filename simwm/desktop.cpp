@@ -20,6 +20,7 @@ const char *const rgszCallNames[callMax] = {
     "GetClassNameA",   "GetWindowThreadProcessId",             "OpenProcess",
     "QueryFullProcessImageNameA",        "CloseHandle",        "DwmGetWindowAttribute",
     "GetWindowTextW",  "GetClassNameW",  "QueryFullProcessImageNameW",       "GetWindowTextLengthW",
+    "GetAncestor",     "IsWindow",
 };
 
 namespace {
@@ -322,6 +323,10 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
             attr = attrPopup;
             if (!FParseHandle(token.sValue, false, &pwindow->hwndPopup, psWhat))
                 return false;
+        } else if (sKey == "parent") {
+            attr = attrParent;
+            if (!FParseHandle(token.sValue, false, &pwindow->hwndParent, psWhat))
+                return false;
         } else if (sKey == "rect") {
             attr = attrRect;
             fOk = FParseRect(token.sValue, &pwindow->rect);
@@ -422,18 +427,19 @@ bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::st
         int action;
         DWORD dwCtrl;
     } rgaction[] = {{"set", actionSet, 0},       {"destroy", actionDestroy, 0}, {"create", actionCreate, 0},
-                    {"activate", actionActivate, 0}, {"ctrl-c", actionCtrl, 0}, {"ctrl-break", actionCtrl, 1},
-                    {"close", actionCtrl, 2}};
+                    {"activate", actionActivate, 0}, {"focus", actionFocus, 0}, {"ctrl-c", actionCtrl, 0},
+                    {"ctrl-break", actionCtrl, 1}, {"close", actionCtrl, 2}};
+    const int caction = sizeof rgaction / sizeof rgaction[0];
     size_t itoken;
     if (!FParsePoint(rgtoken, pchange, &itoken, psWhat))
         return false;
     int iaction = -1;
-    for (int i = 0; itoken < rgtoken.size() && !rgtoken[itoken].fValue && i < 7; i++)
+    for (int i = 0; itoken < rgtoken.size() && !rgtoken[itoken].fValue && i < caction; i++)
         iaction = rgtoken[itoken].sKey == rgaction[i].szAction ? i : iaction;
     if (iaction < 0) {
         *psWhat = itoken < rgtoken.size() ? "unknown change " + Shown(rgtoken[itoken].sKey)
-                                          : "a change needs an action: destroy, set, create or activate HANDLE, or "
-                                            "ctrl-c, ctrl-break or close";
+                                          : "a change needs an action: destroy, set, create, activate or focus "
+                                            "HANDLE, or ctrl-c, ctrl-break or close";
         return false;
     }
     pchange->action = rgaction[iaction].action;
@@ -466,6 +472,10 @@ bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::st
         return false;
     if (pchange->action == actionSet && (pchange->grfAttr & (attrPid | attrProcess))) {
         *psWhat = "a window's process cannot change";
+        return false;
+    }
+    if (pchange->action == actionSet && (pchange->grfAttr & attrParent)) {
+        *psWhat = "a window's parent cannot change";
         return false;
     }
     if (pchange->action == actionCreate && (pchange->grfAttr & attrPopup)) {
@@ -516,6 +526,16 @@ bool FParseClock(const std::string &s, SimClockStart *pclock)
     return true;
 }
 
+// "Nus", the microseconds each query takes, a second at most.
+bool FParseMicroseconds(const std::string &s, uint32_t *pus)
+{
+    uint64_t ul;
+    if (s.size() < 3 || s.compare(s.size() - 2, 2, "us") != 0 || !FParseUnsigned(s.substr(0, s.size() - 2), 1000000, &ul))
+        return false;
+    *pus = (uint32_t)ul;
+    return true;
+}
+
 // Whether the handle is none, or a window of the file or one a change makes.
 bool FKnown(const SimDesktop &desktop, const std::unordered_set<uint32_t> &setMade, uint32_t hwnd, const char *szRole,
             Fault *pfault, int iLine)
@@ -526,6 +546,26 @@ bool FKnown(const SimDesktop &desktop, const std::unordered_set<uint32_t> &setMa
     snprintf(sz, sizeof sz, "%s 0x%x is no window of this desktop", szRole, hwnd);
     *pfault = Fault{iLine, sz};
     return false;
+}
+
+// A child window, of a top-level window, has no owner and owns nothing; no
+// window is owned by a child window.
+bool FFamilySound(const SimDesktop &desktop, const SimWindow &window, Fault *pfault, int iLine)
+{
+    auto FChild = [&](uint32_t hwnd) {
+        auto it = desktop.mpHwndIndex.find(hwnd);
+        return it != desktop.mpHwndIndex.end() && desktop.rgwindow[it->second].hwndParent != 0;
+    };
+    const char *szWhat = nullptr;
+    if (window.hwndParent && (window.hwndOwner || (window.hwndPopup && window.hwndPopup != window.hwnd)))
+        szWhat = "a child window has a parent, no owner or pop-up";
+    else if (FChild(window.hwndParent))
+        szWhat = "a parent is a top-level window, not a child window";
+    else if (FChild(window.hwndOwner))
+        szWhat = "an owner is a top-level window, not a child window";
+    if (szWhat)
+        *pfault = Fault{iLine, szWhat};
+    return szWhat == nullptr;
 }
 
 // Finds an owner cycle: every window's owner chain must end at no owner.
@@ -589,7 +629,9 @@ bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
     for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
         const SimWindow &window = desktop.rgwindow[i];
         if (!FKnown(desktop, setNone, window.hwndOwner, "owner", pfault, rgiLine[i]) ||
-            !FKnown(desktop, setNone, window.hwndPopup, "pop-up", pfault, rgiLine[i]))
+            !FKnown(desktop, setNone, window.hwndPopup, "pop-up", pfault, rgiLine[i]) ||
+            !FKnown(desktop, setNone, window.hwndParent, "parent", pfault, rgiLine[i]) ||
+            !FFamilySound(desktop, window, pfault, rgiLine[i]))
             return false;
     }
     if (!FOwnersEnd(desktop, rgiLine, pfault) || !FProcessesAgree(desktop, rgiLine, pfault))
@@ -664,15 +706,16 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             *pfCodePage = true;
             return true;
         }
-    } else if ((sFirst == "winevents" || sFirst == "clock") && !rgtoken[0].fValue) {
-        bool fWinEvents = sFirst == "winevents";
-        bool fOk = rgtoken.size() == 2 && !rgtoken[1].fValue &&
-                   (fWinEvents ? FParseWinEvents(rgtoken[1].sKey, &pdesktop->grfWinEvents)
-                               : FParseClock(rgtoken[1].sKey, &pdesktop->clockStart));
-        if (fOk)
+    } else if ((sFirst == "winevents" || sFirst == "clock" || sFirst == "querytime") && !rgtoken[0].fValue) {
+        bool fOne = rgtoken.size() == 2 && !rgtoken[1].fValue;
+        const std::string sValue = fOne ? rgtoken[1].sKey : "";
+        if ((sFirst == "winevents" && fOne && FParseWinEvents(sValue, &pdesktop->grfWinEvents)) ||
+            (sFirst == "clock" && fOne && FParseClock(sValue, &pdesktop->clockStart)) ||
+            (sFirst == "querytime" && fOne && FParseMicroseconds(sValue, &pdesktop->usQuery)))
             return true;
-        sWhat = fWinEvents ? "'winevents' needs all, none, or names of events joined with ','"
-                           : "'clock' needs a local time, YYYY-MM-DDTHH:MM:SS.mmm";
+        sWhat = sFirst == "winevents" ? "'winevents' needs all, none, or names of events joined with ','"
+                : sFirst == "clock"   ? "'clock' needs a local time, YYYY-MM-DDTHH:MM:SS.mmm"
+                                      : "'querytime' needs microseconds, as 15us, no more than 1000000us";
     } else if ((sFirst == "at" || sFirst == "before") && !rgtoken[0].fValue) {
         SimChange change;
         if (FParseChange(rgtoken, &change, &sWhat)) {
@@ -681,7 +724,8 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             return true;
         }
     } else {
-        sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'winevents' or 'clock', not " + Shown(sFirst);
+        sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock' or 'querytime', not " +
+                Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};
     return false;

@@ -30,6 +30,8 @@ enum SimWmCall {
     callGetClassNameW,
     callQueryFullProcessImageNameW,
     callGetWindowTextLengthW,
+    callGetAncestor,
+    callIsWindow,
     callMax
 };
 
@@ -41,6 +43,7 @@ struct SimWindow {
     uint32_t exstyle = 0;
     uint32_t hwndOwner = 0;
     uint32_t hwndPopup = 0;  // the last active pop-up; 0 until resolved to the window itself
+    uint32_t hwndParent = 0;  // a child window's parent; 0 for a top-level window
     RECT rect = {0, 0, 640, 480};
     std::u16string wsTitle;  // as the window manager holds it
     bool fAnsiTitle = false;  // whether its ANSI form is given, not made from it
@@ -67,6 +70,7 @@ enum {
     attrProcess = 1 << 8,
     attrCloaked = 1 << 9,
     attrAnsiTitle = 1 << 10,
+    attrParent = 1 << 11,
 };
 
 // What a change does.
@@ -77,6 +81,7 @@ enum {
     actionActivate,  // makes it the foreground window: on top, and the last
                      // active pop-up of its owners
     actionCtrl,      // the console's control event dwCtrl
+    actionFocus,     // the keyboard focus moves to it: EVENT_OBJECT_FOCUS alone
 };
 
 // When a change is made while the program runs: "at N" after the program's
@@ -121,6 +126,7 @@ struct SimClockStart {
 
 struct SimDesktop {
     uint32_t cp = 1252;  // the ANSI code page
+    uint32_t usQuery = 0;  // the microseconds of simulated time each query takes
     unsigned grfWinEvents = weventAll;  // the WinEvents sent
     SimClockStart clockStart;
     std::vector<SimWindow> rgwindow;  // in enumeration order

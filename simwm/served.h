@@ -35,6 +35,10 @@ void SendWinEvent(unsigned wevent, uint32_t hwnd);
 // the user presses Ctrl+C or Ctrl+Break or closes the console.
 void SendConsoleCtrl(DWORD dwCtrlType);
 
+// Moves the clock on by the time a query takes (timeline.cpp); changes due
+// by then are made at the next wait.
+void TakeQueryTime(uint32_t us);
+
 // The clock, hooks, queue, event objects and handlers as a desktop starts.
 void ResetTimeline();
 

@@ -36,6 +36,8 @@ bool fCallChanges;  // whether the desktop has changes made at a call
 // The processes opened and not yet closed: a handle is 1 + its index here.
 std::vector<uint32_t> rgpidOpen;
 const uint32_t pidClosed = UINT32_MAX;
+// The desktop window's handle, as Windows' desktop usually has it.
+const uint32_t hwndDesktop = 0x00010010;
 
 const char szSampleDesktop[] = R"(# The sample desktop: one window of each kind, in enumeration order.
 # A mail app that is suspended, and so cloaked by the shell.
@@ -73,7 +75,8 @@ SimWindow *PwindowLive(HWND hwnd)
     return PwindowLive((uintptr_t)hwnd);
 }
 
-// Destroys the window and, as the platform does, every window it owns.
+// Destroys the window and, as the platform does, every window it owns and
+// its child windows.
 void Destroy(SimWindow *pwindow)
 {
     pwindow->fDestroyed = true;
@@ -81,7 +84,7 @@ void Destroy(SimWindow *pwindow)
     for (bool fMore = true; fMore;) {
         fMore = false;
         for (SimWindow &window : desktopCur.rgwindow) {
-            SimWindow *pwindowOwner = PwindowFind(desktopCur, window.hwndOwner);
+            SimWindow *pwindowOwner = PwindowFind(desktopCur, window.hwndOwner ? window.hwndOwner : window.hwndParent);
             if (!window.fDestroyed && pwindowOwner && pwindowOwner->fDestroyed) {
                 window.fDestroyed = fMore = true;
                 SendWinEvent(weventDestroy, window.hwnd);
@@ -95,12 +98,13 @@ void Destroy(SimWindow *pwindow)
 // pop-up; refused when its handle is a window's, live or gone.
 void Create(const SimChange &change)
 {
-    if (PwindowFind(desktopCur, change.hwnd))
+    const SimWindow *pwindowParent = PwindowLive(change.window.hwndParent);
+    if (PwindowFind(desktopCur, change.hwnd) || (change.window.hwndParent && (!pwindowParent || pwindowParent->hwndParent)))
         return;
     SimWindow window = change.window;
     if (!(change.grfAttr & attrVisible))
         window.fVisible = true;
-    if (!PwindowLive(window.hwndOwner))
+    if (!PwindowLive(window.hwndOwner) || window.hwndParent || PwindowLive(window.hwndOwner)->hwndParent)
         window.hwndOwner = 0;
     window.hwndPopup = window.hwnd;
     if (window.fProcess)
@@ -173,8 +177,10 @@ void Set(SimWindow *pwindow, const SimChange &change)
             SendWinEvent(fCloaked ? weventCloaked : weventUncloaked, hwnd);
     }
     uint32_t hwndOwner = window.hwndOwner;
-    if ((change.grfAttr & attrOwner) &&
-        (hwndOwner == 0 || (PwindowLive(hwndOwner) && hwndOwner != hwnd && !FOwnedBy(desktopCur, hwndOwner, hwnd))))
+    const SimWindow *pwindowOwner = PwindowLive(hwndOwner);
+    if ((change.grfAttr & attrOwner) && !pwindow->hwndParent &&
+        (hwndOwner == 0 ||
+         (pwindowOwner && !pwindowOwner->hwndParent && hwndOwner != hwnd && !FOwnedBy(desktopCur, hwndOwner, hwnd))))
         pwindow->hwndOwner = hwndOwner;
     uint32_t hwndPopup = window.hwndPopup;
     if ((change.grfAttr & attrPopup) &&
@@ -201,9 +207,11 @@ void ApplyChange(const SimChange &change)
         return;
     if (change.action == actionDestroy)
         Destroy(pwindow);
-    else if (change.action == actionActivate)
+    else if (change.action == actionFocus)
+        SendWinEvent(weventFocus, pwindow->hwnd);
+    else if (change.action == actionActivate && !pwindow->hwndParent)
         Activate(pwindow);
-    else
+    else if (change.action == actionSet)
         Set(pwindow, change);
 }
 
@@ -305,6 +313,7 @@ void BeginCall(SimWmCall call, uintptr_t hwnd, bool fArg = false, int nArg = 0)
     cCallsMade++;
     if (fKeepLog)
         rgentryLog.push_back(LogEntry{call, fArg, nArg, hwnd});
+    TakeQueryTime(desktopCur.usQuery);
 }
 
 void BeginCall(SimWmCall call, HWND hwnd, bool fArg = false, int nArg = 0)
@@ -459,7 +468,7 @@ BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam)
     BeginCall(callEnumWindows, (uintptr_t)0);
     std::vector<uint32_t> rghwnd;
     for (const SimWindow &window : desktopCur.rgwindow) {
-        if (!window.fDestroyed)
+        if (!window.fDestroyed && !window.hwndParent)
             rghwnd.push_back(window.hwnd);
     }
     for (uint32_t hwnd : rghwnd) {
@@ -552,6 +561,30 @@ HWND GetLastActivePopup(HWND hwnd)
         FOwnedBy(desktopCur, hwndPopup, pwindow->hwnd))
         return HwndOf(hwndPopup);
     return HwndOf(pwindow->hwnd);
+}
+
+// A top-level window's parent is the desktop window, whose handle is the
+// one Windows gives it; a child window's root is its top-level window.
+HWND GetAncestor(HWND hwnd, UINT gaFlags)
+{
+    BeginCall(callGetAncestor, hwnd, gaFlags != GA_ROOT, (int)gaFlags);
+    const SimWindow *pwindow = PwindowLive(hwnd);
+    if (!pwindow || (gaFlags != GA_PARENT && gaFlags != GA_ROOT))
+        return nullptr;
+    if (gaFlags == GA_PARENT)
+        return pwindow->hwndParent ? HwndOf(pwindow->hwndParent) : GetDesktopWindow();
+    return HwndOf(pwindow->hwndParent ? pwindow->hwndParent : pwindow->hwnd);
+}
+
+HWND GetDesktopWindow(void)
+{
+    return HwndOf(hwndDesktop);
+}
+
+BOOL IsWindow(HWND hwnd)
+{
+    BeginCall(callIsWindow, hwnd);
+    return PwindowLive(hwnd) != nullptr;
 }
 
 int GetClassNameA(HWND hwnd, LPSTR lpClassName, int nMaxCount)

@@ -55,6 +55,12 @@ size_t SimWm_OpenHandleCount();
 // pass only while the program waits.
 uint32_t SimWm_Milliseconds();
 
+// Has pfn called with pv and the wait's timeout (INFINITE for none) each
+// time the program starts to wait, before the clock moves: where a program
+// that watches the desktop has done with what it was told, or waits a moment
+// for more. Null for none (as every desktop starts).
+void SimWm_OnWait(void (*pfn)(void *pv, uint32_t msTimeout), void *pv);
+
 // How many WinEvent hooks are set.
 size_t SimWm_HookCount();
 

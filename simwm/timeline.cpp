@@ -33,6 +33,7 @@ struct EventObject {
 
 struct Timeline {
     uint32_t msNow = 0;
+    uint32_t usPast = 0;  // of the millisecond under way, the time queries took
     bool fOrdered = false;
     std::vector<size_t> rgichangeByTime;  // the changes at a time, in the order they are made
     size_t ichangeNext = 0;               // the next of them to make
@@ -40,6 +41,8 @@ struct Timeline {
     std::vector<QueuedEvent> rgeventQueued;
     std::vector<EventObject> rgobject;
     std::vector<PHANDLER_ROUTINE> rgpfnCtrl;
+    void (*pfnOnWait)(void *, uint32_t) = nullptr;
+    void *pvOnWait = nullptr;
 };
 
 Timeline timeline;
@@ -141,6 +144,8 @@ int IhandleSignaled(DWORD nCount, const HANDLE *pHandles)
 DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMessages)
 {
     EnsureStarted();
+    if (timeline.pfnOnWait)
+        timeline.pfnOnWait(timeline.pvOnWait, dwMilliseconds);
     uint64_t msDeadline = dwMilliseconds == INFINITE ? UINT64_MAX : (uint64_t)timeline.msNow + dwMilliseconds;
     for (;;) {
         FireDue();
@@ -194,6 +199,13 @@ void ResetTimeline()
     timeline = Timeline();
 }
 
+void TakeQueryTime(uint32_t us)
+{
+    timeline.usPast += us;
+    timeline.msNow += timeline.usPast / 1000;
+    timeline.usPast %= 1000;
+}
+
 void SendWinEvent(unsigned wevent, uint32_t hwnd)
 {
     if (!(GrfWinEventsOfDesktop() & wevent))
@@ -227,6 +239,13 @@ size_t CEventsOpen()
 {
     return (size_t)std::count_if(timeline.rgobject.begin(), timeline.rgobject.end(),
                                  [](const EventObject &object) { return object.fOpen; });
+}
+
+void SimWm_OnWait(void (*pfn)(void *pv, uint32_t msTimeout), void *pv)
+{
+    EnsureStarted();
+    timeline.pfnOnWait = pfn;
+    timeline.pvOnWait = pv;
 }
 
 uint32_t SimWm_Milliseconds()
@@ -322,8 +341,9 @@ BOOL UnhookWinEvent(HWINEVENTHOOK hWinEventHook)
 }
 
 // The WinEvents queued are delivered here, to each hook whose range holds
-// them, as an out-of-context hook's are while its thread takes messages;
-// there is no message of any other kind.
+// them, as an out-of-context hook's are while its thread takes messages,
+// each of the window's object, but the focus, which is of its client area,
+// as Windows and Wine send them; there is no message of any other kind.
 BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
     EnsureStarted();
@@ -338,7 +358,8 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
         for (size_t i = 0; i < timeline.rghook.size(); i++) {
             const Hook &hook = timeline.rghook[i];
             if (hook.fSet && queued.event >= hook.eventMin && queued.event <= hook.eventMax)
-                hook.pfn((HWINEVENTHOOK)(uintptr_t)(i + 1), queued.event, SimWm_Hwnd(queued.hwnd), OBJID_WINDOW,
+                hook.pfn((HWINEVENTHOOK)(uintptr_t)(i + 1), queued.event, SimWm_Hwnd(queued.hwnd),
+                         queued.event == EVENT_OBJECT_FOCUS ? OBJID_CLIENT : OBJID_WINDOW,
                          CHILDID_SELF, 1, 3600000 + queued.msAt);
         }
     }

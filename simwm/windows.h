@@ -93,6 +93,7 @@ typedef struct tagMSG {
 #define EVENT_OBJECT_CLOAKED 0x8017
 #define EVENT_OBJECT_UNCLOAKED 0x8018
 #define OBJID_WINDOW 0
+#define OBJID_CLIENT (-4)
 #define CHILDID_SELF 0
 
 #define CTRL_C_EVENT 0
@@ -106,6 +107,8 @@ typedef struct tagMSG {
 
 #define GWL_EXSTYLE (-20)
 #define GW_OWNER 4
+#define GA_PARENT 1
+#define GA_ROOT 2
 
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_APPWINDOW 0x00040000L
@@ -158,6 +161,9 @@ HWND GetWindow(HWND hwnd, UINT uCmd);
 BOOL GetWindowRect(HWND hwnd, LPRECT lpRect);
 BOOL IsRectEmpty(const RECT *lprc);
 HWND GetLastActivePopup(HWND hwnd);
+HWND GetAncestor(HWND hwnd, UINT gaFlags);
+HWND GetDesktopWindow(void);
+BOOL IsWindow(HWND hwnd);
 int GetClassNameA(HWND hwnd, LPSTR lpClassName, int nMaxCount);
 int GetClassNameW(HWND hwnd, LPWSTR lpClassName, int nMaxCount);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD lpdwProcessId);

@@ -72,13 +72,29 @@ static void ReadRuleFacts(WINDOWROW *prow)
     prow->fGone = !GetWindowRect(hwnd, &prow->rect);
 }
 
+// Notes that the row's pass asked about hwnd, a window beside its own.
+static void NoteAsked(WINDOWROW *prow, HWND hwnd)
+{
+    if (!hwnd || hwnd == prow->hwnd)
+        return;
+    for (int ihwnd = 0; ihwnd < prow->chwndAsked; ihwnd++) {
+        if (prow->rghwndAsked[ihwnd] == hwnd)
+            return;
+    }
+    if (prow->chwndAsked < chwndAskedMax)
+        prow->rghwndAsked[prow->chwndAsked++] = hwnd;
+    else
+        prow->fAskedMore = TRUE;
+}
+
 // Keeps what the taskbar's rule needs of the pass's answers: the window's
 // visibility, its style, whether it had gone by its rectangle and, when the
-// walk up asked, its owner.
+// walk up asked, its owner; and which other windows the pass asked about.
 static void NotePassFacts(WINDOWROW *prow, const SWITCHERSTEP *rgstep, int cstep)
 {
     for (int istep = 0; istep < cstep; istep++) {
         const SWITCHERSTEP &step = rgstep[istep];
+        NoteAsked(prow, step.hwnd);
         if (step.query == queryVisible)
             prow->fVisible = step.dwAnswer != 0;
         else if (step.query == queryRect)
@@ -92,14 +108,30 @@ static void NotePassFacts(WINDOWROW *prow, const SWITCHERSTEP *rgstep, int cstep
     }
 }
 
+// Forgets what a pass before found, for a pass again over the same row.
+static void ForgetPass(WINDOWROW *prow)
+{
+    prow->fVisible = FALSE;
+    prow->exstyle = 0;
+    prow->fGone = FALSE;
+    prow->fOwnerOfPass = FALSE;
+    prow->hwndOwnerOfPass = NULL;
+    prow->fOwnerAfter = FALSE;
+    prow->hwndOwnerAfter = NULL;
+    prow->chwndAsked = 0;
+    prow->fAskedMore = FALSE;
+}
+
 // One pass of the rules over the row's window, its steps kept for --steps;
 // FALSE when they could not be.
 static BOOL FPassRules(CENSUS *pcensus, WINDOWROW *prow)
 {
     SWITCHERLOG log = {rgstepPass, cstepPassMax, 0};
+    ForgetPass(prow);
     ExplainSwitcherWindow(prow->hwnd, &prow->verdict, &log);
     int cstepKept = log.cstep < cstepPassMax ? log.cstep : cstepPassMax;
     NotePassFacts(prow, rgstepPass, cstepKept);
+    prow->fAskedMore |= log.cstep > cstepKept;
     prow->cstepMade = log.cstep;
     if (pcensus->read != readSteps)
         return TRUE;
@@ -195,40 +227,69 @@ static void ReadClass(WINDOWROW *prow)
     AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
 }
 
-// Reads what every output shows beside the rules: with fText, title and
-// cloaking; and class and process id, or those of prowKnown, the same window
-// in the census before. A window gone since the census reads as untitled
-// and of no class, its process unknown. FALSE when memory ran out.
-static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText)
+// Reads both forms of the title, the ANSI one only when the title the
+// window manager holds is not wzKnown, whose ANSI form is szKnown: one is
+// made of the other, so while that is what it was, so is the other. FALSE
+// when memory ran out.
+static BOOL FReadTitles(WINDOWROW *prow, const WCHAR *wzKnown, const char *szKnown)
 {
-    HWND hwnd = prow->hwnd;
-    prow->fText = fText;
-    if (fText && !prowKnown)
-        GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
-    if (fText && !FReadWideTitle(hwnd, &prow->wzTitle))
+    if (!wzKnown)
+        GetWindowTextA(prow->hwnd, prow->szTitle, sizeof prow->szTitle);
+    WCHAR *wzTitle;
+    if (!FReadWideTitle(prow->hwnd, &wzTitle))
         return FALSE;
-    // The title in the ANSI code page is made of the title the window
-    // manager holds: while that is what it was, so is the other.
-    if (fText && prowKnown && prowKnown->fText && FSameWide(prow->wzTitle, WzTitleOf(prowKnown)))
-        memcpy(prow->szTitle, prowKnown->szTitle, sizeof prow->szTitle);
-    else if (fText && prowKnown)
-        GetWindowTextA(hwnd, prow->szTitle, sizeof prow->szTitle);
+    if (wzKnown && FSameWide(wzTitle, wzKnown))
+        memmove(prow->szTitle, szKnown, sizeof prow->szTitle);
+    else if (wzKnown)
+        GetWindowTextA(prow->hwnd, prow->szTitle, sizeof prow->szTitle);
+    free(prow->wzTitle);
+    prow->wzTitle = wzTitle;
+    return TRUE;
+}
+
+// Class, process id and image name: those of prowKnown, the same window
+// read before, or read now.
+static void ReadLastingFacts(WINDOWROW *prow, const WINDOWROW *prowKnown)
+{
+    if (prowKnown == prow)
+        return;
     if (prowKnown) {
         memcpy(prow->szClass, prowKnown->szClass, sizeof prow->szClass);
         memcpy(prow->wzClass, prowKnown->wzClass, sizeof prow->wzClass);
         prow->fPid = prowKnown->fPid;
         prow->pid = prowKnown->pid;
         TakeProcessOf(prow, prowKnown);
-    } else {
-        ReadClass(prow);
-        DWORD pid = 0;
-        prow->fPid = GetWindowThreadProcessId(hwnd, &pid) != 0;
-        prow->pid = prow->fPid ? pid : 0;
+        return;
     }
+    ReadClass(prow);
+    DWORD pid = 0;
+    prow->fPid = GetWindowThreadProcessId(prow->hwnd, &pid) != 0;
+    prow->pid = prow->fPid ? pid : 0;
+}
+
+// Reads what every output shows beside the rules: with fText, title and
+// cloaking, else none; and class and process id, or those of prowKnown,
+// the same window read before (the row itself, when it is read again in
+// place). A window gone since the census reads as untitled and of no class,
+// its process unknown. FALSE when memory ran out.
+static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText)
+{
+    BOOL fTextKnown = prowKnown && prowKnown->fText;
+    prow->fText = fText;
+    if (fText && !FReadTitles(prow, fTextKnown ? WzTitleOf(prowKnown) : NULL, prowKnown ? prowKnown->szTitle : NULL))
+        return FALSE;
+    if (!fText) {
+        free(prow->wzTitle);
+        prow->wzTitle = NULL;
+        prow->szTitle[0] = '\0';
+    }
+    ReadLastingFacts(prow, prowKnown);
+    prow->cloaked = cloakedNo;
+    prow->dwCloaked = 0;
     if (!fText)
         return TRUE;
     DWORD dwCloaked = 0;
-    HRESULT hr = DwmGetWindowAttribute(hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
+    HRESULT hr = DwmGetWindowAttribute(prow->hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
     prow->cloaked = FAILED(hr) ? cloakedUnknown : dwCloaked ? cloakedYes : cloakedNo;
     prow->dwCloaked = SUCCEEDED(hr) ? dwCloaked : 0;
     return TRUE;
@@ -260,18 +321,16 @@ static int TaskbarOfRow(const WINDOWROW *prow)
     return HwndOwnerOfRow(prow) ? taskbarOwned : taskbarUnowned;
 }
 
-// Reads the owners the pass did not, where the taskbar's rule needs them
-// or (readSteps) to find the windows each window owns: once each.
-static void ReadOwners(DESKTOPROWS *prows, int read)
+// Reads the owner that the pass did not, where the taskbar's rule needs it
+// or (readSteps) to find the windows each window owns; then the taskbar
+// button.
+static void ReadOwnerOf(WINDOWROW *prow, int read)
 {
-    for (int irow = 0; irow < prows->crow; irow++) {
-        WINDOWROW *prow = &prows->rgrow[irow];
-        if (read == readSteps || (FTaskbarNeedsOwner(prow) && !prow->fOwnerOfPass)) {
-            prow->hwndOwnerAfter = GetWindow(prow->hwnd, GW_OWNER);
-            prow->fOwnerAfter = TRUE;
-        }
-        prow->taskbar = TaskbarOfRow(prow);
+    if (read == readSteps || (FTaskbarNeedsOwner(prow) && !prow->fOwnerOfPass)) {
+        prow->hwndOwnerAfter = GetWindow(prow->hwnd, GW_OWNER);
+        prow->fOwnerAfter = TRUE;
     }
+    prow->taskbar = TaskbarOfRow(prow);
 }
 
 // Room for a key for every row; null when no memory could be had.
@@ -410,8 +469,8 @@ static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read, const ROWREADING *pre
         if (!FReadWindowFacts(prow, prowKnown, !preading || !preading->pfnNeeded || preading->pfnNeeded(prow, preading->pv)))
             return FALSE;
     }
-    if (read != readFacts)
-        ReadOwners(prows, read);
+    for (int irow = 0; irow < prows->crow && read != readFacts; irow++)
+        ReadOwnerOf(&prows->rgrow[irow], read);
     prows->rgkeyByHwnd = RgkeyForRows(prows);
     if (!prows->rgkeyByHwnd)
         return FALSE;
@@ -443,6 +502,101 @@ BOOL FReadRows(int read, DESKTOPROWS *prows)
 BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows)
 {
     return FReadDesktop(readVerdicts, preading, prows);
+}
+
+// Copies the row, with a title of its own; FALSE when memory ran out.
+static BOOL FCopyRow(WINDOWROW *prowTo, const WINDOWROW *prowFrom)
+{
+    *prowTo = *prowFrom;
+    prowTo->wzTitle = NULL;
+    if (!prowFrom->wzTitle)
+        return TRUE;
+    size_t cb = (CwchOf(prowFrom->wzTitle) + 1) * sizeof(WCHAR);
+    prowTo->wzTitle = (WCHAR *)malloc(cb);
+    if (prowTo->wzTitle)
+        memcpy(prowTo->wzTitle, prowFrom->wzTitle, cb);
+    return prowTo->wzTitle != NULL;
+}
+
+BOOL FCopyRows(DESKTOPROWS *prowsTo, const DESKTOPROWS *prowsFrom, const BOOL *rgfCopy)
+{
+    memset(prowsTo, 0, sizeof *prowsTo);
+    int crow = 0;
+    for (int irow = 0; irow < prowsFrom->crow; irow++)
+        crow += rgfCopy[irow] != 0;
+    prowsTo->rgrow = (WINDOWROW *)calloc((size_t)(crow ? crow : 1), sizeof(WINDOWROW));
+    if (!prowsTo->rgrow)
+        return FALSE;
+    for (int irow = 0; irow < prowsFrom->crow; irow++) {
+        if (rgfCopy[irow] && !FCopyRow(&prowsTo->rgrow[prowsTo->crow++], &prowsFrom->rgrow[irow])) {
+            FreeRows(prowsTo);
+            return FALSE;
+        }
+    }
+    if (FIndexRows(prowsTo, FALSE))
+        return TRUE;
+    FreeRows(prowsTo);
+    return FALSE;
+}
+
+BOOL FArrangeRows(DESKTOPROWS *prows, const HWND *rghwnd, int chwnd, DESKTOPROWS *prowsGone)
+{
+    memset(prowsGone, 0, sizeof *prowsGone);
+    WINDOWROW *rgrow = (WINDOWROW *)calloc((size_t)(chwnd ? chwnd : 1), sizeof(WINDOWROW));
+    BOOL *rgfTaken = (BOOL *)calloc((size_t)(prows->crow ? prows->crow : 1), sizeof(BOOL));
+    WINDOWROW *rgrowGone = (WINDOWROW *)calloc((size_t)(prows->crow ? prows->crow : 1), sizeof(WINDOWROW));
+    ROWKEY *rgkey = (ROWKEY *)malloc((size_t)(chwnd ? chwnd : 1) * sizeof(ROWKEY));
+    if (!rgrow || !rgfTaken || !rgrowGone || !rgkey) {
+        free(rgrow), free(rgfTaken), free(rgrowGone), free(rgkey);
+        return FALSE;
+    }
+    for (int ihwnd = 0; ihwnd < chwnd; ihwnd++) {
+        int irow = IrowOfHwnd(prows, rghwnd[ihwnd]);
+        if (irow >= 0 && !rgfTaken[irow]) {
+            rgrow[ihwnd] = prows->rgrow[irow];
+            rgfTaken[irow] = TRUE;
+        } else {
+            rgrow[ihwnd].hwnd = rghwnd[ihwnd];
+        }
+    }
+    for (int irow = 0; irow < prows->crow; irow++) {
+        if (!rgfTaken[irow])
+            rgrowGone[prowsGone->crow++] = prows->rgrow[irow];
+    }
+    prowsGone->rgrow = rgrowGone;
+    free(rgfTaken);
+    free(prows->rgrow);
+    free(prows->rgkeyByHwnd);
+    prows->rgrow = rgrow;
+    prows->crow = chwnd;
+    prows->rgkeyByHwnd = rgkey;
+    CkeyFill(prows, FKeyedByHwnd, rgkey);
+    return TRUE;
+}
+
+BOOL FReadRowsAgainOf(DESKTOPROWS *prows, const unsigned char *rgreread, const ROWREADING *preading)
+{
+    CENSUS census = {prows, readVerdicts, preading, prows->crow, 0, 0, FALSE};
+    for (int irow = 0; irow < prows->crow; irow++) {
+        if (rgreread[irow] >= rereadRules)
+            FPassRules(&census, &prows->rgrow[irow]);
+    }
+    for (int irow = 0; irow < prows->crow; irow++) {
+        WINDOWROW *prow = &prows->rgrow[irow];
+        prow->fProcessKnown = rgreread[irow] != rereadWhole;
+        if (rgreread[irow] == rereadNone)
+            continue;
+        if (!FReadWindowFacts(prow, rgreread[irow] == rereadWhole ? NULL : prow, preading->pfnNeeded(prow, preading->pv)))
+            return FALSE;
+        ReadOwnerOf(prow, readVerdicts);
+    }
+    ROWKEY *rgkey = RgkeyForRows(prows);
+    if (!rgkey)
+        return FALSE;
+    NameProcesses(prows, rgkey);
+    free(rgkey);
+    PlaceRows(prows);
+    return TRUE;
 }
 
 void FreeRows(DESKTOPROWS *prows)

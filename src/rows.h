@@ -41,6 +41,9 @@ enum {
     taskbarOwned,       // no: owned, without WS_EX_APPWINDOW
 };
 
+// How many of the windows a pass asked about a row keeps.
+const int chwndAskedMax = 8;
+
 // What switchwhy learns of one window.
 struct WINDOWROW {
     HWND hwnd;
@@ -59,6 +62,11 @@ struct WINDOWROW {
     HWND hwndOwnerAfter;
     BOOL fSelected;      // whether it is one of the windows asked for
     BOOL fText;          // whether its title, cloaking and taskbar were read
+    // The windows its pass asked about beside its own, on whose facts its
+    // verdict rests: as many as are kept, and whether there were more.
+    HWND rghwndAsked[chwndAskedMax];
+    int chwndAsked;
+    BOOL fAskedMore;
 
     // The facts that the rules query: as its pass read them, or for
     // --desktop read once each.
@@ -110,6 +118,28 @@ BOOL FReadRows(int read, DESKTOPROWS *prows);
 BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows);
 
 void FreeRows(DESKTOPROWS *prows);
+
+// For the watch, which keeps its rows and reads again only what changed.
+// What FReadRowsAgainOf reads again of a row: nothing; the text a watch
+// shows (title and cloaking); the rules' pass and all that follows from it;
+// or, for a window new to the rows, everything.
+enum { rereadNone, rereadText, rereadRules, rereadWhole };
+
+// Reads again, in place, what rgreread says of each row (a row's text where
+// preading's fnNeeded says so), keeping the facts that last a window's
+// life, and places the rows anew; FALSE when memory ran out.
+BOOL FReadRowsAgainOf(DESKTOPROWS *prows, const unsigned char *rgreread, const ROWREADING *preading);
+
+// Puts the rows in the order of rghwnd, the windows EnumWindows offers now:
+// a row keeps all that was read of its window, a window that had none gets
+// a row of its handle alone (to be read whole), and the rows of windows no
+// longer offered go to *prowsGone, in their order. FALSE when memory ran
+// out, with the rows as they were.
+BOOL FArrangeRows(DESKTOPROWS *prows, const HWND *rghwnd, int chwnd, DESKTOPROWS *prowsGone);
+
+// Copies into *prowsTo the rows of prowsFrom that rgfCopy marks, each with
+// a title of its own, found by handle; FALSE when memory ran out.
+BOOL FCopyRows(DESKTOPROWS *prowsTo, const DESKTOPROWS *prowsFrom, const BOOL *rgfCopy);
 
 // The row of the window, or -1 when the census has none for it.
 int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd);

@@ -78,7 +78,7 @@ static BOOL FRowNamed(const WINDOWROW *prow, const WINDOWNAME &name)
 int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfMatched)
 {
     for (int irow = 0; irow < prows->crow; irow++)
-        prows->rgrow[irow].fSelected = cwzWindow == 0;
+        prows->rgrow[irow].fSelected |= cwzWindow == 0;
     for (int iwz = 0; iwz < cwzWindow; iwz++) {
         WINDOWNAME name = NameOf(prows, rgwzWindow[iwz]);
         rgfMatched[iwz] = FALSE;

@@ -10,9 +10,9 @@
 // by text found in the title, the class or the process name as the window
 // manager holds them, as the platform's linguistic search finds it,
 // ignoring case and the difference between composed and decomposed
-// characters;
-// with no name, every row. Sets rgfMatched[i] when name i marked some row.
-// The number of rows marked.
+// characters; with no name, every row. A row marked before stays marked.
+// Sets rgfMatched[i] when name i marked some row. The number of rows
+// marked.
 int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfMatched);
 
 // Whether the name is a handle in hexadecimal as switchwhy writes one ("0x"

@@ -1,10 +1,17 @@
-// The watch: a census by the same rules as every output's, taken when a
-// WinEvent says that windows changed (after a short delay that gathers a
-// burst into one) and every so often in any case (for what no event
-// announces: styles, owners, rectangles, or a platform that sends few
-// events), and compared with the census before it. The facts that last a
-// window's life are read once; titles and cloaking only of the windows that
-// are shown.
+// The watch: the switcher's list kept as the desktop changes, at the cost of
+// what changes. A WinEvent about a top-level window reads again only what
+// it can have changed: that window's pass of the rules, its owners' when it
+// was activated (it is now their last active pop-up), and the passes of the
+// windows whose last pass asked about any of those, since the windows a pass
+// asks about are all its verdict rests on; only the title or the cloaking,
+// when that is all that changed; and the enumeration order, one
+// EnumWindows, for a window made, destroyed or reordered. A census of every
+// window, by the same rules as every output's, follows every interval in
+// any case, for what no event announces (a style, an owner, a rectangle, a
+// platform that sends few events), but never sooner than twenty times as
+// long after the last one as that one took, so that on a full desktop it
+// stays a small share of the time. The facts that last a window's life are
+// read once; titles and cloaking only of the windows that are shown.
 #include "watch.h"
 
 #include <stdio.h>
@@ -19,24 +26,75 @@
 #include "text.h"
 #include "utf16.h"
 
-// How long after an event its census is taken, so that the events of one
-// change of the desktop lead to one census.
-static const DWORD msGather = 50;
+// A census comes no sooner after the last one than so many times as long as
+// that one took.
+static const ULONGLONG cCensusShare = 20;
 
-// What the callbacks that the system calls share with the watch: the census
-// an event asked for, and the stop.
-static BOOL fCensusDue;
-static ULONGLONG msCensusDue;
+// The events of one change of the desktop come one after another: a look
+// waits until none has come for so long, so that it sees the change whole (a
+// window hidden as it is destroyed is gone), but no longer than so long in
+// all, so that a desktop that never rests is looked at all the same.
+static const DWORD msBurstQuiet = 5, msBurstMost = 25;
+
+// What the events since the last look said of a window.
+enum {
+    newsText = 1 << 0,    // its title or cloaking
+    newsRules = 1 << 1,   // a fact the rules ask: it was shown or hidden, say
+    newsActive = 1 << 2,  // it was activated: it is its owners' last active pop-up
+    newsOrder = 1 << 3,   // the enumeration order: it was made, destroyed or reordered
+};
+
+struct NEWS {
+    HWND hwnd;
+    unsigned grf;
+};
+
+// What the callbacks that the system calls share with the watch: the news
+// of each window since the last look, and the stop. A burst of news about
+// more windows than there is room for asks for a census instead.
+static const int cnewsMax = 1024;
+static NEWS rgnews[cnewsMax];
+static int cnews;
+static BOOL fNewsOverflow;
 static HANDLE hStop, hFinished;
 
+static void AddNews(HWND hwnd, unsigned grf)
+{
+    for (int inews = 0; inews < cnews; inews++) {
+        if (rgnews[inews].hwnd == hwnd) {
+            rgnews[inews].grf |= grf;
+            return;
+        }
+    }
+    if (cnews < cnewsMax)
+        rgnews[cnews++] = NEWS{hwnd, grf};
+    else
+        fNewsOverflow = TRUE;
+}
+
+static unsigned GrfNewsOfEvent(DWORD event)
+{
+    switch (event) {
+    case EVENT_OBJECT_NAMECHANGE:
+    case EVENT_OBJECT_CLOAKED:
+    case EVENT_OBJECT_UNCLOAKED: return newsText;
+    case EVENT_OBJECT_SHOW:
+    case EVENT_OBJECT_HIDE: return newsRules;
+    case EVENT_SYSTEM_FOREGROUND:
+    case EVENT_OBJECT_FOCUS: return newsRules | newsActive | newsOrder;
+    default: return newsRules | newsOrder;
+    }
+}
+
+// An event of a window itself, or the focus, which comes to its client
+// area; events of the objects inside a window are none of the switcher's.
 static void CALLBACK NoteWinEvent(HWINEVENTHOOK hWinEventHook, DWORD event, HWND hwnd, LONG idObject, LONG idChild,
                                   DWORD idEventThread, DWORD dwmsEventTime)
 {
-    (void)hWinEventHook, (void)event, (void)hwnd, (void)idEventThread, (void)dwmsEventTime;
-    if (idObject != OBJID_WINDOW || idChild != CHILDID_SELF || fCensusDue)
-        return;
-    fCensusDue = TRUE;
-    msCensusDue = GetTickCount64() + msGather;
+    (void)hWinEventHook, (void)idEventThread, (void)dwmsEventTime;
+    BOOL fOfTheWindow = idObject == OBJID_WINDOW || (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT);
+    if (fOfTheWindow && idChild == CHILDID_SELF && hwnd)
+        AddNews(hwnd, GrfNewsOfEvent(event));
 }
 
 // Called by the system on a thread of its own. When the console closes, the
@@ -51,10 +109,11 @@ static BOOL WINAPI StopOnCtrl(DWORD dwCtrlType)
 
 struct WATCH {
     const WATCHOPTIONS *poptions;
-    DESKTOPROWS rowsBefore;
+    DESKTOPROWS rows;                // the desktop as the watch knows it
+    const DESKTOPROWS *prowsBefore;  // while it looks: the rows as they were
     BOOL fTextNames;   // whether some name may be text, found in any title
     BOOL *rgfMatched;  // room for SelectRows
-    char szTime[48];   // when the census was taken, as the output writes it
+    char szTime[48];   // when the look was taken, as the output writes it
 };
 
 static BOOL FListed(const WINDOWROW *prow)
@@ -62,11 +121,12 @@ static BOOL FListed(const WINDOWROW *prow)
     return prow->verdict.why == whyListed;
 }
 
-// The row of the same window in the census before, or null.
+// The row of the same window as it was before the look under way, or null.
 static const WINDOWROW *ProwBefore(const WATCH *pwatch, const WINDOWROW *prow)
 {
-    int irow = pwatch->rowsBefore.crow ? IrowOfHwnd(&pwatch->rowsBefore, prow->hwnd) : -1;
-    return irow >= 0 ? &pwatch->rowsBefore.rgrow[irow] : NULL;
+    const DESKTOPROWS *prowsBefore = pwatch->prowsBefore;
+    int irow = prowsBefore && prowsBefore->crow ? IrowOfHwnd(prowsBefore, prow->hwnd) : -1;
+    return irow >= 0 ? &prowsBefore->rgrow[irow] : NULL;
 }
 
 // Whether a name that is a handle names the window.
@@ -80,9 +140,9 @@ static BOOL FNamedByHandle(const WATCHOPTIONS *poptions, HWND hwnd)
     return FALSE;
 }
 
-// Which rows a census reads the title, cloaking and taskbar of: with no
-// name, those listed now or before; with names, those watched, and every
-// row while a name may be found in a title.
+// Which rows a look reads the title, cloaking and taskbar of: with no name,
+// those listed now or before; with names, those watched, and every row
+// while a name may be found in a title.
 static BOOL FNeeded(const WINDOWROW *prow, const void *pv)
 {
     const WATCH *pwatch = (const WATCH *)pv;
@@ -111,25 +171,32 @@ static void NoteTime(WATCH *pwatch)
                  st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
 }
 
+// A change of a row, to be written as one line: its code for scripts and
+// its words for people.
+struct CHANGE {
+    const char *szCode;
+    char szWords[192];
+};
+
 // One line: for people, the time, the window, what changed in words and
 // its title; for scripts, the time, the change's code and the row's fields.
-static void PrintChange(const WATCH *pwatch, const WINDOWROW *prow, const char *szCode, const char *szWords)
+static void PrintChange(const WATCH *pwatch, const WINDOWROW *prow, const CHANGE &change)
 {
     char szBefore[96];
     switch (pwatch->poptions->output) {
     case watchTsv:
-        snprintf(szBefore, sizeof szBefore, "%s\t%s\t", pwatch->szTime, szCode);
+        snprintf(szBefore, sizeof szBefore, "%s\t%s\t", pwatch->szTime, change.szCode);
         PrintTsvRow(prow, szBefore);
         break;
     case watchJson:
-        snprintf(szBefore, sizeof szBefore, "\"time\": \"%s\", \"change\": \"%s\", ", pwatch->szTime, szCode);
+        snprintf(szBefore, sizeof szBefore, "\"time\": \"%s\", \"change\": \"%s\", ", pwatch->szTime, change.szCode);
         PrintJsonRow(prow, szBefore);
         OutPrintf("\n");
         break;
     default: {
         char szHwnd[16];
         FormatHwnd(prow->hwnd, szHwnd, sizeof szHwnd);
-        OutPrintf("%s  %s  %s", pwatch->szTime, szHwnd, szWords);
+        OutPrintf("%s  %s  %s", pwatch->szTime, szHwnd, change.szWords);
         PrintTitleAfter(prow);
         OutPrintf("\n");
         break;
@@ -147,14 +214,14 @@ static void FormatVerdict(const WINDOWROW *prow, char *sz, size_t cch)
 }
 
 // A watched window's whole state: its verdict, taskbar button and cloaking.
-static void PrintState(const WATCH *pwatch, const WINDOWROW *prow, const char *szCode, const char *szLead)
+static void StateChange(const WINDOWROW *prow, const char *szCode, const char *szLead, CHANGE *pchange)
 {
-    char szVerdict[64], szCloaked[64], szWords[192];
+    char szVerdict[64], szCloaked[64];
     FormatVerdict(prow, szVerdict, sizeof szVerdict);
     FormatCloakedWords(prow, szCloaked, sizeof szCloaked);
-    snprintf(szWords, sizeof szWords, "%s%s, taskbar %s, cloaked %s", szLead, szVerdict, SzTaskbar(prow->taskbar),
-             szCloaked);
-    PrintChange(pwatch, prow, szCode, szWords);
+    pchange->szCode = szCode;
+    snprintf(pchange->szWords, sizeof pchange->szWords, "%s%s, taskbar %s, cloaked %s", szLead, szVerdict,
+             SzTaskbar(prow->taskbar), szCloaked);
 }
 
 static BOOL FSameCloaking(const WINDOWROW *prow1, const WINDOWROW *prow2)
@@ -167,63 +234,86 @@ static BOOL FSameTitle(const WINDOWROW *prow1, const WINDOWROW *prow2)
     return FSameWide(WzTitleOf(prow1), WzTitleOf(prow2)) && strcmp(prow1->szTitle, prow2->szTitle) == 0;
 }
 
-// The changes of a listed window, or of one that enters or leaves the list.
-static void PrintListChanges(const WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore)
+// Whether the rules decided the same of the two rows: the same step, and
+// for a family the same window it ends on, shown or not. Where a listed
+// window stands in the list, and whether it is cloaked, are no part of it.
+static BOOL FSameVerdict(const WINDOWROW *prow1, const WINDOWROW *prow2)
 {
-    char szWords[96], sz[64];
-    BOOL fWasListed = prowBefore && FListed(prowBefore);
-    if (FListed(prow) && !fWasListed) {
-        snprintf(szWords, sizeof szWords, "enters at %d", prow->iPosition);
-        PrintChange(pwatch, prow, "enter", szWords);
-    } else if (!FListed(prow) && fWasListed) {
-        FormatWhyWords(prow, sz, sizeof sz);
-        snprintf(szWords, sizeof szWords, "leaves: %s", sz);
-        PrintChange(pwatch, prow, "leave", szWords);
-    } else if (FListed(prow)) {
-        if (!FSameTitle(prow, prowBefore))
-            PrintChange(pwatch, prow, "title", "retitled");
-        if (!FSameCloaking(prow, prowBefore)) {
-            FormatCloakedWords(prow, sz, sizeof sz);
-            snprintf(szWords, sizeof szWords, "cloaked %s", sz);
-            PrintChange(pwatch, prow, "cloak", szWords);
-        }
-    }
+    if (prow1->verdict.why != prow2->verdict.why)
+        return FALSE;
+    return prow1->verdict.why != whyFamily ||
+           (prow1->verdict.hwndEntry == prow2->verdict.hwndEntry && prow1->fEntryListed == prow2->fEntryListed);
 }
 
-// The changes of a watched window: a line for each of its verdict, the
-// window its walk up stops at, its taskbar button, its cloaking and its
-// title that changed.
-static void PrintWatchedChanges(const WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore)
+// The changes of a listed window, or of one that enters or leaves the list.
+static int CchangeOfListed(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
 {
-    char szWords[96], sz[64], szBefore[64];
-    if (!prowBefore || !prowBefore->fSelected) {
-        PrintState(pwatch, prow, "appear", "appears: ");
-        return;
+    char sz[64];
+    BOOL fWasListed = prowBefore && FListed(prowBefore);
+    int cchange = 0;
+    if (FListed(prow) && !fWasListed) {
+        rgchange[cchange].szCode = "enter";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "enters at %d", prow->iPosition);
+    } else if (!FListed(prow) && fWasListed) {
+        FormatWhyWords(prow, sz, sizeof sz);
+        rgchange[cchange].szCode = "leave";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "leaves: %s", sz);
+    } else if (FListed(prow)) {
+        if (!FSameTitle(prow, prowBefore)) {
+            rgchange[cchange].szCode = "title";
+            snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "retitled");
+        }
+        if (!FSameCloaking(prow, prowBefore)) {
+            FormatCloakedWords(prow, sz, sizeof sz);
+            rgchange[cchange].szCode = "cloak";
+            snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "cloaked %s", sz);
+        }
     }
-    // A place in the list that changes is no change of the verdict.
-    FormatWhyWords(prow, sz, sizeof sz);
-    FormatWhyWords(prowBefore, szBefore, sizeof szBefore);
-    if (strcmp(sz, szBefore) != 0) {
+    return cchange;
+}
+
+// The changes of a watched window: one for each of its verdict, the window
+// its walk up stops at, its taskbar button, its cloaking and its title that
+// changed; or, for a window watched from now on, its whole state.
+static int CchangeOfWatched(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
+{
+    char sz[64];
+    if (!prowBefore || !prowBefore->fSelected) {
+        StateChange(prow, "appear", "appears: ", rgchange);
+        return 1;
+    }
+    int cchange = 0;
+    if (!FSameVerdict(prow, prowBefore)) {
         FormatVerdict(prow, sz, sizeof sz);
-        snprintf(szWords, sizeof szWords, "now %s", sz);
-        PrintChange(pwatch, prow, "verdict", szWords);
+        rgchange[cchange].szCode = "verdict";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now %s", sz);
     }
     if (FWalked(prow) && FWalked(prowBefore) && prow->verdict.hwndOwner != prowBefore->verdict.hwndOwner) {
         FormatHwnd(prow->verdict.hwndOwner, sz, sizeof sz);
-        snprintf(szWords, sizeof szWords, "its walk up now stops at %s", sz);
-        PrintChange(pwatch, prow, "owner", szWords);
+        rgchange[cchange].szCode = "owner";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "its walk up now stops at %s", sz);
     }
     if (strcmp(SzTaskbar(prow->taskbar), SzTaskbar(prowBefore->taskbar)) != 0) {
-        snprintf(szWords, sizeof szWords, "taskbar now %s", SzTaskbar(prow->taskbar));
-        PrintChange(pwatch, prow, "taskbar", szWords);
+        rgchange[cchange].szCode = "taskbar";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "taskbar now %s", SzTaskbar(prow->taskbar));
     }
     if (!FSameCloaking(prow, prowBefore)) {
         FormatCloakedWords(prow, sz, sizeof sz);
-        snprintf(szWords, sizeof szWords, "cloaked now %s", sz);
-        PrintChange(pwatch, prow, "cloak", szWords);
+        rgchange[cchange].szCode = "cloak";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "cloaked now %s", sz);
     }
-    if (!FSameTitle(prow, prowBefore))
-        PrintChange(pwatch, prow, "title", "retitled");
+    if (!FSameTitle(prow, prowBefore)) {
+        rgchange[cchange].szCode = "title";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "retitled");
+    }
+    return cchange;
+}
+
+static void PrintGone(const WATCH *pwatch, const WINDOWROW *prowBefore)
+{
+    CHANGE change = {"gone", ""};
+    snprintf(change.szWords, sizeof change.szWords, "%s", pwatch->poptions->cwzWindow ? "gone" : "leaves: gone");
+    PrintChange(pwatch, prowBefore, change);
 }
 
 // The first census: the list as it stands, or the state of each window
@@ -236,59 +326,358 @@ static void PrintFirst(const WATCH *pwatch, const DESKTOPROWS *prows)
         const WINDOWROW *prow = &prows->rgrow[irow];
         if (!FShown(pwatch, prow))
             continue;
+        CHANGE change;
         if (pwatch->poptions->cwzWindow == 0) {
-            char szWords[32];
-            snprintf(szWords, sizeof szWords, "listed at %d", prow->iPosition);
-            PrintChange(pwatch, prow, "listed", szWords);
+            change.szCode = "listed";
+            snprintf(change.szWords, sizeof change.szWords, "listed at %d", prow->iPosition);
         } else {
-            PrintState(pwatch, prow, "state", "is ");
+            StateChange(prow, "state", "is ", &change);
+        }
+        PrintChange(pwatch, prow, change);
+    }
+}
+
+// A row that a look compares another with, or null.
+struct ROWREF {
+    const WINDOWROW *prow;
+};
+
+// What a look compares: the windows shown before that have gone, and for
+// each row, in enumeration order, its row before the look, itself where
+// nothing of it was read again, or null for a window new to the watch.
+struct LOOK {
+    const ROWREF *rgrefGone;
+    int cGone;
+    const ROWREF *rgrefBefore;
+    BOOL *rgfWent;  // for each row: its window went while it was read
+};
+
+// Says what changed: the windows shown before that have gone, then, in
+// enumeration order, each change of each row. A window that went while it
+// was read is gone, not changed: a row with a change whose window is no
+// longer there is said to be gone, and marked as having gone.
+static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const LOOK &look)
+{
+    for (int iGone = 0; iGone < look.cGone; iGone++) {
+        if (FShown(pwatch, look.rgrefGone[iGone].prow))
+            PrintGone(pwatch, look.rgrefGone[iGone].prow);
+    }
+    for (int irow = 0; irow < prows->crow; irow++) {
+        const WINDOWROW *prow = &prows->rgrow[irow], *prowBefore = look.rgrefBefore[irow].prow;
+        if (prowBefore == prow)
+            continue;
+        CHANGE rgchange[5];
+        int cchange = pwatch->poptions->cwzWindow == 0 ? CchangeOfListed(prow, prowBefore, rgchange)
+                      : prow->fSelected                 ? CchangeOfWatched(prow, prowBefore, rgchange)
+                                                        : 0;
+        if (cchange > 0 && prowBefore && !IsWindow(prow->hwnd)) {
+            look.rgfWent[irow] = TRUE;
+            if (FShown(pwatch, prowBefore))
+                PrintGone(pwatch, prowBefore);
+            continue;
+        }
+        for (int ichange = 0; ichange < cchange; ichange++)
+            PrintChange(pwatch, prow, rgchange[ichange]);
+    }
+}
+
+// Marks the rows of the windows named; those watched before stay watched: a
+// row read again in place keeps its mark, a row of a census takes that of
+// the row before.
+static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows)
+{
+    const WATCHOPTIONS *poptions = pwatch->poptions;
+    SelectRows(prows, poptions->rgwzWindow, poptions->cwzWindow, pwatch->rgfMatched);
+    for (int irow = 0; irow < prows->crow && poptions->cwzWindow > 0; irow++) {
+        const WINDOWROW *prowBefore = ProwBefore(pwatch, &prows->rgrow[irow]);
+        prows->rgrow[irow].fSelected |= prowBefore && prowBefore->fSelected;
+    }
+}
+
+// The rows but those whose windows went while they were read; FALSE when
+// memory ran out.
+static BOOL FDropWent(DESKTOPROWS *prows, const BOOL *rgfWent)
+{
+    int chwnd = 0;
+    for (int irow = 0; irow < prows->crow; irow++)
+        chwnd += !rgfWent[irow];
+    if (chwnd == prows->crow)
+        return TRUE;
+    HWND *rghwnd = (HWND *)malloc((size_t)(chwnd ? chwnd : 1) * sizeof(HWND));
+    if (!rghwnd)
+        return FALSE;
+    for (int irow = 0, ihwnd = 0; irow < prows->crow; irow++) {
+        if (!rgfWent[irow])
+            rghwnd[ihwnd++] = prows->rgrow[irow].hwnd;
+    }
+    DESKTOPROWS rowsWent;
+    BOOL fOk = FArrangeRows(prows, rghwnd, chwnd, &rowsWent);
+    FreeRows(&rowsWent);
+    free(rghwnd);
+    return fOk;
+}
+
+// Takes a census of every window, says what changed since the rows before
+// it, and keeps it; FALSE when memory ran out.
+static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
+{
+    DESKTOPROWS *prowsBefore = &pwatch->rows;
+    ROWREADING reading = {fFirst ? NULL : prowsBefore, FNeeded, pwatch};
+    pwatch->prowsBefore = fFirst ? NULL : prowsBefore;
+    DESKTOPROWS rows;
+    if (!FReadRowsAgain(&reading, &rows))
+        return FALSE;
+    SelectWatched(pwatch, &rows);
+    NoteTime(pwatch);
+    BOOL fOk = TRUE;
+    if (fFirst) {
+        PrintFirst(pwatch, &rows);
+    } else {
+        ROWREF *rgrefGone = (ROWREF *)calloc((size_t)prowsBefore->crow + 1, sizeof *rgrefGone);
+        ROWREF *rgrefBefore = (ROWREF *)calloc((size_t)rows.crow + 1, sizeof *rgrefBefore);
+        BOOL *rgfWent = (BOOL *)calloc((size_t)rows.crow + 1, sizeof *rgfWent);
+        fOk = rgrefGone && rgrefBefore && rgfWent;
+        LOOK look = {rgrefGone, 0, rgrefBefore, rgfWent};
+        for (int irow = 0; fOk && irow < prowsBefore->crow; irow++) {
+            if (IrowOfHwnd(&rows, prowsBefore->rgrow[irow].hwnd) < 0)
+                rgrefGone[look.cGone++].prow = &prowsBefore->rgrow[irow];
+        }
+        for (int irow = 0; fOk && irow < rows.crow; irow++)
+            rgrefBefore[irow].prow = ProwBefore(pwatch, &rows.rgrow[irow]);
+        if (fOk)
+            PrintChanges(pwatch, &rows, look);
+        fOk = fOk && FDropWent(&rows, rgfWent);
+        free(rgrefGone);
+        free(rgrefBefore);
+        free(rgfWent);
+    }
+    FlushOutput();
+    pwatch->prowsBefore = NULL;
+    FreeRows(&pwatch->rows);
+    pwatch->rows = rows;
+    return fOk;
+}
+
+// The windows EnumWindows offers, in its order, gathered on the heap.
+struct ENUMERATION {
+    HWND *rghwnd;
+    int chwnd, chwndRoom;
+    BOOL fOutOfMemory;
+};
+
+static BOOL CALLBACK GatherWindowProc(HWND hwnd, LPARAM lParam)
+{
+    ENUMERATION *penum = (ENUMERATION *)lParam;
+    if (penum->chwnd == penum->chwndRoom) {
+        int chwndRoom = penum->chwndRoom ? 2 * penum->chwndRoom : 256;
+        HWND *rghwnd = chwndRoom > 0 ? (HWND *)realloc(penum->rghwnd, (size_t)chwndRoom * sizeof(HWND)) : NULL;
+        if (!rghwnd) {
+            penum->fOutOfMemory = TRUE;
+            return FALSE;
+        }
+        penum->rghwnd = rghwnd;
+        penum->chwndRoom = chwndRoom;
+    }
+    penum->rghwnd[penum->chwnd++] = hwnd;
+    return TRUE;
+}
+
+// Which of the news is of top-level windows: of a window of the rows, or of
+// one the rows do not know whose root is itself (a window made since); the
+// news of a child window, which the switcher never shows, is dropped.
+// Whether the enumeration order is to be taken again.
+static BOOL FSortNews(const DESKTOPROWS *prows)
+{
+    BOOL fOrder = FALSE;
+    for (int inews = 0; inews < cnews; inews++) {
+        NEWS &news = rgnews[inews];
+        if (IrowOfHwnd(prows, news.hwnd) >= 0)
+            fOrder |= (news.grf & newsOrder) != 0;
+        else if (GetAncestor(news.hwnd, GA_ROOT) == news.hwnd)
+            fOrder = TRUE;
+        else
+            news.grf = 0;
+    }
+    return fOrder;
+}
+
+// The news of each window activated reaches its owners too: it is now their
+// last active pop-up.
+static void SpreadNewsToOwners(int crow)
+{
+    for (int inews = 0, cnewsOfEvents = cnews; inews < cnewsOfEvents; inews++) {
+        if (!(rgnews[inews].grf & newsActive))
+            continue;
+        int cOwner = 0;
+        for (HWND hwnd = GetWindow(rgnews[inews].hwnd, GW_OWNER); hwnd && cOwner <= crow; hwnd = GetWindow(hwnd, GW_OWNER)) {
+            AddNews(hwnd, newsRules);
+            cOwner++;
         }
     }
 }
 
-// A census after the first: the windows shown before that have gone, then,
-// in enumeration order, what changed of each window shown now or before.
-static void PrintChanges(const WATCH *pwatch, const DESKTOPROWS *prows)
+// The news of the window, found by halving in the keys of the news.
+static unsigned GrfNewsOf(const ROWKEY *rgkey, HWND hwnd)
 {
-    const DESKTOPROWS *prowsBefore = &pwatch->rowsBefore;
-    for (int irow = 0; irow < prowsBefore->crow; irow++) {
-        const WINDOWROW *prowBefore = &prowsBefore->rgrow[irow];
-        if (FShown(pwatch, prowBefore) && IrowOfHwnd(prows, prowBefore->hwnd) < 0)
-            PrintChange(pwatch, prowBefore, "gone", pwatch->poptions->cwzWindow ? "gone" : "leaves: gone");
+    int ckey;
+    const ROWKEY *pkey = PkeyFind(rgkey, cnews, (uintptr_t)hwnd, &ckey);
+    return pkey ? rgnews[pkey->irow].grf : 0;
+}
+
+// What to read again of each row: a row of a window new to the rows whole;
+// of a window whose facts the news may have changed, its pass of the rules
+// (or its text alone, when that is all); and the pass of each row whose
+// last pass asked about one of those windows.
+static void MarkRereads(const DESKTOPROWS *prows, const BOOL *rgfNew, unsigned char *rgreread)
+{
+    ROWKEY rgkey[cnewsMax];
+    BOOL fSomeRules = FALSE;
+    for (int inews = 0; inews < cnews; inews++) {
+        rgkey[inews] = ROWKEY{(uintptr_t)rgnews[inews].hwnd, inews};
+        fSomeRules |= (rgnews[inews].grf & newsRules) != 0;
     }
+    SortKeys(rgkey, cnews);
     for (int irow = 0; irow < prows->crow; irow++) {
         const WINDOWROW *prow = &prows->rgrow[irow];
-        const WINDOWROW *prowBefore = ProwBefore(pwatch, prow);
-        if (pwatch->poptions->cwzWindow == 0)
-            PrintListChanges(pwatch, prow, prowBefore);
-        else if (prow->fSelected)
-            PrintWatchedChanges(pwatch, prow, prowBefore);
+        unsigned grf = GrfNewsOf(rgkey, prow->hwnd);
+        BOOL fRules = (grf & newsRules) || (prow->fAskedMore && fSomeRules);
+        for (int ihwnd = 0; ihwnd < prow->chwndAsked && !fRules; ihwnd++)
+            fRules = (GrfNewsOf(rgkey, prow->rghwndAsked[ihwnd]) & newsRules) != 0;
+        rgreread[irow] = rgfNew && rgfNew[irow] ? rereadWhole
+                         : fRules               ? rereadRules
+                         : grf & newsText       ? rereadText
+                                                : rereadNone;
     }
 }
 
-// Takes a census, says what changed since the one before, and keeps it;
-// FALSE when memory ran out.
-static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
+// What a look keeps to compare and to free.
+struct LOOKSTATE {
+    DESKTOPROWS rowsGone;
+    DESKTOPROWS rowsBefore;  // copies of the rows read again
+    WINDOWROW *rgrowEntryBefore;  // rows whose family's entry came or went, as they were
+    BOOL *rgfNew;
+    unsigned char *rgreread;
+    BOOL *rgfEntryListedBefore;
+    ROWREF *rgrefBefore;
+    BOOL *rgfWent;
+};
+
+static void FreeLookState(LOOKSTATE *pstate)
 {
-    ROWREADING reading = {fFirst ? NULL : &pwatch->rowsBefore, FNeeded, pwatch};
-    DESKTOPROWS rows;
-    if (!FReadRowsAgain(&reading, &rows))
+    FreeRows(&pstate->rowsGone);
+    FreeRows(&pstate->rowsBefore);
+    free(pstate->rgrowEntryBefore);
+    free(pstate->rgfNew);
+    free(pstate->rgreread);
+    free(pstate->rgfEntryListedBefore);
+    free(pstate->rgrefBefore);
+    free(pstate->rgfWent);
+}
+
+// Takes the enumeration order again, the rows of windows new to it marked
+// new; FALSE when memory ran out.
+static BOOL FEnumerateAgain(DESKTOPROWS *prows, LOOKSTATE *pstate)
+{
+    ENUMERATION enumeration = {NULL, 0, 0, FALSE};
+    EnumWindows(GatherWindowProc, (LPARAM)&enumeration);
+    pstate->rgfNew = (BOOL *)calloc((size_t)enumeration.chwnd + 1, sizeof *pstate->rgfNew);
+    BOOL fOk = !enumeration.fOutOfMemory && pstate->rgfNew;
+    for (int ihwnd = 0; fOk && ihwnd < enumeration.chwnd; ihwnd++)
+        pstate->rgfNew[ihwnd] = IrowOfHwnd(prows, enumeration.rghwnd[ihwnd]) < 0;
+    fOk = fOk && FArrangeRows(prows, enumeration.rghwnd, enumeration.chwnd, &pstate->rowsGone);
+    free(enumeration.rghwnd);
+    return fOk;
+}
+
+// The rows to compare each row with: its copy from before the look, a row
+// as it was for one whose family's entry came or went, null for a window
+// new to the rows, or the row itself where nothing of it changed.
+static BOOL FFindRowsBefore(WATCH *pwatch, LOOKSTATE *pstate, const BOOL *rgfCopy)
+{
+    const DESKTOPROWS *prows = &pwatch->rows;
+    size_t crow = (size_t)prows->crow + 1;
+    pstate->rgrefBefore = (ROWREF *)calloc(crow, sizeof *pstate->rgrefBefore);
+    pstate->rgrowEntryBefore = (WINDOWROW *)calloc(crow, sizeof *pstate->rgrowEntryBefore);
+    pstate->rgfWent = (BOOL *)calloc(crow, sizeof *pstate->rgfWent);
+    if (!pstate->rgrefBefore || !pstate->rgrowEntryBefore || !pstate->rgfWent)
         return FALSE;
-    const WATCHOPTIONS *poptions = pwatch->poptions;
-    SelectRows(&rows, poptions->rgwzWindow, poptions->cwzWindow, pwatch->rgfMatched);
-    for (int irow = 0; irow < rows.crow && poptions->cwzWindow > 0; irow++) {
-        const WINDOWROW *prowBefore = fFirst ? NULL : ProwBefore(pwatch, &rows.rgrow[irow]);
-        rows.rgrow[irow].fSelected |= prowBefore && prowBefore->fSelected;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        const WINDOWROW *prow = &prows->rgrow[irow];
+        pstate->rgrefBefore[irow].prow = pstate->rgreread[irow] == rereadWhole ? NULL
+                                         : rgfCopy[irow]                       ? ProwBefore(pwatch, prow)
+                                                                               : prow;
+        if (!rgfCopy[irow] && pstate->rgreread[irow] != rereadWhole &&
+            prow->fEntryListed != pstate->rgfEntryListedBefore[irow]) {
+            WINDOWROW *prowEntryBefore = &pstate->rgrowEntryBefore[irow];
+            *prowEntryBefore = *prow;
+            prowEntryBefore->fEntryListed = pstate->rgfEntryListedBefore[irow];
+            pstate->rgrefBefore[irow].prow = prowEntryBefore;
+        }
     }
-    NoteTime(pwatch);
-    if (fFirst)
-        PrintFirst(pwatch, &rows);
-    else
-        PrintChanges(pwatch, &rows);
-    FlushOutput();
-    FreeRows(&pwatch->rowsBefore);
-    pwatch->rowsBefore = rows;
     return TRUE;
+}
+
+// Reads again what the news can have changed: the enumeration order when
+// windows were made, destroyed or reordered, then what each window's news,
+// and the news of the windows its last pass asked about, may have changed;
+// and what to compare each row with. FALSE when memory ran out.
+static BOOL FReadNews(WATCH *pwatch, LOOKSTATE *pstate)
+{
+    DESKTOPROWS *prows = &pwatch->rows;
+    pwatch->prowsBefore = &pstate->rowsBefore;
+    if (FSortNews(prows) && !FEnumerateAgain(prows, pstate))
+        return FALSE;
+    SpreadNewsToOwners(prows->crow);
+    for (int iGone = 0; iGone < pstate->rowsGone.crow; iGone++)
+        AddNews(pstate->rowsGone.rgrow[iGone].hwnd, newsRules);
+    size_t crow = (size_t)prows->crow + 1;
+    pstate->rgreread = (unsigned char *)calloc(crow, sizeof *pstate->rgreread);
+    pstate->rgfEntryListedBefore = (BOOL *)calloc(crow, sizeof *pstate->rgfEntryListedBefore);
+    BOOL *rgfCopy = (BOOL *)calloc(crow, sizeof *rgfCopy);
+    BOOL fOk = pstate->rgreread && pstate->rgfEntryListedBefore && rgfCopy;
+    if (fOk) {
+        MarkRereads(prows, pstate->rgfNew, pstate->rgreread);
+        for (int irow = 0; irow < prows->crow; irow++) {
+            rgfCopy[irow] = pstate->rgreread[irow] != rereadNone && pstate->rgreread[irow] != rereadWhole;
+            pstate->rgfEntryListedBefore[irow] = prows->rgrow[irow].fEntryListed;
+        }
+    }
+    ROWREADING reading = {NULL, FNeeded, pwatch};
+    fOk = fOk && FCopyRows(&pstate->rowsBefore, prows, rgfCopy) && FReadRowsAgainOf(prows, pstate->rgreread, &reading) &&
+          FFindRowsBefore(pwatch, pstate, rgfCopy);
+    free(rgfCopy);
+    return fOk;
+}
+
+// Says what changed in the look; FALSE when memory ran out.
+static BOOL FSayChanges(WATCH *pwatch, LOOKSTATE *pstate)
+{
+    DESKTOPROWS *prows = &pwatch->rows;
+    const DESKTOPROWS &rowsGone = pstate->rowsGone;
+    ROWREF *rgrefGone = (ROWREF *)calloc((size_t)rowsGone.crow + 1, sizeof *rgrefGone);
+    if (!rgrefGone)
+        return FALSE;
+    SelectWatched(pwatch, prows);
+    NoteTime(pwatch);
+    for (int iGone = 0; iGone < rowsGone.crow; iGone++)
+        rgrefGone[iGone].prow = &rowsGone.rgrow[iGone];
+    LOOK look = {rgrefGone, rowsGone.crow, pstate->rgrefBefore, pstate->rgfWent};
+    PrintChanges(pwatch, prows, look);
+    free(rgrefGone);
+    return FDropWent(prows, pstate->rgfWent);
+}
+
+// A look at what the news names, and the lines of what changed; FALSE when
+// memory ran out.
+static BOOL FLook(WATCH *pwatch)
+{
+    LOOKSTATE state;
+    memset(&state, 0, sizeof state);
+    BOOL fOk = FReadNews(pwatch, &state) && FSayChanges(pwatch, &state);
+    FlushOutput();
+    pwatch->prowsBefore = NULL;
+    FreeLookState(&state);
+    return fOk;
 }
 
 // The WinEvents that can change the list: a window's creation, destruction,
@@ -319,31 +708,66 @@ static void TakeMessages(void)
     }
 }
 
+// A census, and when the next is due: an interval after it, but no sooner
+// than it took, so many times over. The first census is no measure: it
+// alone reads what lasts of every window, and the first calls of a process
+// take longer. FALSE when memory ran out.
+static BOOL FCensusScheduled(WATCH *pwatch, BOOL fFirst, ULONGLONG *pmsNext)
+{
+    ULONGLONG msStart = GetTickCount64();
+    BOOL fOk = FCensus(pwatch, fFirst);
+    ULONGLONG msEnd = GetTickCount64(), msShare = fFirst ? 0 : cCensusShare * (msEnd - msStart);
+    *pmsNext = msEnd + (msShare > pwatch->poptions->msInterval ? msShare : pwatch->poptions->msInterval);
+    cnews = 0;
+    fNewsOverflow = FALSE;
+    return fOk;
+}
+
+// Takes the rest of a burst of events: the messages that come until none
+// has come for a while. FALSE when the watch is to stop.
+static BOOL FTakeBurst(void)
+{
+    ULONGLONG msEnd = GetTickCount64() + msBurstMost;
+    for (ULONGLONG msNow = GetTickCount64(); msNow < msEnd; msNow = GetTickCount64()) {
+        DWORD msWait = msEnd - msNow < msBurstQuiet ? (DWORD)(msEnd - msNow) : msBurstQuiet;
+        DWORD dwWait = MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT);
+        if (dwWait == WAIT_OBJECT_0)
+            return FALSE;
+        if (dwWait == WAIT_TIMEOUT)
+            break;
+        TakeMessages();
+    }
+    return TRUE;
+}
+
 // Watches until stopped, the end or a failure; FALSE when memory ran out.
 static BOOL FWatchUntilStopped(WATCH *pwatch)
 {
     const WATCHOPTIONS *poptions = pwatch->poptions;
-    ULONGLONG msEnd = GetTickCount64() + poptions->msFor;
-    if (!FCensus(pwatch, TRUE))
+    ULONGLONG msEnd = GetTickCount64() + poptions->msFor, msCensus;
+    if (!FCensusScheduled(pwatch, TRUE, &msCensus))
         return FALSE;
-    ULONGLONG msPoll = GetTickCount64() + poptions->msInterval;
     while (!FOutputFailed()) {
         ULONGLONG msNow = GetTickCount64();
-        ULONGLONG msNext = fCensusDue && msCensusDue < msPoll ? msCensusDue : msPoll;
-        msNext = poptions->msFor && msEnd < msNext ? msEnd : msNext;
+        ULONGLONG msNext = poptions->msFor && msEnd < msCensus ? msEnd : msCensus;
         DWORD msWait = msNext > msNow ? (DWORD)(msNext - msNow) : 0;
         if (MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             break;
         TakeMessages();
+        if (cnews > 0 && !FTakeBurst())
+            break;
         msNow = GetTickCount64();
         if (poptions->msFor && msNow >= msEnd)
             break;
-        if (msNow < msPoll && !(fCensusDue && msNow >= msCensusDue))
-            continue;
-        fCensusDue = FALSE;
-        if (!FCensus(pwatch, FALSE))
-            return FALSE;
-        msPoll = GetTickCount64() + poptions->msInterval;
+        if (msNow >= msCensus || fNewsOverflow) {
+            if (!FCensusScheduled(pwatch, FALSE, &msCensus))
+                return FALSE;
+        } else if (cnews > 0) {
+            BOOL fOk = FLook(pwatch);
+            cnews = 0;
+            if (!fOk)
+                return FALSE;
+        }
     }
     return TRUE;
 }
@@ -358,7 +782,8 @@ int Watch(const WATCHOPTIONS *poptions)
         watch.fTextNames |= !FNamesHandle(poptions->rgwzWindow[iwz], &hwnd);
     }
     watch.rgfMatched = (BOOL *)malloc((size_t)(poptions->cwzWindow + 1) * sizeof(BOOL));
-    fCensusDue = FALSE;
+    cnews = 0;
+    fNewsOverflow = FALSE;
     hStop = CreateEventW(NULL, TRUE, FALSE, NULL);
     hFinished = CreateEventW(NULL, TRUE, FALSE, NULL);
     HWINEVENTHOOK rghook[4];
@@ -368,7 +793,7 @@ int Watch(const WATCHOPTIONS *poptions)
     BOOL fOk = watch.rgfMatched && hStop && hFinished && FWatchUntilStopped(&watch);
     for (int ihook = 0; ihook < chook; ihook++)
         UnhookWinEvent(rghook[ihook]);
-    FreeRows(&watch.rowsBefore);
+    FreeRows(&watch.rows);
     free(watch.rgfMatched);
     int status = FReportOutputFailure("switchwhy") ? 1 : 0;
     if (!fOk && status == 0) {

@@ -185,7 +185,7 @@ const RefusalCase rgrefusal[] = {
     {"ValueWithALineBreakIsShownOnOneLine", "window 0x10 rect=\"1,\\n2\\xff\"",
      "desktop:1: bad value '1,\\x0a2\\xff' for rect"},
     {"ControlByteIsShownEscaped", "window\x01 0x10",
-     "desktop:1: a line starts with 'window', 'at', 'before', 'codepage', 'winevents' or 'clock', not 'window\\x01'"},
+     "desktop:1: a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock' or 'querytime', not 'window\\x01'"},
     {"LongValueIsShownCut", "window 0x10 exstyle=" + std::string(60, '7'),
      "desktop:1: bad value '" + std::string(40, '7') + "...' for exstyle"},
     {"ProcessNamedTwoWays", "window 0x10 pid=5 process=a.exe\nwindow 0x20\nwindow 0x30 pid=5 process=\"b.exe\"",
@@ -207,10 +207,11 @@ const RefusalCase rgrefusal[] = {
     {"RectBeyond32Bits", "window 0x10 rect=0,0,2147483648,1", "desktop:1: bad value '0,0,2147483648,1' for rect"},
     {"RectWithPlusSign", "window 0x10 rect=0,0,+5,1", "desktop:1: bad value '0,0,+5,1' for rect"},
     {"ExStyleBeyond32Bits", "window 0x10 exstyle=0x100000000", "desktop:1: bad value '0x100000000' for exstyle"},
-    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at', 'before', 'codepage', 'winevents' or 'clock', not 'windw'"},
+    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock' or 'querytime', not 'windw'"},
     {"AtWithoutCount", "window 0x10\nat x destroy 0x10", "desktop:2: 'x' is no count of calls, nor a time in ms"},
     {"AtWithoutChange", "window 0x10\nat 1",
-     "desktop:2: a change needs an action: destroy, set, create or activate HANDLE, or ctrl-c, ctrl-break or close"},
+     "desktop:2: a change needs an action: destroy, set, create, activate or focus HANDLE, or ctrl-c, ctrl-break or "
+     "close"},
     {"BeforeUnknownCall", "window 0x10\nbefore SetWindowPos destroy 0x10",
      "desktop:2: 'SetWindowPos' is no call that simwm serves"},
     {"BeforeUnknownHandle", "window 0x10\nbefore GetWindowRect 0x99 destroy 0x10",
@@ -437,14 +438,18 @@ TEST(Log, NamesEachCallWithItsHandleAndAnyUnusualIndex)
 
 namespace {
 
-// The WinEvents a hook took, as "EVENT HANDLE".
+// The WinEvents a hook took, as "EVENT HANDLE", and " client" for an event
+// of the window's client area.
 std::vector<std::string> rgsEventTaken;
 
 void CALLBACK TakeEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG idObject, LONG idChild, DWORD, DWORD)
 {
     char sz[48];
     snprintf(sz, sizeof sz, "%04lx 0x%lx%s", (unsigned long)event, (unsigned long)(uintptr_t)hwnd,
-             idObject == OBJID_WINDOW && idChild == CHILDID_SELF ? "" : " (not the window)");
+             idChild != CHILDID_SELF       ? " (not the window)"
+             : idObject == OBJID_CLIENT    ? " client"
+             : idObject != OBJID_WINDOW    ? " (not the window)"
+                                           : "");
     rgsEventTaken.push_back(sz);
 }
 
@@ -485,7 +490,9 @@ const EventCase rgevent[] = {
     {"DestroyOfAnOwner", "at 100ms destroy 0x10", {"8001 0x10", "8001 0x20"}},
     {"Create", "at 100ms create 0x30 title=\"N\"", {"8000 0x30", "8002 0x30"}},
     {"CreateHidden", "at 100ms create 0x30 hidden", {"8000 0x30"}},
-    {"Activate", "at 100ms activate 0x20", {"0003 0x20", "8005 0x20"}},
+    // As Windows and Wine send it, the focus is the client area's.
+    {"Activate", "at 100ms activate 0x20", {"0003 0x20", "8005 0x20 client"}},
+    {"FocusAlone", "at 100ms focus 0x10", {"8005 0x10 client"}},
     {"OnlyTheKindsNamed", "winevents create,hide\nat 100ms create 0x30\nat 200ms set 0x10 hidden\nat 300ms activate 0x30",
      {"8000 0x30", "8003 0x10"}},
     {"None", "winevents none\nat 100ms create 0x30", {}},

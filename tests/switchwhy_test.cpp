@@ -373,7 +373,7 @@ TEST(Watch, BuiltProgramWatchesUntilCtrlC)
     RunResult result = RunOn("window 0x10 title=\"A\"\nat 1010ms set 0x10 title=\"B\"\nat 1500ms ctrl-c\n"
                              "at 2010ms set 0x10 hidden\n",
                              {"--watch"});
-    EXPECT_EQ(result.sOut, "12:00:00.000  0x00000010  listed at 0  A\n12:00:01.060  0x00000010  retitled  B\n");
+    EXPECT_EQ(result.sOut, "12:00:00.000  0x00000010  listed at 0  A\n12:00:01.015  0x00000010  retitled  B\n");
     EXPECT_EQ(result.sErr, "");
     EXPECT_EQ(result.status, 0);
 }
@@ -411,8 +411,8 @@ TEST(Watch, ForTakesDecimalsAndWindowsNamedComeAfterTheOptions)
                              {"--watch", "--for", "1.5", "--interval", "100", "--", "B", "A"});
     EXPECT_EQ(result.sOut, "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
                            "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
-                           "12:00:01.480  0x00000020  now hidden  B\n"
-                           "12:00:01.480  0x00000020  taskbar now no  B\n");
+                           "12:00:01.435  0x00000020  now hidden  B\n"
+                           "12:00:01.435  0x00000020  taskbar now no  B\n");
     EXPECT_EQ(result.status, 0);
 }
 

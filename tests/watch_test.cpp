@@ -64,25 +64,30 @@ void PrintTo(const ChangeCase &testCase, std::ostream *pos)
 
 const ChangeCase rgchange[] = {
     {"EntersWhenShown", "window 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible",
-     "12:00:01.060  0x00000030  enters at 2  C\n"},
-    {"EntersWhenMade", "at 1010ms create 0x30 title=\"C\"", "12:00:01.060  0x00000030  enters at 0  C\n"},
-    {"LeavesWhenHidden", "at 1010ms set 0x20 hidden", "12:00:01.060  0x00000020  leaves: hidden  B\n"},
+     "12:00:01.015  0x00000030  enters at 2  C\n"},
+    {"EntersWhenMade", "at 1010ms create 0x30 title=\"C\"", "12:00:01.015  0x00000030  enters at 0  C\n"},
+    {"LeavesWhenHidden", "at 1010ms set 0x20 hidden", "12:00:01.015  0x00000020  leaves: hidden  B\n"},
     {"LeavesAsAToolWindowAtThePoll", "at 1010ms set 0x20 exstyle=0x80",
      "12:00:01.250  0x00000020  leaves: tool window  B\n"},
     {"LeavesWithNoAreaAtThePoll", "at 1010ms set 0x20 rect=0,0,0,0", "12:00:01.250  0x00000020  leaves: no area  B\n"},
     {"LeavesShownAsItsDialog", "at 1010ms create 0x30 owner=0x20 title=\"D\"\nat 1010ms activate 0x30",
-     "12:00:01.060  0x00000030  enters at 0  D\n12:00:01.060  0x00000020  leaves: shown as 0x00000030  B\n"},
+     "12:00:01.015  0x00000030  enters at 0  D\n12:00:01.015  0x00000020  leaves: shown as 0x00000030  B\n"},
     {"ComesBackWhenItsDialogGoes",
      "window 0x30 owner=0x20 title=\"D\"\nat 1010ms activate 0x30\nat 1510ms destroy 0x30",
-     "12:00:01.060  0x00000030  enters at 0  D\n12:00:01.060  0x00000020  leaves: shown as 0x00000030  B\n"
-     "12:00:01.560  0x00000030  leaves: gone  D\n12:00:01.560  0x00000020  enters at 0  B\n"},
+     "12:00:01.015  0x00000030  enters at 0  D\n12:00:01.015  0x00000020  leaves: shown as 0x00000030  B\n"
+     "12:00:01.515  0x00000030  leaves: gone  D\n12:00:01.515  0x00000020  enters at 0  B\n"},
     {"LeavesWithNoEntryAtThePoll", "window 0x30 owner=0x20 hidden title=\"D\"\nat 1010ms set 0x20 popup=0x30",
      "12:00:01.250  0x00000020  leaves: no entry: ends on 0x00000030  B\n"},
-    {"LeavesWhenDestroyed", "at 1010ms destroy 0x20", "12:00:01.060  0x00000020  leaves: gone  B\n"},
-    {"Retitled", "at 1010ms set 0x20 title=\"B\\u00e9\"", "12:00:01.060  0x00000020  retitled  B\xe9\n"},
+    {"LeavesWhenDestroyed", "at 1010ms destroy 0x20", "12:00:01.015  0x00000020  leaves: gone  B\n"},
+    {"Retitled", "at 1010ms set 0x20 title=\"B\\u00e9\"", "12:00:01.015  0x00000020  retitled  B\xe9\n"},
     {"CloakedAndUncloaked", "at 1010ms set 0x20 cloaked=shell\nat 1510ms set 0x20 cloaked=no",
-     "12:00:01.060  0x00000020  cloaked shell  B\n12:00:01.560  0x00000020  cloaked no  B\n"},
+     "12:00:01.015  0x00000020  cloaked shell  B\n12:00:01.515  0x00000020  cloaked no  B\n"},
     {"OrderAloneIsNoLine", "at 1010ms activate 0x20", ""},
+    // A platform that says only that windows were made and focused, as
+    // Wine 8: the focus, which comes to a window's client area, is its
+    // activation.
+    {"ActivationSeenByItsFocusAlone", "winevents create,focus\nwindow 0x30 owner=0x20 title=\"D\"\nat 1010ms activate 0x30",
+     "12:00:01.015  0x00000030  enters at 0  D\n12:00:01.015  0x00000020  leaves: shown as 0x00000030  B\n"},
     {"TitleOfAWindowNotListedIsNoLine", "window 0x30 hidden\nat 1010ms set 0x30 title=\"X\"", ""},
     // Without events (a platform that sends few), the poll still sees it.
     {"TitleWithoutEventsAtThePoll", "winevents none\nat 1010ms set 0x20 title=\"B2\"",
@@ -103,20 +108,65 @@ TEST_P(Change, IsALineAsItHappens)
 INSTANTIATE_TEST_SUITE_P(Kinds, Change, testing::ValuesIn(rgchange),
                          [](const testing::TestParamInfo<ChangeCase> &info) { return info.param.szName; });
 
-// Ten windows shown one millisecond apart lead to one census, 50 ms after
-// the first: with the initial one and the polls, nine in two seconds.
-TEST(Watch, BurstIsGatheredIntoOneCensus)
+// The calls of the log from the nth EnumWindows (counted from 0) to the
+// next, or to the end.
+std::vector<std::string> CallsOfCensus(int iCensus)
 {
-    std::string sDesktop, sExpected;
-    for (int i = 0; i < 10; i++) {
-        sDesktop += "window " + std::to_string(0x30 + i) + " hidden title=\"W" + std::to_string(i) + "\"\n";
-        sDesktop += "at " + std::to_string(1010 + i) + "ms set " + std::to_string(0x30 + i) + " visible\n";
-        sExpected += "12:00:01.060  0x000000" + std::string(1, "3"[0]) + "0123456789"[i] + "  enters at " +
-                     std::to_string(i) + "  W" + std::to_string(i) + "\n";
+    std::vector<std::string> rgs;
+    int iEnum = -1;
+    for (const std::string &s : SimWm_Log()) {
+        iEnum += s == "EnumWindows";
+        if (iEnum == iCensus)
+            rgs.push_back(s);
     }
-    Outcome outcome = Watch(sDesktop, {"--for", "2"});
-    EXPECT_EQ(outcome.sOut, sExpected);
-    EXPECT_EQ(CountCalls("EnumWindows"), 9u);
+    return rgs;
+}
+
+// Ten windows shown at once are one burst, read in one look 5 ms after it
+// (when no other event came), each window once and nothing else, no
+// census; ten shown a millisecond apart are one burst too; ten shown 50 ms
+// apart are ten looks, each line soon after its change.
+TEST(Watch, BurstIsOneLookAndEachChangeIsSeenAsItComes)
+{
+    for (int msApart : {0, 1, 50}) {
+        std::string sDesktop, sExpected;
+        for (int i = 0; i < 10; i++) {
+            int msLine = msApart == 50 ? 1015 + 50 * i : 1015 + 9 * msApart;
+            sDesktop += "window " + std::to_string(0x30 + i) + " hidden title=\"W" + std::to_string(i) + "\"\n";
+            sDesktop += "at " + std::to_string(1010 + i * msApart) + "ms set " + std::to_string(0x30 + i) + " visible\n";
+            char szLine[64];
+            snprintf(szLine, sizeof szLine, "12:00:%02d.%03d  0x0000003%d  enters at %d  W%d\n", msLine / 1000,
+                     msLine % 1000, i, i, i);
+            sExpected += szLine;
+        }
+        Outcome outcome = Watch(sDesktop, {"--for", "2"});
+        EXPECT_EQ(outcome.sOut, sExpected) << msApart;
+        // The first census and the polls at 250 ms to 1,750.
+        EXPECT_EQ(CountCalls("EnumWindows"), 8u) << msApart;
+        if (msApart > 0)
+            continue;
+        // The census at 1,000 ms (a query of each hidden window), then the
+        // look: a pass of the rules over each window shown, then its title
+        // both ways and its cloaking, then whether it is still there, as it
+        // changed.
+        std::vector<std::string> rgsLook = CallsOfCensus(4), rgsExpected = {"EnumWindows"};
+        for (const char *szCall : {"IsWindowVisible", "PASS", "TEXT", "IsWindow"}) {
+            for (int i = 0; i < 10; i++) {
+                std::string sHwnd = "0x3" + std::to_string(i);
+                if (strcmp(szCall, "PASS") == 0)
+                    rgsExpected.insert(rgsExpected.end(), {"IsWindowVisible " + sHwnd, "GetWindowLongA " + sHwnd,
+                                                           "GetWindowRect " + sHwnd, "IsRectEmpty", "GetWindowLongA " + sHwnd,
+                                                           "GetWindow " + sHwnd, "GetWindowLongA 0", "IsWindowVisible 0",
+                                                           "GetLastActivePopup " + sHwnd});
+                else if (strcmp(szCall, "TEXT") == 0)
+                    rgsExpected.insert(rgsExpected.end(), {"GetWindowTextA " + sHwnd, "GetWindowTextW " + sHwnd,
+                                                           "DwmGetWindowAttribute " + sHwnd});
+                else
+                    rgsExpected.push_back(std::string(szCall) + " " + sHwnd);
+            }
+        }
+        EXPECT_EQ(rgsLook, rgsExpected);
+    }
 }
 
 // A dialog shown for 100 ms between two polls a second apart: only its
@@ -126,8 +176,8 @@ TEST(Watch, FlashShorterThanThePollOnlyAnEventCatches)
     const std::string sFlash = std::string(szAB) + "window 0x30 hidden title=\"Flash\"\n"
                                                    "at 1010ms set 0x30 visible\nat 1110ms set 0x30 hidden\n";
     Outcome outcome = Watch(sFlash, {"--for", "3", "--interval", "1000"});
-    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.060  0x00000030  enters at 2  Flash\n"
-                                                      "12:00:01.160  0x00000030  leaves: hidden  Flash\n");
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.015  0x00000030  enters at 2  Flash\n"
+                                                      "12:00:01.115  0x00000030  leaves: hidden  Flash\n");
     outcome = Watch("winevents none\n" + sFlash, {"--for", "3", "--interval", "1000"});
     EXPECT_EQ(outcome.sOut, szListedAB);
 }
@@ -159,18 +209,18 @@ TEST(Watch, WindowsNamedHaveEveryChangeOfTheirs)
                             {"--for", "3", "B", "later"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
-                            "12:00:01.060  0x00000030  appears: listed at 0, taskbar yes, cloaked no  later one\n"
-                            "12:00:01.560  0x00000020  now hidden  B\n"
-                            "12:00:01.560  0x00000020  taskbar now no  B\n"
-                            "12:00:02.060  0x00000030  retitled  renamed\n"
-                            "12:00:02.560  0x00000020  now listed at 1  B\n");
+                            "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  later one\n"
+                            "12:00:01.515  0x00000020  now hidden  B\n"
+                            "12:00:01.515  0x00000020  taskbar now no  B\n"
+                            "12:00:02.015  0x00000030  retitled  renamed\n"
+                            "12:00:02.515  0x00000020  now listed at 1  B\n");
     // The owner is hidden, so the walk up stops at the window itself; once
     // it is shown again, it climbs.
     outcome = Watch("window 0x10 hidden title=\"A\"\nwindow 0x20 owner=0x10 title=\"B\"\nat 1010ms set 0x10 visible\n",
                     {"--for", "2", "0x20"});
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 0, taskbar no, cloaked no  B\n"
-                            "12:00:01.060  0x00000020  now shown as 0x00000010  B\n"
-                            "12:00:01.060  0x00000020  its walk up now stops at 0x00000010  B\n");
+                            "12:00:01.015  0x00000020  now shown as 0x00000010  B\n"
+                            "12:00:01.015  0x00000020  its walk up now stops at 0x00000010  B\n");
 }
 
 // For scripts: a header, then a record per change, its time in ISO 8601
@@ -184,10 +234,10 @@ TEST(Watch, RecordsForScripts)
               "time\tchange\thwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by\n"
               "2026-12-20T12:00:00.000\tlisted\t0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t0\t?\t\tA\tyes\t\n"
               "2026-12-20T12:00:00.000\tlisted\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t\n"
-              "2026-12-20T12:00:01.060\tenter\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t\n"
-              "2026-12-20T12:00:01.060\tleave\t0x00000020\t\tfamily\t0x00000030\t0x00000020\tno\t0\t?\t\tB\tyes\t\n"
-              "2026-12-20T12:00:01.560\tgone\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t\n"
-              "2026-12-20T12:00:01.560\tenter\t0x00000020\t0\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t\n");
+              "2026-12-20T12:00:01.015\tenter\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t\n"
+              "2026-12-20T12:00:01.015\tleave\t0x00000020\t\tfamily\t0x00000030\t0x00000020\tno\t0\t?\t\tB\tyes\t\n"
+              "2026-12-20T12:00:01.515\tgone\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t\n"
+              "2026-12-20T12:00:01.515\tenter\t0x00000020\t0\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t\n");
     outcome = Watch("clock 2027-02-28T23:59:59.990\n" + sDesktop, {"--json", "--for", "2"});
     std::vector<std::string> rgsLine;
     for (size_t i = 0; i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1)
@@ -195,7 +245,7 @@ TEST(Watch, RecordsForScripts)
     ASSERT_EQ(rgsLine.size(), 6u) << outcome.sOut;
     EXPECT_EQ(rgsLine[0].substr(0, 93), "{\"time\": \"2027-02-28T23:59:59.990\", \"change\": \"listed\", \"hwnd\": \"0x00000010\", "
                                         "\"position\": 0, ");
-    EXPECT_EQ(rgsLine[4].substr(0, 91), "{\"time\": \"2027-03-01T00:00:01.550\", \"change\": \"gone\", \"hwnd\": \"0x00000030\", "
+    EXPECT_EQ(rgsLine[4].substr(0, 91), "{\"time\": \"2027-03-01T00:00:01.505\", \"change\": \"gone\", \"hwnd\": \"0x00000030\", "
                                         "\"position\": 0, ");
 }
 
@@ -205,7 +255,7 @@ TEST(Watch, RecordsForScripts)
 TEST(Watch, StopsWithWhatItPrintedComplete)
 {
     const std::string sDesktop = std::string(szAB) + "at 1010ms set 0x20 hidden\nat 2010ms set 0x20 visible\n";
-    const std::string sUntil = std::string(szListedAB) + "12:00:01.060  0x00000020  leaves: hidden  B\n";
+    const std::string sUntil = std::string(szListedAB) + "12:00:01.015  0x00000020  leaves: hidden  B\n";
     for (const char *szStop : {"ctrl-c", "ctrl-break", "close"}) {
         Outcome outcome = Watch(sDesktop + "at 1510ms " + szStop + "\n", {"--for", "10"});
         EXPECT_EQ(outcome.status, 0) << szStop;
@@ -237,8 +287,8 @@ TEST(Watch, WriteThatFailsEndsIt)
     std::string sScreen;
     for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
         sScreen += write.sText;
-    EXPECT_EQ(sScreen, std::string(szListedAB) + "12:00:01.060  0x00000020  leaves: hidden  B\n");
-    EXPECT_EQ(SimWm_Milliseconds(), 2060u);
+    EXPECT_EQ(sScreen, std::string(szListedAB) + "12:00:01.015  0x00000020  leaves: hidden  B\n");
+    EXPECT_EQ(SimWm_Milliseconds(), 2015u);
 }
 
 // A desktop where a window comes and goes every 20 ms, and another shows
@@ -310,14 +360,54 @@ TEST(Watch, LongWatchHoldsNoMoreThanAShortOne)
 TEST(Watch, AnsiTitleIsReadAgainOnlyWhenTheTitleChanged)
 {
     Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 title=\"B2\"\n", {"--for", "1.5"});
-    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.060  0x00000020  retitled  B2\n");
-    // Seven censuses (0, 250, 500, 750, 1000, 1060, 1310 ms): seven reads of
-    // each title as held, but of its ANSI form one for 0x10 and, for 0x20,
-    // one more when it changed.
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.015  0x00000020  retitled  B2\n");
+    // Six censuses (0, 250, 500, 750, 1000, 1250 ms) and, at 1010, a look at
+    // the retitled window's text: six reads of 0x10's title as held and
+    // seven of 0x20's, but of its ANSI form one for 0x10 and, for 0x20, one
+    // more when it changed.
     EXPECT_EQ(HandlesOfCalls("GetWindowTextW"),
-              (std::vector<std::string>{"0x10", "0x10", "0x10", "0x10", "0x10", "0x10", "0x10", "0x20", "0x20", "0x20",
-                                        "0x20", "0x20", "0x20", "0x20"}));
+              (std::vector<std::string>{"0x10", "0x10", "0x10", "0x10", "0x10", "0x10", "0x20", "0x20", "0x20", "0x20",
+                                        "0x20", "0x20", "0x20"}));
     EXPECT_EQ(HandlesOfCalls("GetWindowTextA"), (std::vector<std::string>{"0x10", "0x20", "0x20"}));
+}
+
+// A window that goes while it is read again reads as untitled and
+// hidden, but it is gone, and said so, not retitled: after an event, or at
+// the poll where none came. Its title of 300 units is read twice over,
+// which the window does not outlive.
+TEST(Watch, WindowThatGoesWhileItIsReadIsGone)
+{
+    for (const char *szEvents : {"winevents all\n", "winevents none\n"}) {
+        Outcome outcome = Watch(std::string(szEvents) + szAB + "at 1010ms set 0x20 title=\"" + std::string(300, 'x') +
+                                    "\"\nbefore GetWindowTextLengthW 0x20 destroy 0x20\n",
+                                {"--for", "2"});
+        const char *szSeen = strcmp(szEvents, "winevents all\n") == 0 ? "01.015" : "01.250";
+        EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:" + szSeen + "  0x00000020  leaves: gone  B\n") << szEvents;
+        EXPECT_EQ(outcome.status, 0);
+    }
+}
+
+// On a full desktop, where a census takes long (here each query a tenth of
+// a millisecond), the censuses come no sooner after one than twenty times
+// as long as it took, however short the interval; what an event announces
+// is seen at once all the same.
+TEST(Watch, CensusOfAFullDesktopIsASmallShareOfTheTime)
+{
+    std::string sDesktop = "querytime 100us\nwindow 0x10 hidden title=\"Late\"\nat 10010ms set 0x10 visible\n";
+    for (int i = 0; i < 200; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\"\n";
+    Outcome outcome = Watch(sDesktop, {"--tsv", "--for", "30", "--interval", "100"});
+    EXPECT_EQ(outcome.status, 0);
+    std::vector<std::string> rgsEnter;
+    for (size_t i = 0; (i = outcome.sOut.find("\tenter\t", i)) != std::string::npos; i++)
+        rgsEnter.push_back(outcome.sOut.substr(i - 23, 23 + 17));
+    EXPECT_EQ(rgsEnter, std::vector<std::string>{"2026-12-20T12:00:10.016\tenter\t0x00000010"});
+    // The first census of 200 windows asks some 2,800 questions, 280 ms, and
+    // the next ones, which know what lasts, some 2,200: one every 4.7 s or
+    // so, seven in 30 s where the interval alone would make 300.
+    size_t cCensus = CountCalls("EnumWindows");
+    EXPECT_GE(cCensus, 6u) << cCensus;
+    EXPECT_LE(cCensus, 8u) << cCensus;
 }
 
 // Memory that runs out halfway: the lines so far, then the one line and
@@ -331,6 +421,32 @@ TEST(Watch, MemoryThatRunsOutEndsIt)
     EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n");
     EXPECT_EQ(outcome.sOut.rfind("12:00:00.000  0x00000010  listed at 0  steady\n", 0), 0u) << outcome.sOut;
     EXPECT_EQ(outcome.sOut.back(), '\n');
+}
+
+// Whichever allocation fails, in a census, in a look, taking the order
+// again, of a long title: the one line and exit 1, every line before whole
+// and the same as with memory enough.
+TEST(Watch, WhereverMemoryRunsOutItEndsWithTheOneLine)
+{
+    const std::string sDesktop = std::string(szAB) + "window 0x30 owner=0x20 title=\"D\"\n"
+                                                     "at 1010ms create 0x40 title=\"" + std::string(300, 'n') + "\"\n"
+                                                     "at 1310ms activate 0x30\nat 1610ms set 0x10 hidden\n"
+                                                     "at 1910ms destroy 0x20\nat 2210ms set 0x40 title=\"m\"\n";
+    const Outcome whole = Watch(sDesktop, {"--for", "2.5"});
+    ASSERT_EQ(whole.status, 0);
+    for (long cAlloc = 0;; cAlloc++) {
+        cAllocBeforeFailure = cAlloc;
+        Outcome outcome = Watch(sDesktop, {"--for", "2.5"});
+        cAllocBeforeFailure = -1;
+        if (outcome.status == 0) {
+            EXPECT_EQ(outcome.sOut, whole.sOut);
+            break;
+        }
+        EXPECT_EQ(outcome.status, 1) << cAlloc;
+        EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc;
+        EXPECT_EQ(whole.sOut.rfind(outcome.sOut, 0), 0u) << cAlloc << " allocations:\n" << outcome.sOut;
+        ASSERT_LT(cAlloc, 2000) << "the watch never stops failing";
+    }
 }
 
 }  // namespace

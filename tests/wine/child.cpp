@@ -3,6 +3,7 @@
 #include "child.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <vector>
 
@@ -75,6 +76,45 @@ DWORD RunChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStderr)
 {
     HANDLE hProcess = StartChild(sCommandLine, hStdout, hStderr);
     return hProcess ? WaitChild(hProcess) : 99;
+}
+
+void ChurnOnce(std::vector<HWND> *prghwnd, unsigned *pcMade, const char *szClass, const char *szPrefix)
+{
+    std::vector<HWND> &rghwnd = *prghwnd;
+    char szTitle[64];
+    int op = rand() % 8;
+    if (rghwnd.size() < 4 || (op <= 1 && rghwnd.size() < 64)) {
+        HWND hwndOwner = !rghwnd.empty() && rand() % 3 == 0 ? rghwnd[rand() % rghwnd.size()] : NULL;
+        snprintf(szTitle, sizeof szTitle, "%s%u", szPrefix, (*pcMade)++);
+        HWND hwnd = CreateWindowExA(rand() % 4 == 0 ? WS_EX_TOOLWINDOW : 0, szClass, szTitle, WS_POPUP, 10, 10,
+                                    1 + rand() % 200, rand() % 8 == 0 ? 0 : 1 + rand() % 200, hwndOwner, NULL,
+                                    GetModuleHandleA(NULL), NULL);
+        if (hwnd) {
+            ShowWindow(hwnd, rand() % 4 ? SW_SHOWNA : SW_HIDE);
+            rghwnd.push_back(hwnd);
+        }
+        return;
+    }
+    HWND hwnd = rghwnd[rand() % rghwnd.size()];
+    switch (op) {
+    case 0:
+    case 1:
+    case 2:
+        // Destroying an owner destroys what it owns: forget those too.
+        DestroyWindow(hwnd);
+        for (size_t j = rghwnd.size(); j-- > 0;) {
+            if (!IsWindow(rghwnd[j]))
+                rghwnd.erase(rghwnd.begin() + j);
+        }
+        break;
+    case 3: ShowWindow(hwnd, SW_HIDE); break;
+    case 4: ShowWindow(hwnd, SW_SHOWNA); break;
+    case 5: SetActiveWindow(hwnd); break;
+    default:
+        snprintf(szTitle, sizeof szTitle, "%s%u renamed %d%s", szPrefix, (*pcMade)++, rand(), rand() % 2 ? " %s%n" : "");
+        SetWindowTextA(hwnd, szTitle);
+        break;
+    }
 }
 
 HANDLE CreateInheritableFile(const std::string &sPath)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Runs the command line with the given standard output and error, pumping
 // this thread's messages while it runs; its exit code, or 99 if it could not
@@ -28,6 +29,13 @@ const char *SzWineVersion();
 
 // Registers a window class whose windows do only what DefWindowProcA does.
 void RegisterPlainClass(const char *szClass);
+
+// Makes one change to the windows of the list, picked at random: makes a
+// window of the class (now and then owned by another of them, a tool window
+// or of no area, and shown or left hidden), destroys one with those it
+// owns, hides, shows, activates or retitles one; every title starts with
+// szPrefix.
+void ChurnOnce(std::vector<HWND> *prghwnd, unsigned *pcMade, const char *szClass, const char *szPrefix);
 
 // A new, empty file open for writing that a child can inherit.
 HANDLE CreateInheritableFile(const std::string &sPath);

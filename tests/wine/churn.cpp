@@ -26,54 +26,13 @@ const char szClass[] = "SwitchlistChurn";
 const char szTitlePrefix[] = "churn ";
 volatile LONG fStop;
 
-// One change to the churn's windows, picked at random.
-void Churn(std::vector<HWND> &rghwnd, unsigned &cMade)
-{
-    char szTitle[64];
-    int op = rand() % 8;
-    if (rghwnd.size() < 4 || (op <= 1 && rghwnd.size() < 64)) {
-        HWND hwndOwner = !rghwnd.empty() && rand() % 3 == 0 ? rghwnd[rand() % rghwnd.size()] : NULL;
-        snprintf(szTitle, sizeof szTitle, "%s%u", szTitlePrefix, cMade++);
-        HWND hwnd = CreateWindowExA(rand() % 4 == 0 ? WS_EX_TOOLWINDOW : 0, szClass, szTitle, WS_POPUP, 10, 10,
-                                    1 + rand() % 200, rand() % 8 == 0 ? 0 : 1 + rand() % 200, hwndOwner, NULL,
-                                    GetModuleHandleA(NULL), NULL);
-        if (hwnd) {
-            ShowWindow(hwnd, rand() % 4 ? SW_SHOWNA : SW_HIDE);
-            rghwnd.push_back(hwnd);
-        }
-        return;
-    }
-    size_t i = rand() % rghwnd.size();
-    HWND hwnd = rghwnd[i];
-    switch (op) {
-    case 0:
-    case 1:
-    case 2:
-        // Destroying an owner destroys what it owns: forget those too.
-        DestroyWindow(hwnd);
-        for (size_t j = rghwnd.size(); j-- > 0;) {
-            if (!IsWindow(rghwnd[j]))
-                rghwnd.erase(rghwnd.begin() + j);
-        }
-        break;
-    case 3: ShowWindow(hwnd, SW_HIDE); break;
-    case 4: ShowWindow(hwnd, SW_SHOWNA); break;
-    case 5: SetActiveWindow(hwnd); break;
-    default:
-        snprintf(szTitle, sizeof szTitle, "%s%u renamed %d%s", szTitlePrefix, cMade++, rand(),
-                 rand() % 2 ? " %s%n" : "");
-        SetWindowTextA(hwnd, szTitle);
-        break;
-    }
-}
-
 DWORD WINAPI ChurnThread(LPVOID)
 {
     std::vector<HWND> rghwnd;
     unsigned cMade = 0;
     srand(GetCurrentThreadId());
     while (!fStop) {
-        Churn(rghwnd, cMade);
+        ChurnOnce(&rghwnd, &cMade, szClass, szTitlePrefix);
         PumpMessages();
     }
     for (HWND hwnd : rghwnd)

@@ -1,0 +1,422 @@
+// switchwhy --watch's looks at what the events name: after every change,
+// what the watch says of each window must be what a census of the desktop
+// as it stands says, over random timelines of many kinds of change; and
+// each kind of event reads again just the windows it can have changed, as
+// simwm's log of the calls shows.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "inprocess.h"
+#include "rows.h"
+#include "simwm.h"
+#include "text.h"
+#include "tsv.h"
+
+namespace {
+
+// What the watch's records say of a window, and what a census says: the
+// fields of --tsv but its position, which the watch does not report.
+struct WindowState {
+    std::string sWhy, sEntry, sOwner, sCloaked, sTitle, sTaskbar;
+    bool operator==(const WindowState &state) const
+    {
+        return sWhy == state.sWhy && sEntry == state.sEntry && sOwner == state.sOwner && sCloaked == state.sCloaked &&
+               sTitle == state.sTitle && sTaskbar == state.sTaskbar;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const WindowState &state)
+{
+    return os << "{" << state.sWhy << " " << state.sEntry << " " << state.sOwner << " cloaked " << state.sCloaked
+              << " '" << state.sTitle << "' taskbar " << state.sTaskbar << "}";
+}
+
+// A census of the desktop as it stands, at a moment the watch waits: each
+// window's state, and each listed window's position. A wait no longer than
+// the watch's for the rest of a burst of events (5 ms) comes before it
+// looks at the news: the census then is no measure.
+const uint32_t msBurstQuiet = 5;
+
+struct Census {
+    uint32_t ms;
+    bool fBeforeALook;
+    std::map<std::string, WindowState> mpHwndState;
+    std::map<std::string, int> mpHwndPosition;
+};
+
+void TakeCensus(void *pv, uint32_t msTimeout)
+{
+    std::vector<Census> *prgcensus = (std::vector<Census> *)pv;
+    DESKTOPROWS rows;
+    ASSERT_TRUE(FReadRows(readVerdicts, &rows));
+    Census census;
+    census.ms = SimWm_Milliseconds();
+    census.fBeforeALook = msTimeout <= msBurstQuiet;
+    for (int irow = 0; irow < rows.crow; irow++) {
+        const WINDOWROW &row = rows.rgrow[irow];
+        char szHwnd[16], szEntry[16] = "", szOwner[16] = "", szTitle[cchFieldMax];
+        FormatHwnd(row.hwnd, szHwnd, sizeof szHwnd);
+        if (FWalked(&row)) {
+            FormatHwnd(row.verdict.hwndEntry, szEntry, sizeof szEntry);
+            FormatHwnd(row.verdict.hwndOwner, szOwner, sizeof szOwner);
+        }
+        EscapeText(row.szTitle, escapeQuote, szTitle, sizeof szTitle);
+        census.mpHwndState[szHwnd] =
+            WindowState{SzWhyCode(row.verdict.why), szEntry, szOwner, SzCloaked(&row), szTitle, SzTaskbar(row.taskbar)};
+        if (row.iPosition >= 0)
+            census.mpHwndPosition[szHwnd] = row.iPosition;
+    }
+    FreeRows(&rows);
+    prgcensus->push_back(census);
+}
+
+// A record of the watch: its time in milliseconds of the clock, its change,
+// and the row's fields.
+struct Record {
+    uint32_t ms;
+    std::string sChange, sHwnd;
+    int iPosition;
+    WindowState state;
+};
+
+std::vector<Record> RecordsOf(const std::string &sTsv)
+{
+    std::vector<Record> rgrecord;
+    for (size_t i = sTsv.find('\n') + 1; i > 0 && i < sTsv.size(); i = sTsv.find('\n', i) + 1) {
+        std::vector<std::string> rgs = TsvFields(sTsv.substr(i, sTsv.find('\n', i) - i));
+        EXPECT_EQ(rgs.size(), 14u) << sTsv.substr(i, 200);
+        if (rgs.size() != 14)
+            break;
+        int h = 0, m = 0, s = 0, ms = 0;
+        sscanf(rgs[0].c_str() + 11, "%d:%d:%d.%d", &h, &m, &s, &ms);
+        rgrecord.push_back(Record{(uint32_t)(((h - 12) * 60 + m) * 60 + s) * 1000 + (uint32_t)ms, rgs[1], rgs[2],
+                                  rgs[3].empty() ? -1 : atoi(rgs[3].c_str()),
+                                  WindowState{rgs[4], rgs[5], rgs[6], rgs[7], rgs[11], rgs[12]}});
+    }
+    return rgrecord;
+}
+
+// A random desktop of one process's windows and a timeline of its changes,
+// a burst of one to three at each step, 300 ms apart: windows made (owned
+// by another or not, hidden, tool windows, app windows, of no area),
+// destroyed with those they own, shown, hidden, activated, retitled,
+// cloaked and uncloaked, child windows made and focused; and with
+// fUnannounced, also changes that no event announces: styles, owners,
+// rectangles and last active pop-ups set.
+struct Timeline {
+    std::string sDesktop;
+    std::vector<uint32_t> rgmsUnannounced;
+    uint32_t msEnd;
+};
+
+Timeline RandomTimeline(unsigned seed, bool fUnannounced)
+{
+    std::mt19937 rng(seed);
+    auto Random = [&](int c) { return (int)(rng() % (unsigned)c); };
+    Timeline timeline;
+    std::vector<int> rghwnd, rghwndChild;
+    int hwndNext = 0x100;
+    auto Facts = [&]() {
+        static const char *const rgszStyle[] = {"", "", "", " exstyle=0x80", " exstyle=0x40000", " exstyle=0x40080"};
+        std::string s = " pid=7 process=\"r.exe\" class=\"C\"";
+        s += rgszStyle[Random(6)];
+        if (Random(5) == 0)
+            s += " hidden";
+        if (Random(10) == 0)
+            s += " rect=0,0,0,10";
+        if (!rghwnd.empty() && Random(2))
+            s += " owner=" + std::to_string(rghwnd[Random((int)rghwnd.size())]);
+        return s;
+    };
+    for (int i = 0, c = 3 + Random(6); i < c; i++) {
+        int hwnd = hwndNext++;
+        timeline.sDesktop += "window " + std::to_string(hwnd) + Facts() + " title=\"w" + std::to_string(hwnd) + "\"\n";
+        rghwnd.push_back(hwnd);
+    }
+    uint32_t ms = 1000;
+    for (int iStep = 0; iStep < 30; iStep++, ms += 300) {
+        for (int c = 1 + Random(3); c > 0; c--) {
+            std::string sAt = "at " + std::to_string(ms) + "ms ";
+            std::string sHwnd = std::to_string(rghwnd[Random((int)rghwnd.size())]);
+            int kind = Random(fUnannounced ? 13 : 9);
+            std::string sChange;
+            if (kind == 0) {
+                int hwnd = hwndNext++;
+                sChange = "create " + std::to_string(hwnd) + Facts() + " title=\"w" + std::to_string(hwnd) + "\"";
+                rghwnd.push_back(hwnd);
+            } else if (kind == 1 && Random(2)) {
+                sChange = "destroy " + sHwnd;
+            } else if (kind == 2) {
+                sChange = "set " + sHwnd + (Random(2) ? " visible" : " hidden");
+            } else if (kind == 3 || kind == 1) {
+                sChange = "activate " + sHwnd;
+            } else if (kind == 4) {
+                sChange = "set " + sHwnd + " title=\"t" + std::to_string(Random(1000)) + "\"";
+            } else if (kind == 5) {
+                sChange = "set " + sHwnd + (Random(2) ? " cloaked=app" : " cloaked=no");
+            } else if (kind == 6) {
+                int hwnd = hwndNext++;
+                sChange = "create " + std::to_string(hwnd) + " parent=" + sHwnd + " title=\"child\"";
+                rghwndChild.push_back(hwnd);
+            } else if (kind == 7 && !rghwndChild.empty()) {
+                sChange = "focus " + std::to_string(rghwndChild[Random((int)rghwndChild.size())]);
+            } else if (kind <= 8) {
+                sChange = "set " + sHwnd + (Random(2) ? " visible" : " hidden");
+            } else {
+                static const char *const rgszFact[] = {" exstyle=0x80", " exstyle=0", " exstyle=0x40000", " rect=0,0,0,0",
+                                                       " rect=0,0,50,50"};
+                std::string sOther = std::to_string(rghwnd[Random((int)rghwnd.size())]);
+                sChange = "set " + sHwnd +
+                          (kind == 9    ? rgszFact[Random(5)]
+                           : kind == 10 ? " owner=" + (Random(3) ? sOther : std::string("0"))
+                           : kind == 11 ? " popup=" + sOther
+                                        : std::string(" rect=0,0,") + (Random(2) ? "0" : "90") + ",90");
+                timeline.rgmsUnannounced.push_back(ms);
+            }
+            timeline.sDesktop += sAt + sChange + "\n";
+        }
+    }
+    timeline.msEnd = ms;
+    return timeline;
+}
+
+// Runs the watch on the timeline, a census taken each time it waits; the
+// records it wrote and the censuses.
+std::vector<Record> WatchTimeline(const Timeline &timeline, const std::vector<std::string> &rgsArg,
+                                  std::vector<Census> *prgcensus)
+{
+    std::string sError;
+    EXPECT_TRUE(SimWm_LoadText(timeline.sDesktop, "timeline", &sError)) << sError;
+    SimWm_OnWait(TakeCensus, prgcensus);
+    std::vector<std::string> rgsWatch = {"--watch", "--tsv", "--for", std::to_string(timeline.msEnd / 1000 + 1)};
+    rgsWatch.insert(rgsWatch.end(), rgsArg.begin(), rgsArg.end());
+    int status;
+    std::string sErr, sOut = RunSwitchwhyMain(rgsWatch, &status, &sErr);
+    SimWm_OnWait(nullptr, nullptr);
+    EXPECT_EQ(status, 0) << sErr;
+    return RecordsOf(sOut);
+}
+
+// Whether the census stands where the watch must agree with it: always,
+// when every change is announced; else once a census of the watch's has
+// followed the last change that none announces.
+bool FComparable(const Census &census, const Timeline &timeline, uint32_t msInterval)
+{
+    if (census.fBeforeALook)
+        return false;
+    for (uint32_t msChange : timeline.rgmsUnannounced) {
+        if (msChange <= census.ms && census.ms < msChange + msInterval)
+            return false;
+    }
+    return true;
+}
+
+class RandomTimelines : public testing::TestWithParam<bool> {};
+
+// With a window named that every window matches, the watch says every change
+// of every window: after each of its looks, what its records last said of
+// each window is what a census of the desktop says, and the windows it
+// says are there are the census's.
+TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
+{
+    bool fUnannounced = GetParam();
+    const uint32_t msInterval = fUnannounced ? 100 : 3600000;
+    int cComparedAll = 0;
+    for (unsigned seed = 1; seed <= 150; seed++) {
+        Timeline timeline = RandomTimeline(seed, fUnannounced);
+        std::vector<Census> rgcensus;
+        std::vector<Record> rgrecord = WatchTimeline(timeline, {"--interval", std::to_string(msInterval), "r.exe"}, &rgcensus);
+        std::map<std::string, WindowState> mpHwndState;
+        size_t irecord = 0;
+        int cCompared = 0;
+        for (const Census &census : rgcensus) {
+            for (; irecord < rgrecord.size() && rgrecord[irecord].ms <= census.ms; irecord++) {
+                const Record &record = rgrecord[irecord];
+                if (record.sChange == "gone")
+                    mpHwndState.erase(record.sHwnd);
+                else
+                    mpHwndState[record.sHwnd] = record.state;
+            }
+            if (!FComparable(census, timeline, msInterval))
+                continue;
+            cCompared++;
+            ASSERT_EQ(mpHwndState, census.mpHwndState) << "seed " << seed << " at " << census.ms << " ms:\n"
+                                                        << timeline.sDesktop;
+        }
+        EXPECT_GT(cCompared, 3) << "seed " << seed;
+        cComparedAll += cCompared;
+    }
+    EXPECT_GT(cComparedAll, 150 * 20);
+}
+
+// Without names, the watch's list: after each of its looks, the windows
+// it says are listed, with their titles, are the census's, and each window
+// that enters does so at the census's position.
+TEST_P(RandomTimelines, ListAgreesWithACensusAfterEachChange)
+{
+    bool fUnannounced = GetParam();
+    const uint32_t msInterval = fUnannounced ? 100 : 3600000;
+    for (unsigned seed = 1000; seed < 1150; seed++) {
+        Timeline timeline = RandomTimeline(seed, fUnannounced);
+        std::vector<Census> rgcensus;
+        std::vector<Record> rgrecord = WatchTimeline(timeline, {"--interval", std::to_string(msInterval)}, &rgcensus);
+        std::map<std::string, std::string> mpHwndTitle;
+        size_t irecord = 0;
+        for (const Census &census : rgcensus) {
+            for (; irecord < rgrecord.size() && rgrecord[irecord].ms <= census.ms; irecord++) {
+                const Record &record = rgrecord[irecord];
+                if (record.sChange == "leave" || record.sChange == "gone")
+                    mpHwndTitle.erase(record.sHwnd);
+                else
+                    mpHwndTitle[record.sHwnd] = record.state.sTitle;
+                if (record.sChange == "enter" && record.ms == census.ms && FComparable(census, timeline, msInterval)) {
+                    EXPECT_EQ(record.iPosition, census.mpHwndPosition.count(record.sHwnd) ? census.mpHwndPosition.at(record.sHwnd) : -1)
+                        << "seed " << seed << ": " << record.sHwnd << " at " << census.ms << " ms";
+                }
+            }
+            if (!FComparable(census, timeline, msInterval))
+                continue;
+            std::map<std::string, std::string> mpHwndTitleListed;
+            for (const auto &[sHwnd, state] : census.mpHwndState) {
+                if (state.sWhy == "listed")
+                    mpHwndTitleListed[sHwnd] = state.sTitle;
+            }
+            ASSERT_EQ(mpHwndTitle, mpHwndTitleListed) << "seed " << seed << " at " << census.ms << " ms:\n"
+                                                      << timeline.sDesktop;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RandomTimelines, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? "SomeUnannounced" : "AllAnnounced";
+                         });
+
+// The calls made between two waits of the watch: those of each look.
+void NoteCallCount(void *pv, uint32_t)
+{
+    ((std::vector<size_t> *)pv)->push_back(SimWm_CallCount());
+}
+
+// What one look made of the calls: the windows whose pass of the rules it
+// took again (a pass starts by asking whether the window is visible, where
+// a walk asks an owner's or a pop-up's style first), those whose title it
+// read, how many enumerations it took, and which windows it asked the
+// ancestor of.
+struct LookCalls {
+    std::vector<std::string> rgsPassed, rgsTitled;
+    int cEnumeration;
+    std::vector<std::string> rgsAncestor;
+};
+
+LookCalls LookCallsOf(const std::vector<std::string> &rgsLog, size_t iFirst, size_t iEnd)
+{
+    LookCalls calls = {{}, {}, 0, {}};
+    for (size_t i = iFirst; i < iEnd; i++) {
+        const std::string &s = rgsLog[i], sHwnd = s.substr(s.find(' ') + 1);
+        if (s.rfind("IsWindowVisible 0x", 0) == 0 && (i == iFirst || rgsLog[i - 1] != "GetWindowLongA " + sHwnd))
+            calls.rgsPassed.push_back(sHwnd);
+        else if (s.rfind("GetWindowTextW ", 0) == 0)
+            calls.rgsTitled.push_back(sHwnd);
+        else if (s == "EnumWindows")
+            calls.cEnumeration++;
+        else if (s.rfind("GetAncestor ", 0) == 0)
+            calls.rgsAncestor.push_back(sHwnd);
+    }
+    return calls;
+}
+
+// An owner and its dialog, which stands for it; another window, with a
+// child window; a hidden window; a frame that stands for itself and the
+// dialog it owns. Each kind of change, made at 1,010 ms.
+const char szFamilyDesktop[] = "window 0x20 owner=0x10 title=\"Dialog\"\n"
+                               "window 0x10 popup=0x20 title=\"Owner\"\n"
+                               "window 0x30 title=\"Other\"\n"
+                               "window 0x40 hidden title=\"Hidden\"\n"
+                               "window 0x50 parent=0x30 title=\"Child\"\n"
+                               "window 0x80 owner=0x90 title=\"Frame's dialog\"\n"
+                               "window 0x90 title=\"Frame\"\n";
+
+struct EventCase {
+    const char *szName;
+    const char *szChange;
+    std::vector<std::string> rgsPassed, rgsTitled;
+    int cEnumeration;
+    std::vector<std::string> rgsAncestor;
+};
+
+void PrintTo(const EventCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const EventCase rgevent[] = {
+    // The window shown; no other window's pass asked about it.
+    {"ShowReadsTheWindowShown", "set 0x40 visible", {"0x40"}, {"0x40"}, 0, {}},
+    // The dialog, and its owner, whose walk down ended on it; the owner is
+    // no longer listed, nor was it, so its title is not read.
+    {"HideReadsTheWindowsThatAskedAboutIt", "set 0x20 hidden", {"0x20", "0x10"}, {"0x20"}, 0, {}},
+    {"RetitleReadsTheTitleAlone", "set 0x30 title=\"Renamed\"", {}, {"0x30"}, 0, {}},
+    {"CloakingReadsTheCloakingAlone", "set 0x30 cloaked=app", {}, {"0x30"}, 0, {}},
+    // A window made: the order again, and the new window whole.
+    {"CreateTakesTheOrderAgain", "create 0x60 title=\"New\"", {"0x60"}, {"0x60"}, 1, {"0x60"}},
+    // Its owner and the dialog it owns go: the order again, and no pass.
+    {"DestroyTakesTheOrderAgain", "destroy 0x10", {}, {}, 1, {}},
+    // The dialog activated is its owner's last active pop-up again: both.
+    {"ActivationReadsTheOwnersToo", "activate 0x20", {"0x20", "0x10"}, {"0x20"}, 1, {}},
+    {"ActivationOfAWindowAlone", "activate 0x30", {"0x30"}, {"0x30"}, 1, {}},
+    // The frame's last pass asked about no dialog, but the dialog is now its
+    // last active pop-up: its owners are read too.
+    {"ActivationReachesOwnersWhosePassesDidNotAskAboutIt", "activate 0x80", {"0x80", "0x90"}, {"0x80", "0x90"}, 1, {}},
+    // A window that went unannounced, found gone when a window made takes
+    // the order again: the owner whose walk down asked about it is read.
+    {"WindowFoundGoneReadsThoseThatAskedAboutIt", "destroy 0x20\nat 1010ms create 0x60\nwinevents create",
+     {"0x60", "0x10"}, {"0x60", "0x10"}, 1, {"0x60"}},
+    // A child window's news costs one question, and nothing more.
+    {"FocusOfAChildWindowIsOneQuestion", "focus 0x50", {}, {}, 0, {"0x50"}},
+    {"ChildWindowMadeIsOneQuestion", "create 0x70 parent=0x30", {}, {}, 0, {"0x70"}},
+    // No event announces a style: nothing is read until the next census.
+    {"StyleIsNoNews", "set 0x30 exstyle=0x80", {}, {}, 0, {}},
+};
+
+class Event : public testing::TestWithParam<EventCase> {};
+
+TEST_P(Event, ReadsAgainWhatItCanHaveChanged)
+{
+    const EventCase &event = GetParam();
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(std::string(szFamilyDesktop) + "at 1010ms " + event.szChange + "\n", "desktop", &sError))
+        << sError;
+    std::vector<size_t> rgcCalls;
+    SimWm_OnWait(NoteCallCount, &rgcCalls);
+    int status;
+    RunSwitchwhyMain({"--watch", "--for", "2", "--interval", "3600000"}, &status);
+    SimWm_OnWait(nullptr, nullptr);
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> rgsLog = SimWm_Log();
+    // A wait after the first census, one for the rest of the burst, and one
+    // after the look, when there is one.
+    ASSERT_GE(rgcCalls.size(), 1u);
+    size_t iEnd = rgsLog.size();
+    for (size_t icalls = 1; icalls < rgcCalls.size() && iEnd == rgsLog.size(); icalls++)
+        iEnd = rgcCalls[icalls] > rgcCalls[0] ? rgcCalls[icalls] : iEnd;
+    LookCalls calls = LookCallsOf(rgsLog, rgcCalls[0], iEnd);
+    EXPECT_EQ(calls.rgsPassed, event.rgsPassed);
+    EXPECT_EQ(calls.rgsTitled, event.rgsTitled);
+    EXPECT_EQ(calls.cEnumeration, event.cEnumeration);
+    EXPECT_EQ(calls.rgsAncestor, event.rgsAncestor);
+    EXPECT_EQ(iEnd, rgsLog.size()) << "a look after the one of the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Event, testing::ValuesIn(rgevent),
+                         [](const testing::TestParamInfo<EventCase> &info) { return info.param.szName; });
+
+}  // namespace
