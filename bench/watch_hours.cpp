@@ -36,17 +36,46 @@ DWORD WINAPI ChurnThread(LPVOID)
     return 0;
 }
 
+// The handles that the process holds, as the system's table of every
+// process's handles lists them (GetProcessHandleCount says 0 under Wine);
+// -1 when the table cannot be had.
+long CHandlesOf(DWORD pid)
+{
+    struct HANDLEENTRY {
+        ULONG pid;
+        BYTE bType, bFlags;
+        USHORT wValue;
+        PVOID pvObject;
+        ULONG dwAccess;
+    };
+    typedef LONG(WINAPI * PFNQUERY)(int, PVOID, ULONG, PULONG);
+    PFNQUERY pfn = (PFNQUERY)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation");
+    const int SystemHandleInformation = 16;
+    std::vector<char> rgb(1 << 20);
+    ULONG cb = 0;
+    LONG status;
+    while (pfn && (status = pfn(SystemHandleInformation, rgb.data(), (ULONG)rgb.size(), &cb)) == (LONG)0xC0000004L &&
+           rgb.size() < (1u << 28))
+        rgb.resize(rgb.size() * 2);
+    if (!pfn || status != 0)
+        return -1;
+    ULONG centry = *(ULONG *)rgb.data();
+    const HANDLEENTRY *rgentry = (const HANDLEENTRY *)(rgb.data() + sizeof(void *));
+    long cHandle = 0;
+    for (ULONG ientry = 0; ientry < centry; ientry++)
+        cHandle += rgentry[ientry].pid == pid;
+    return cHandle;
+}
+
 // One line of what the watch holds now.
 void Sample(FILE *pfile, HANDLE hProcess, int iMinute)
 {
     PROCESS_MEMORY_COUNTERS_EX pmc = {};
     pmc.cb = sizeof pmc;
-    DWORD cHandle = 0;
     BOOL fMemory = GetProcessMemoryInfo(hProcess, (PROCESS_MEMORY_COUNTERS *)&pmc, sizeof pmc);
-    BOOL fHandles = GetProcessHandleCount(hProcess, &cHandle);
-    fprintf(pfile, "minute %3d: %6ld changes, private %7lu KiB, working set %7lu KiB, handles %s%lu\n", iMinute,
-            cChange, fMemory ? (unsigned long)(pmc.PrivateUsage / 1024) : 0, fMemory ? (unsigned long)(pmc.WorkingSetSize / 1024) : 0,
-            fHandles ? "" : "? ", (unsigned long)cHandle);
+    fprintf(pfile, "minute %3d: %6ld changes, working set %7lu KiB, committed %7lu KiB, handles %ld\n", iMinute, cChange,
+            fMemory ? (unsigned long)(pmc.WorkingSetSize / 1024) : 0, fMemory ? (unsigned long)(pmc.PagefileUsage / 1024) : 0,
+            CHandlesOf(GetProcessId(hProcess)));
     fflush(pfile);
 }
 

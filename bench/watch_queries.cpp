@@ -3,7 +3,7 @@
 // each query taking 15 us of the simulated clock, as a query takes under
 // Wine: the queries of the look that each kind of event leads to, and per
 // second of a desktop that does not change, where the censuses, no sooner
-// after one than twenty times as long as it took, are all it asks.
+// after one than 25 times as long as it took, are all it asks.
 #include <stdio.h>
 
 #include <string>

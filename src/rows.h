@@ -67,6 +67,7 @@ struct WINDOWROW {
     HWND rghwndAsked[chwndAskedMax];
     int chwndAsked;
     BOOL fAskedMore;
+    unsigned uSweep;     // the watch: the last of its sweeps that read the row
 
     // The facts that the rules query: as its pass read them, or for
     // --desktop read once each.

@@ -8,10 +8,12 @@
 // EnumWindows, for a window made, destroyed or reordered. A census of every
 // window, by the same rules as every output's, follows every interval in
 // any case, for what no event announces (a style, an owner, a rectangle, a
-// platform that sends few events), but never sooner than twenty times as
-// long after the last one as that one took, so that on a full desktop it
-// stays a small share of the time. The facts that last a window's life are
-// read once; titles and cloaking only of the windows that are shown.
+// platform that sends few events): a sweep over the rows a slice at a time,
+// each slice short, so that news is never kept waiting long, and the next
+// never sooner than 25 times as long after it as it took, so that on a
+// full desktop the sweeps stay a small share of the time. The facts that
+// last a window's life are read once; titles and cloaking only of the
+// windows that are shown.
 #include "watch.h"
 
 #include <stdio.h>
@@ -26,9 +28,11 @@
 #include "text.h"
 #include "utf16.h"
 
-// A census comes no sooner after the last one than so many times as long as
-// that one took.
-static const ULONGLONG cCensusShare = 20;
+// A slice of a sweep comes no sooner after the last one than so many times
+// as long as that one took, and is to take about so long.
+static const ULONGLONG cSweepShare = 25;
+static const ULONGLONG msSliceAbout = 25;
+static const long long cqSliceLeast = 64;
 
 // The events of one change of the desktop come one after another: a look
 // waits until none has come for so long, so that it sees the change whole (a
@@ -111,6 +115,10 @@ struct WATCH {
     const WATCHOPTIONS *poptions;
     DESKTOPROWS rows;                // the desktop as the watch knows it
     const DESKTOPROWS *prowsBefore;  // while it looks: the rows as they were
+    unsigned uSweep;                 // the sweep under way, or the last
+    BOOL fSweeping;                  // whether one is under way
+    long long cqSlice;               // about how many queries its next slice makes
+    long long cqSliceRead;           // and its last, when it made all it could
     BOOL fTextNames;   // whether some name may be text, found in any title
     BOOL *rgfMatched;  // room for SelectRows
     char szTime[48];   // when the look was taken, as the output writes it
@@ -617,15 +625,54 @@ static BOOL FFindRowsBefore(WATCH *pwatch, LOOKSTATE *pstate, const BOOL *rgfCop
     return TRUE;
 }
 
+// About how many queries reading the row again makes: those of its last
+// pass of the rules, and of its text where it was read.
+static long long CqOfRow(const WINDOWROW *prow)
+{
+    return 1 + prow->cstepMade + (prow->fText ? 4 : 0);
+}
+
+// The next slice of the sweep under way: a pass of the rules over each of
+// the next rows in enumeration order that the sweep has not read (beside
+// those the news reads anyway), as many as make about the queries of a
+// slice; the sweep is over when none is left.
+static void MarkSlice(WATCH *pwatch, unsigned char *rgreread)
+{
+    DESKTOPROWS *prows = &pwatch->rows;
+    long long cqRead = 0;
+    pwatch->fSweeping = FALSE;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        WINDOWROW *prow = &prows->rgrow[irow];
+        if (prow->uSweep == pwatch->uSweep)
+            continue;
+        BOOL fBySweep = rgreread[irow] < rereadRules;
+        if (fBySweep && cqRead > 0 && cqRead + CqOfRow(prow) > pwatch->cqSlice) {
+            pwatch->fSweeping = TRUE;
+            continue;
+        }
+        cqRead += fBySweep ? CqOfRow(prow) : 0;
+        rgreread[irow] = fBySweep ? (unsigned char)rereadRules : rgreread[irow];
+        prow->uSweep = pwatch->uSweep;
+    }
+    pwatch->cqSliceRead = pwatch->fSweeping ? cqRead : 0;
+}
+
 // Reads again what the news can have changed: the enumeration order when
 // windows were made, destroyed or reordered, then what each window's news,
 // and the news of the windows its last pass asked about, may have changed;
-// and what to compare each row with. FALSE when memory ran out.
-static BOOL FReadNews(WATCH *pwatch, LOOKSTATE *pstate)
+// with fSlice, the next slice of the sweep too; and what to compare each
+// row with. FALSE when memory ran out.
+static BOOL FReadNews(WATCH *pwatch, BOOL fSlice, LOOKSTATE *pstate)
 {
     DESKTOPROWS *prows = &pwatch->rows;
     pwatch->prowsBefore = &pstate->rowsBefore;
-    if (FSortNews(prows) && !FEnumerateAgain(prows, pstate))
+    BOOL fOrder = FSortNews(prows);
+    if (fSlice && !pwatch->fSweeping) {
+        pwatch->uSweep++;
+        pwatch->fSweeping = TRUE;
+        fOrder = TRUE;
+    }
+    if (fOrder && !FEnumerateAgain(prows, pstate))
         return FALSE;
     SpreadNewsToOwners(prows->crow);
     for (int iGone = 0; iGone < pstate->rowsGone.crow; iGone++)
@@ -637,6 +684,8 @@ static BOOL FReadNews(WATCH *pwatch, LOOKSTATE *pstate)
     BOOL fOk = pstate->rgreread && pstate->rgfEntryListedBefore && rgfCopy;
     if (fOk) {
         MarkRereads(prows, pstate->rgfNew, pstate->rgreread);
+        if (fSlice)
+            MarkSlice(pwatch, pstate->rgreread);
         for (int irow = 0; irow < prows->crow; irow++) {
             rgfCopy[irow] = pstate->rgreread[irow] != rereadNone && pstate->rgreread[irow] != rereadWhole;
             pstate->rgfEntryListedBefore[irow] = prows->rgrow[irow].fEntryListed;
@@ -667,13 +716,13 @@ static BOOL FSayChanges(WATCH *pwatch, LOOKSTATE *pstate)
     return FDropWent(prows, pstate->rgfWent);
 }
 
-// A look at what the news names, and the lines of what changed; FALSE when
-// memory ran out.
-static BOOL FLook(WATCH *pwatch)
+// A look at what the news names, and with fSlice at the next slice of the
+// sweep, and the lines of what changed; FALSE when memory ran out.
+static BOOL FLook(WATCH *pwatch, BOOL fSlice)
 {
     LOOKSTATE state;
     memset(&state, 0, sizeof state);
-    BOOL fOk = FReadNews(pwatch, &state) && FSayChanges(pwatch, &state);
+    BOOL fOk = FReadNews(pwatch, fSlice, &state) && FSayChanges(pwatch, &state);
     FlushOutput();
     pwatch->prowsBefore = NULL;
     FreeLookState(&state);
@@ -708,16 +757,47 @@ static void TakeMessages(void)
     }
 }
 
-// A census, and when the next is due: an interval after it, but no sooner
-// than it took, so many times over. The first census is no measure: it
-// alone reads what lasts of every window, and the first calls of a process
-// take longer. FALSE when memory ran out.
-static BOOL FCensusScheduled(WATCH *pwatch, BOOL fFirst, ULONGLONG *pmsNext)
+// The queries that a slice is to make: as many as those of the slice it
+// measured made in about the time of a slice (twice as many when it took no
+// time), and no fewer than a few.
+static long long CqOfPace(long long cqMeasured, ULONGLONG msTook)
+{
+    long long cq = msTook ? cqMeasured * (long long)msSliceAbout / (long long)msTook : 2 * cqMeasured;
+    return cq < cqSliceLeast ? cqSliceLeast : cq;
+}
+
+// The first census, which says what stands, and the queries of the slices
+// of the sweeps after it, by its pace (it alone reads what lasts of every
+// window, so the slices are if anything shorter). FALSE when memory ran out.
+static BOOL FFirstCensus(WATCH *pwatch)
 {
     ULONGLONG msStart = GetTickCount64();
-    BOOL fOk = FCensus(pwatch, fFirst);
-    ULONGLONG msEnd = GetTickCount64(), msShare = fFirst ? 0 : cCensusShare * (msEnd - msStart);
-    *pmsNext = msEnd + (msShare > pwatch->poptions->msInterval ? msShare : pwatch->poptions->msInterval);
+    BOOL fOk = FCensus(pwatch, TRUE);
+    long long cq = 0;
+    for (int irow = 0; irow < pwatch->rows.crow; irow++)
+        cq += CqOfRow(&pwatch->rows.rgrow[irow]);
+    pwatch->cqSlice = CqOfPace(cq, GetTickCount64() - msStart);
+    cnews = 0;
+    return fOk;
+}
+
+// A slice of the sweep, with the news, or a census of every window when the
+// news overflowed; and when the next slice is due: 25 times as long
+// after it as it took, and an interval after a sweep's end at the soonest.
+// A slice that made all the queries it could measures the pace anew. FALSE
+// when memory ran out.
+static BOOL FSweepScheduled(WATCH *pwatch, ULONGLONG *pmsNext)
+{
+    ULONGLONG msStart = GetTickCount64();
+    pwatch->cqSliceRead = 0;
+    BOOL fOk = fNewsOverflow ? FCensus(pwatch, FALSE) : FLook(pwatch, TRUE);
+    pwatch->fSweeping &= !fNewsOverflow;
+    ULONGLONG msEnd = GetTickCount64(), msTook = msEnd - msStart;
+    *pmsNext = msEnd + cSweepShare * msTook;
+    if (!pwatch->fSweeping && *pmsNext < msEnd + pwatch->poptions->msInterval)
+        *pmsNext = msEnd + pwatch->poptions->msInterval;
+    if (pwatch->cqSliceRead > 0)
+        pwatch->cqSlice = CqOfPace(pwatch->cqSliceRead, msTook);
     cnews = 0;
     fNewsOverflow = FALSE;
     return fOk;
@@ -744,9 +824,10 @@ static BOOL FTakeBurst(void)
 static BOOL FWatchUntilStopped(WATCH *pwatch)
 {
     const WATCHOPTIONS *poptions = pwatch->poptions;
-    ULONGLONG msEnd = GetTickCount64() + poptions->msFor, msCensus;
-    if (!FCensusScheduled(pwatch, TRUE, &msCensus))
+    ULONGLONG msEnd = GetTickCount64() + poptions->msFor;
+    if (!FFirstCensus(pwatch))
         return FALSE;
+    ULONGLONG msCensus = GetTickCount64() + poptions->msInterval;
     while (!FOutputFailed()) {
         ULONGLONG msNow = GetTickCount64();
         ULONGLONG msNext = poptions->msFor && msEnd < msCensus ? msEnd : msCensus;
@@ -760,10 +841,10 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
         if (poptions->msFor && msNow >= msEnd)
             break;
         if (msNow >= msCensus || fNewsOverflow) {
-            if (!FCensusScheduled(pwatch, FALSE, &msCensus))
+            if (!FSweepScheduled(pwatch, &msCensus))
                 return FALSE;
         } else if (cnews > 0) {
-            BOOL fOk = FLook(pwatch);
+            BOOL fOk = FLook(pwatch, FALSE);
             cnews = 0;
             if (!fOk)
                 return FALSE;

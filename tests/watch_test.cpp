@@ -387,27 +387,52 @@ TEST(Watch, WindowThatGoesWhileItIsReadIsGone)
     }
 }
 
+// When the watch began to wait, and how many calls it had made by then.
+struct Waiting {
+    uint32_t ms;
+    size_t cCalls;
+};
+
+void NoteWaiting(void *pv, uint32_t)
+{
+    ((std::vector<Waiting> *)pv)->push_back(Waiting{SimWm_Milliseconds(), SimWm_CallCount()});
+}
+
 // On a full desktop, where a census takes long (here each query a tenth of
-// a millisecond), the censuses come no sooner after one than twenty times
-// as long as it took, however short the interval; what an event announces
-// is seen at once all the same.
-TEST(Watch, CensusOfAFullDesktopIsASmallShareOfTheTime)
+// a millisecond), the census after the first is a sweep a slice at a time,
+// each slice short and the next 25 times as long after it as it took,
+// however short the interval: its queries take a 25th of the time or
+// so, and what an event announces is seen at once all the same.
+TEST(Watch, SweepOfAFullDesktopIsASmallShareOfTheTime)
 {
     std::string sDesktop = "querytime 100us\nwindow 0x10 hidden title=\"Late\"\nat 10010ms set 0x10 visible\n";
     for (int i = 0; i < 200; i++)
         sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\"\n";
-    Outcome outcome = Watch(sDesktop, {"--tsv", "--for", "30", "--interval", "100"});
-    EXPECT_EQ(outcome.status, 0);
+    std::vector<Waiting> rgwaiting;
+    std::string sError;
+    cbAllocMax = SIZE_MAX;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    SimWm_OnWait(NoteWaiting, &rgwaiting);
+    int status;
+    std::string sOut = RunSwitchwhyMain({"--watch", "--tsv", "--for", "30", "--interval", "100"}, &status);
+    SimWm_OnWait(nullptr, nullptr);
+    EXPECT_EQ(status, 0);
     std::vector<std::string> rgsEnter;
-    for (size_t i = 0; (i = outcome.sOut.find("\tenter\t", i)) != std::string::npos; i++)
-        rgsEnter.push_back(outcome.sOut.substr(i - 23, 23 + 17));
-    EXPECT_EQ(rgsEnter, std::vector<std::string>{"2026-12-20T12:00:10.016\tenter\t0x00000010"});
-    // The first census of 200 windows asks some 2,800 questions, 280 ms, and
-    // the next ones, which know what lasts, some 2,200: one every 4.7 s or
-    // so, seven in 30 s where the interval alone would make 300.
-    size_t cCensus = CountCalls("EnumWindows");
-    EXPECT_GE(cCensus, 6u) << cCensus;
-    EXPECT_LE(cCensus, 8u) << cCensus;
+    for (size_t i = 0; (i = sOut.find("\tenter\t", i)) != std::string::npos; i++)
+        rgsEnter.push_back(sOut.substr(i - 23, 23 + 17));
+    ASSERT_EQ(rgsEnter.size(), 1u);
+    EXPECT_EQ(rgsEnter[0].substr(rgsEnter[0].size() - 17), "\tenter\t0x00000010");
+    EXPECT_LE(rgsEnter[0].substr(0, 23), "2026-12-20T12:00:10.040") << "a slice kept the news waiting";
+    // Every query after the first census (which takes some 280 ms) is of a
+    // slice or of the look at the change.
+    ASSERT_FALSE(rgwaiting.empty());
+    double msQueries = (double)(SimWm_CallCount() - rgwaiting[0].cCalls) / 10;
+    double msAfter = 30000.0 - rgwaiting[0].ms;
+    EXPECT_LE(msQueries / msAfter, 1.0 / 25 * 1.1) << msQueries << " ms of queries in " << msAfter;
+    EXPECT_GE(msQueries / msAfter, 1.0 / 25 * 0.8) << msQueries << " ms of queries in " << msAfter;
+    // Between two waits, no slice takes much longer than 25 ms.
+    for (size_t i = 1; i < rgwaiting.size(); i++)
+        EXPECT_LE((rgwaiting[i].cCalls - rgwaiting[i - 1].cCalls) / 10, 40u) << "at " << rgwaiting[i].ms << " ms";
 }
 
 // Memory that runs out halfway: the lines so far, then the one line and
