@@ -161,7 +161,10 @@ void PrintTitleAfter(const WINDOWROW *prow)
 
 int CcellOfPeopleText(const char *sz)
 {
-    if (!FUnicodeText())
+    // Bytes of a code page of one byte a character take a cell each; those
+    // of UTF-8, as a console's text or as the ANSI code page, the cells of
+    // the characters they make.
+    if (!FUnicodeText() && GetACP() != CP_UTF8)
         return (int)strlen(sz);
     int ccell = 0;
     while (*sz)

@@ -56,8 +56,9 @@ void PrintTitleAfter(const WINDOWROW *prow);
 // FormatPeopleText escapes it.
 void EscapeWide(const WCHAR *wz, char *sz, size_t cch);
 
-// The cells of a console that text of FormatPeopleText takes (when it is
-// bytes, one a byte).
+// The cells of a console that text of FormatPeopleText takes: those of its
+// characters when it is UTF-8 (on a console, or as the ANSI code page),
+// else one a byte.
 int CcellOfPeopleText(const char *sz);
 
 // The cells of a console that the character takes: 0, 1 or 2 (cells.cpp).

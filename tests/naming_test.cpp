@@ -24,7 +24,9 @@ const char szDesktop[] = "window 0xab title=\"one\"\n"
                          "window 0x50 title=\"0x99\"\n"
                          "window 0x61 title=\"@\"\nwindow 0x62 title=\"[\"\nwindow 0x63 title=\"`\"\n"
                          "window 0x64 title=\"{\"\n"
-                         "window 0x70 title=\"has 0X20, 1x20, 0x and --\"\n";
+                         "window 0x70 title=\"has 0X20, 1x20, 0x and --\"\n"
+                         "window 0x9 title=\"nine\"\nwindow 0x10 title=\"sixteen\"\n"
+                         "window 0xffffffff title=\"last\"\n";
 
 struct NameCase {
     const char *szName;
@@ -55,12 +57,19 @@ const NameCase rgname[] = {
     {"UppercaseFindsBothCases", {"ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, {"0x00000030", "0x00000040"}},
     {"LastLetterInCapitals", {"Z"}, {"0x00000030", "0x00000040"}},
     {"LastLetterInSmall", {"z"}, {"0x00000030", "0x00000040"}},
-    {"FirstLetter", {"A"}, {"0x00000020", "0x00000030", "0x00000040", "0x00000070"}},
+    {"FirstLetter", {"A"}, {"0x00000020", "0x00000030", "0x00000040", "0x00000070", "0xffffffff"}},
     {"AtSignIsNoLetter", {"@"}, {"0x00000061"}},
     {"BracketIsNoLetter", {"["}, {"0x00000062"}},
     {"BackquoteIsNoLetter", {"`"}, {"0x00000063"}},
     {"BraceIsNoLetter", {"{"}, {"0x00000064"}},
     {"DoubleDashAfterTheEndOfOptions", {"--", "--"}, {"0x00000070"}},
+    // Decimal digits, as PowerShell prints a handle, name the window that
+    // has it; past 32 bits they are text, never wrapped round to a handle
+    // (4294967305 would be 9).
+    {"DecimalOfOneDigit", {"9"}, {"0x00000009"}},
+    {"DecimalOfTwoDigits", {"16"}, {"0x00000010"}},
+    {"DecimalOfTheLastHandle", {"4294967295"}, {"0xffffffff"}},
+    {"DecimalPastThirtyTwoBitsIsText", {"4294967305"}, {}},
 };
 
 class Name : public testing::TestWithParam<NameCase> {};

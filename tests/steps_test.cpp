@@ -2,6 +2,7 @@
 // their passes, their taskbar buttons and why they are cloaked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,41 @@ TEST(Cloak, ListedWindowThatIsCloakedIsLeftOutByNewerSwitchers)
         << steps.sOut;
 }
 
+// The line about newer switchers stands only for a window that the rules
+// list and that is cloaked: not for one cloaked that is not listed, nor for
+// one listed that is not cloaked or whose cloaking is unknown.
+TEST(Cloak, NewerSwitchersAreSpokenOfOnlyForAListedCloakedWindow)
+{
+    const char szLine[] = "    the rules list it, but newer switchers leave cloaked windows out\n";
+    const struct {
+        const char *szDesktop;
+        bool fLine;
+    } rgcase[] = {
+        {"window 0x20 cloaked=app", true},
+        {"window 0x20 hidden cloaked=app", false},
+        {"window 0x20 exstyle=0x80 cloaked=shell", false},
+        {"window 0x20 owner=0x10 cloaked=app\nwindow 0x10", false},
+        {"window 0x20", false},
+        {"window 0x20 cloaked=?", false},
+    };
+    for (const auto &cloak : rgcase) {
+        Output steps = RunWhy(cloak.szDesktop, {"--steps", "0x20"});
+        EXPECT_EQ(steps.sOut.find(szLine) != std::string::npos, cloak.fLine) << cloak.szDesktop << "\n" << steps.sOut;
+    }
+}
+
+// The verdict line names the title of the window a family's walk ended on,
+// and no title for a window listed itself, or one that is not walked.
+TEST(Steps, VerdictLineNamesTheEntrysTitleOnlyForAFamily)
+{
+    const std::string sDesktop = "window 0x24 owner=0x20 title=\"Dialog\"\nwindow 0x20 popup=0x24 title=\"Owner\"\n"
+                                 "window 0x30 hidden title=\"Hidden\"\n";
+    Output steps = RunWhy(sDesktop, {"--steps"});
+    EXPECT_NE(steps.sOut.find("  verdict: shown as 0x00000024  Dialog\n"), std::string::npos) << steps.sOut;
+    EXPECT_NE(steps.sOut.find("  verdict: listed, position 0\n"), std::string::npos) << steps.sOut;
+    EXPECT_NE(steps.sOut.find("  verdict: hidden\n"), std::string::npos) << steps.sOut;
+}
+
 // The steps of one window, the walks through hidden and tool pop-ups, the
 // family and the windows owned, as --steps shows them in full.
 TEST(Steps, WalkDownThroughHiddenAndToolPopups)
@@ -341,6 +377,31 @@ TEST(Steps, VeryLongPassIsShownInPart)
     EXPECT_NE(output.sOut.find("    ... and 581 more queries, not kept\n  verdict: shown as 0x00000001\n"),
               std::string::npos)
         << output.sOut.substr(output.sOut.size() - 2000);
+}
+
+// A pass longer than the steps kept of it writes no step past them, in
+// every output that notes its steps (the sanitizers' build would say so):
+// the table, --tsv, --json, and the watch, whose row of the deepest window
+// asked about more windows than it keeps, so that any news reads it again:
+// its top owner hidden, its walk up stops a window lower.
+TEST(Steps, VeryLongPassIsBoundedInEveryOutput)
+{
+    std::string sDesktop = "window 1\n";
+    for (int i = 2; i <= 400; i++)
+        sDesktop = "window " + std::to_string(i) + " owner=" + std::to_string(i - 1) + "\n" + sDesktop;
+    const struct {
+        std::vector<std::string> rgsArg;
+        size_t cLine;
+    } rgoutput[] = {{{}, 401}, {{"--tsv"}, 401}, {{"--json"}, 402}, {{"--watch", "--for", "1"}, 1}};
+    for (const auto &out : rgoutput) {
+        Output output = RunWhy(sDesktop, out.rgsArg);
+        EXPECT_EQ(output.status, 0);
+        EXPECT_EQ((size_t)std::count(output.sOut.begin(), output.sOut.end(), '\n'), out.cLine) << out.rgsArg.size();
+    }
+    Output watch = RunWhy(sDesktop + "at 1010ms set 1 hidden\n", {"--watch", "--for", "2", "--interval", "3600000", "0x190"});
+    EXPECT_EQ(watch.sOut, "12:00:00.000  0x00000190  is shown as 0x00000001, taskbar no, cloaked no\n"
+                          "12:00:01.015  0x00000190  now shown as 0x00000002\n"
+                          "12:00:01.015  0x00000190  its walk up now stops at 0x00000002\n");
 }
 
 // The words --steps puts after each answer, one behaviour a row: each row's

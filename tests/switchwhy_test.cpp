@@ -234,6 +234,18 @@ TEST(Escaping, HostileTextStaysInItsField)
     EXPECT_EQ(std::count(resultTable.sOut.begin(), resultTable.sOut.end(), '\n'), 2);
 }
 
+// DEL, which a terminal may act on, is escaped wherever the table shows
+// text, a class's as a title's; --tsv keeps switchlist's bytes but for the
+// controls below 0x20 and the quote.
+TEST(Escaping, DelIsEscapedInEveryCellOfTheTable)
+{
+    const char szDesktop[] = "window 0x10 pid=9 process=\"d\\x7f.exe\" class=\"c\\x7fl\" title=\"t\\x7f\"";
+    std::string sLine = LineOf(RunOn(szDesktop, {}).sOut, "0x00000010");
+    EXPECT_NE(sLine.find("  d\\x7f.exe  c\\x7fl  t\\x7f"), std::string::npos) << sLine;
+    EXPECT_EQ(LineOf(RunOn(szDesktop, {"--tsv"}).sOut, "0x00000010"),
+              "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t9\td\x7f.exe\tc\x7fl\tt\x7f\tyes\t");
+}
+
 // The README promises that no field of --tsv holds a double quote: nor does
 // a process name's.
 TEST(Escaping, QuoteInAProcessNameIsEscapedInTsv)
@@ -398,7 +410,34 @@ const OptionCase rgwatchoption[] = {
      "switchwhy: --for takes 0.001 to 2000000 seconds, not '1.2345' (see switchwhy --help)\n"},
     {"ForWithoutDigits", {"--watch", "--for", "."}, 2,
      "switchwhy: --for takes 0.001 to 2000000 seconds, not '.' (see switchwhy --help)\n"},
+    {"ForOfAPointFirst", {"--watch", "--for", ".5"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '.5' (see switchwhy --help)\n"},
+    {"ForOfTwoPoints", {"--watch", "--for", "0.5.5"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '0.5.5' (see switchwhy --help)\n"},
+    {"ForJustPastItsRange", {"--watch", "--for", "2000000.001"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '2000000.001' (see switchwhy --help)\n"},
+    {"IntervalOfAPoint", {"--watch", "--interval", "10."}, 2,
+     "switchwhy: --interval takes 10 to 3600000 milliseconds, not '10.' (see switchwhy --help)\n"},
+    {"IntervalJustPastItsRange", {"--watch", "--interval", "3600001"}, 2,
+     "switchwhy: --interval takes 10 to 3600000 milliseconds, not '3600001' (see switchwhy --help)\n"},
+    {"ForOfNothing", {"--watch", "--for"}, 2, "switchwhy: --for needs a number of seconds (see switchwhy --help)\n"},
+    // With a window named, the watch's word comes before the snapshot's.
+    {"WatchWithDesktopAndAWindow", {"--watch", "--desktop", "0x10"}, 2,
+     "switchwhy: --watch writes lines for people, --tsv or --json, not --steps or --desktop (see switchwhy --help)\n"},
 };
+
+// The ends of the ranges of --interval and --for are taken.
+TEST(Watch, EndsOfTheRangesAreTaken)
+{
+    for (const std::vector<std::string> &rgsArg : std::vector<std::vector<std::string>>{
+             {"--interval", "10"}, {"--interval", "3600000"}, {"--for", "0.001"}, {"--for", "2000000"}}) {
+        std::vector<std::string> rgsWatch = {"--watch", "--tsv"};
+        rgsWatch.insert(rgsWatch.end(), rgsArg.begin(), rgsArg.end());
+        RunResult result = RunOn("window 0x10\nat 100ms ctrl-c\n", rgsWatch);
+        EXPECT_EQ(result.status, 0) << rgsArg[1];
+        EXPECT_EQ(result.sErr, "") << rgsArg[1];
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Watch, Option, testing::ValuesIn(rgwatchoption),
                          [](const testing::TestParamInfo<OptionCase> &info) { return info.param.szName; });

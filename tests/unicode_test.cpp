@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,33 @@ TEST(Console, ErrorsShowTheArgumentInTheirStreamsText)
     EXPECT_EQ(sScreen, "switchwhy: no window matches 'na\xc3\xafve' or '\xe6\x97\xa5'\n");
 }
 
+// On a console as redirected, a name that matches no window is said after
+// the output of those that do; a name echoed is cut at 63 units, at a whole
+// character, however long.
+TEST(Console, UnmatchedNameIsSaidAfterTheOutputAndCutWhole)
+{
+    std::string sEmoji;
+    for (int i = 0; i < 100; i++)
+        sEmoji += "\xf0\x9f\x98\x80";
+    std::string sShownEmoji;
+    for (int i = 0; i < 31; i++)
+        sShownEmoji += "\xf0\x9f\x98\x80";
+    Load(szCafe);
+    SimWm_AttachConsole(true, true);
+    RunWhy({"0x10", sEmoji});
+    std::string sErrors;
+    bool fOutputAfterErrors = false;
+    for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites()) {
+        fOutputAfterErrors |= !write.fErrors && !sErrors.empty();
+        sErrors += write.fErrors ? write.sText : "";
+    }
+    EXPECT_FALSE(fOutputAfterErrors);
+    EXPECT_EQ(sErrors, "switchwhy: no window matches '" + sShownEmoji + "'\n");
+    Load(szCafe);
+    Outcome run = RunWhy({"0x10", sEmoji});
+    EXPECT_EQ(run.sErr, "switchwhy: no window matches '" + std::string(62, '?') + "'\n");
+}
+
 // A console that cannot take the report fails as a file does: exit 1 and
 // the reason, once, in the system's words for its error with its number
 // beside them, or by its number alone where the system has no words.
@@ -409,6 +437,149 @@ TEST(Console, ColumnsLineUpByCells)
               "hwnd        pos  why     taskbar  cloaked  pid  process  class  title\n"
               "0x00000010  0    listed  yes      no       1    e\xcc\x81.exe    \xe6\x97\xa5\xe6\x9c\xac   T1\n"
               "0x00000020  1    listed  yes      no       2    ab.exe   abcd   T2\n");
+}
+
+// The console takes at most 8,192 units a write: a surrogate pair that would
+// straddle that bound goes whole into the next write, for both programs. A
+// desktop of emoji titles after a first title of some length puts a pair
+// at the bound for one length or another.
+TEST(Console, PairAtTheBoundOfAWriteStaysWhole)
+{
+    std::string sEmoji;
+    for (int i = 0; i < 63; i++)
+        sEmoji += "\xf0\x9f\x98\x80";
+    for (bool fSwitchwhy : {false, true}) {
+        bool fCutBefore = false;
+        for (int cchFirst = 0; cchFirst < 130; cchFirst += 7) {
+            std::string sDesktop = "codepage 65001\nwindow 0x10 title=\"" + std::string((size_t)cchFirst, 'x') + "\"\n";
+            for (int i = 0; i < 100; i++)
+                sDesktop += "window " + std::to_string(0x100 + i) + " title=\"" + sEmoji + "\"\n";
+            Load(sDesktop);
+            SimWm_AttachConsole(true, false);
+            int status;
+            if (fSwitchwhy)
+                RunSwitchwhyMain({}, &status);
+            else
+                RunSwitchlistMain(&status);
+            EXPECT_EQ(status, 0);
+            std::vector<SimWmConsoleWrite> rgwrite = SimWm_ConsoleWrites();
+            ASSERT_GT(rgwrite.size(), 1u) << fSwitchwhy;
+            for (const SimWmConsoleWrite &write : rgwrite) {
+                EXPECT_LE(write.cch, 8192u);
+                EXPECT_EQ(write.sText.find("\xef\xbf\xbd"), std::string::npos) << "a pair split, " << fSwitchwhy;
+                fCutBefore |= write.cch == 8191;
+            }
+            // The count line or the header, and a line a window.
+            std::string sScreen = ConsoleText();
+            EXPECT_EQ(std::count(sScreen.begin(), sScreen.end(), '\n'), 102);
+        }
+        EXPECT_TRUE(fCutBefore) << "no pair stood at the bound, " << fSwitchwhy;
+    }
+}
+
+// The cells a console gives a character, at the edges of the ranges of
+// width: each class below in a column of the table, padded to the widest
+// (six cells), so that the title after it starts where every row's does;
+// and characters of each length of UTF-8, each a cell.
+struct WidthCase {
+    const char *szName;
+    const char *szClass;  // in a desktop file's quotes
+    int ccell;
+};
+
+void PrintTo(const WidthCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const WidthCase rgwidth[] = {
+    {"LastHangulSyllableIsWide", "\\ud7a3", 2},
+    {"AfterTheHangulSyllables", "\\ud7a4", 1},
+    {"FirstHangulJamoIsWide", "\\u1100", 2},
+    {"CombiningGraveIsNone", "a\\u0300", 1},
+    {"IdeographicToneMarkIsNone", "a\\u302a", 1},
+    {"KanaVoicedMarkIsNone", "a\\u3099", 1},
+    {"FirstCjkIdeographIsWide", "\\u4e00", 2},
+    {"LastCjkIdeographIsWide", "\\u9fff", 2},
+    {"IdeographOfTheThirdPlaneIsWide", "\\ud880\\udc00", 2},
+    {"LastEmojiOfTheirBlockIsWide", "\\ud83d\\ude4f", 2},
+    {"AfterTheEmojiIsNarrow", "\\ud83d\\ude50", 1},
+    {"ThreeBytesOfUtf8", "\\u0800", 1},
+    {"FourBytesOfUtf8", "\\ud800\\udc00", 1},
+    {"LastCharacter", "\\udbff\\udfff", 1},
+    {"Ascii", "a", 1},
+};
+
+class Width : public testing::TestWithParam<WidthCase> {};
+
+TEST_P(Width, GivesThePaddingAfterIt)
+{
+    Load(std::string("window 0x10 class=\"") + GetParam().szClass + "\" title=\"T1\"\nwindow 0x20 class=\"wwwwww\" title=\"T2\"\n");
+    SimWm_AttachConsole(true, false);
+    RunWhy({});
+    std::string sScreen = ConsoleText();
+    std::string sLine = sScreen.substr(sScreen.find("\n0x00000010") + 1);
+    sLine = sLine.substr(0, sLine.find('\n'));
+    std::string sPadded = std::string(6 + 2 - GetParam().ccell, ' ') + "T1";
+    EXPECT_EQ(sLine.substr(sLine.size() - sPadded.size()), sPadded) << sScreen;
+    EXPECT_NE(sLine.substr(0, sLine.size() - sPadded.size()).back(), ' ') << sScreen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, Width, testing::ValuesIn(rgwidth),
+                         [](const testing::TestParamInfo<WidthCase> &info) { return info.param.szName; });
+
+// Redirected, in a UTF-8 ANSI code page, the table's bytes are UTF-8, and
+// its columns line up by the characters they make, not by bytes.
+TEST(Width, TableOfUtf8BytesLinesUpByCharacters)
+{
+    Load("codepage 65001\nwindow 0x10 class=\"\\u00e9\\u0800\\ud800\\udc00\" title=\"T1\"\n"
+         "window 0x20 class=\"abcdef\" title=\"T2\"\n");
+    std::string sTable = RunWhy({}).sOut;
+    EXPECT_NE(sTable.find("  \xc3\xa9\xe0\xa0\x80\xf0\x90\x80\x80     T1\n"), std::string::npos) << sTable;
+    EXPECT_NE(sTable.find("  abcdef  T2\n"), std::string::npos) << sTable;
+}
+
+// --json escapes DEL and every control below U+0020; a family's row names
+// the window its walk up stopped at; title_ansi is a character of the code
+// page as it stands.
+TEST(Json, ControlsFamiliesAndTheAnsiTitle)
+{
+    std::string sControls, sEscaped;
+    for (int ch = 1; ch < 0x20; ch++) {
+        char sz[8];
+        snprintf(sz, sizeof sz, "\\x%02x", ch);
+        sControls += sz;
+        snprintf(sz, sizeof sz, "\\u%04x", ch);
+        sEscaped += sz;
+    }
+    Load("window 0x24 owner=0x20 title=\"" + sControls + "\\x7f\"\nwindow 0x20 popup=0x24 title=\"caf\\u00e9\"\n");
+    std::string sJson = RunWhy({"--json"}).sOut;
+    EXPECT_NE(sJson.find("\"title\": \"" + sEscaped + "\\u007f\""), std::string::npos) << sJson;
+    EXPECT_NE(sJson.find("{\"hwnd\": \"0x00000020\", \"position\": null, \"why\": \"family\", \"entry\": \"0x00000024\", "
+                         "\"owner\": \"0x00000020\""),
+              std::string::npos)
+        << sJson;
+    EXPECT_NE(sJson.find("\"title\": \"caf\\u00e9\", \"taskbar\": \"yes\", \"cloaked_by\": \"\", \"title_ansi\": \"caf\\u00e9\"}"),
+              std::string::npos)
+        << sJson;
+}
+
+// A snapshot writes a C1 control as the unit it is (\u0080, which replays
+// as itself, where the byte \x80 would replay as the euro sign), escapes a
+// double quote in the ANSI title, and gives the ANSI title only where the
+// title alone would not give it.
+TEST(Snapshot, WritesWhatReplaysAsItWas)
+{
+    Load("window 0x10 title=\"a\\u0080b\"\nwindow 0x20 title=\"q\\u0100\" ansi_title=\"q\\\"A\"\n"
+         "window 0x30 title=\"plain \\u00e9\"\n");
+    std::string sSnapshot = RunWhy({"--desktop"}).sOut;
+    EXPECT_NE(sSnapshot.find(" title=\"a\\u0080b\"\n"), std::string::npos) << sSnapshot;
+    EXPECT_NE(sSnapshot.find(" title=\"q\\u0100\" ansi_title=\"q\\x22A\"\n"), std::string::npos) << sSnapshot;
+    EXPECT_NE(sSnapshot.find(" title=\"plain \\u00e9\"\n"), std::string::npos) << sSnapshot;
+    Load(sSnapshot);
+    EXPECT_EQ(WideTitle(0x10), u"a\u0080b");
+    EXPECT_EQ(AnsiTitle(0x20), "q\"A");
+    EXPECT_EQ(AnsiTitle(0x30), "plain \xe9");
 }
 
 // Titles longer than 255: the title as switchlist reads it (title_ansi)

@@ -46,8 +46,8 @@ size_t CountCalls(const char *szCall)
 }
 
 // Two listed windows, A and B, and what changes at so many milliseconds,
-// off the poll's beat of 250: a change an event announces is seen 50 ms
-// later, one that none announces at the next poll.
+// off the poll's beat of 250: a change an event announces is seen once its
+// burst is over, 5 ms later, one that none announces at the next poll.
 const char szAB[] = "window 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\n";
 const char szListedAB[] = "12:00:00.000  0x00000010  listed at 0  A\n12:00:00.000  0x00000020  listed at 1  B\n";
 
@@ -120,6 +120,180 @@ std::vector<std::string> CallsOfCensus(int iCensus)
             rgs.push_back(s);
     }
     return rgs;
+}
+
+// Each kind of change, in the words for people, and as the code of its
+// record in --tsv and --json: of the list, and, with a window named, of
+// the windows watched.
+struct CodeCase {
+    const char *szName;
+    std::string sLines;  // beside A and B, a change at 1,010 ms
+    std::vector<std::string> rgsArg;
+    const char *szHwnd;
+    const char *szWords;
+    const char *szCode;
+};
+
+void PrintTo(const CodeCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const CodeCase rgcode[] = {
+    {"Enter", "window 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible", {}, "0x00000030", "enters at 2", "enter"},
+    {"Leave", "at 1010ms set 0x20 hidden", {}, "0x00000020", "leaves: hidden", "leave"},
+    {"Gone", "at 1010ms destroy 0x20", {}, "0x00000020", "leaves: gone", "gone"},
+    {"Title", "at 1010ms set 0x20 title=\"B2\"", {}, "0x00000020", "retitled", "title"},
+    {"Cloak", "at 1010ms set 0x20 cloaked=app", {}, "0x00000020", "cloaked app", "cloak"},
+    {"Appear", "at 1010ms create 0x30 title=\"B3\"", {"B"}, "0x00000030",
+     "appears: listed at 0, taskbar yes, cloaked no", "appear"},
+    {"Verdict", "at 1010ms set 0x20 hidden", {"B"}, "0x00000020", "now hidden", "verdict"},
+    {"Taskbar", "at 1010ms set 0x20 hidden", {"B"}, "0x00000020", "taskbar now no", "taskbar"},
+    {"Owner", "window 0x30 hidden\nwindow 0x40 owner=0x30 title=\"D\"\nat 1010ms set 0x30 visible", {"D"}, "0x00000040",
+     "its walk up now stops at 0x00000030", "owner"},
+    {"CloakOfAWindowNamed", "at 1010ms set 0x20 cloaked=shell", {"B"}, "0x00000020", "cloaked now shell", "cloak"},
+    {"TitleOfAWindowNamed", "at 1010ms set 0x20 title=\"B2\"", {"B"}, "0x00000020", "retitled", "title"},
+    {"GoneOfAWindowNamed", "at 1010ms destroy 0x20", {"B"}, "0x00000020", "gone", "gone"},
+};
+
+class Code : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(Code, IsSaidInWordsAndAsItsCode)
+{
+    const CodeCase &code = GetParam();
+    const std::string sDesktop = std::string(szAB) + code.sLines + "\n";
+    std::vector<std::string> rgsArg = {"--for", "2"};
+    rgsArg.insert(rgsArg.end(), code.rgsArg.begin(), code.rgsArg.end());
+    Outcome outcome = Watch(sDesktop, rgsArg);
+    EXPECT_NE(outcome.sOut.find(std::string("12:00:01.015  ") + code.szHwnd + "  " + code.szWords), std::string::npos)
+        << outcome.sOut;
+    rgsArg.insert(rgsArg.begin(), "--tsv");
+    outcome = Watch(sDesktop, rgsArg);
+    EXPECT_NE(outcome.sOut.find(std::string("2026-12-20T12:00:01.015\t") + code.szCode + "\t" + code.szHwnd + "\t"),
+              std::string::npos)
+        << outcome.sOut;
+    rgsArg[0] = "--json";
+    outcome = Watch(sDesktop, rgsArg);
+    EXPECT_NE(outcome.sOut.find(std::string("{\"time\": \"2026-12-20T12:00:01.015\", \"change\": \"") + code.szCode +
+                                "\", \"hwnd\": \"" + code.szHwnd + "\""),
+              std::string::npos)
+        << outcome.sOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Code, testing::ValuesIn(rgcode),
+                         [](const testing::TestParamInfo<CodeCase> &info) { return info.param.szName; });
+
+// The lines of one look: the windows gone first, then what changed of the
+// others in enumeration order.
+TEST(Watch, LinesOfOneLookComeGoneFirstThenInOrder)
+{
+    Outcome outcome = Watch("window 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\nwindow 0x30 hidden title=\"C\"\n"
+                            "window 0x40 title=\"D\"\n"
+                            "at 1010ms set 0x30 visible\nat 1010ms set 0x10 hidden\nat 1010ms destroy 0x40\n"
+                            "at 1010ms set 0x20 title=\"B2\"\n",
+                            {"--for", "2"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  listed at 0  A\n12:00:00.000  0x00000020  listed at 1  B\n"
+                            "12:00:00.000  0x00000040  listed at 2  D\n"
+                            "12:00:01.015  0x00000040  leaves: gone  D\n"
+                            "12:00:01.015  0x00000010  leaves: hidden  A\n"
+                            "12:00:01.015  0x00000020  retitled  B2\n"
+                            "12:00:01.015  0x00000030  enters at 1  C\n");
+}
+
+// Cloaking from any of no, ? (cannot be said), app and shell to any other:
+// a line, at once where the window's cloaking came or went (its events),
+// else at the poll.
+TEST(Watch, EveryChangeOfCloakingIsALine)
+{
+    const char *const rgszCloaked[] = {"no", "?", "app", "shell"};
+    for (const char *szFrom : rgszCloaked) {
+        for (const char *szTo : rgszCloaked) {
+            if (strcmp(szFrom, szTo) == 0)
+                continue;
+            Outcome outcome = Watch(std::string("window 0x10 title=\"A\" cloaked=") + szFrom + "\nat 1010ms set 0x10 cloaked=" + szTo + "\n",
+                                    {"--for", "2"});
+            bool fWasCloaked = strcmp(szFrom, "app") == 0 || strcmp(szFrom, "shell") == 0;
+            bool fCloaked = strcmp(szTo, "app") == 0 || strcmp(szTo, "shell") == 0;
+            EXPECT_EQ(outcome.sOut, std::string("12:00:00.000  0x00000010  listed at 0  A\n12:00:01.") +
+                                        (fWasCloaked != fCloaked ? "015" : "250") + "  0x00000010  cloaked " + szTo + "  A\n")
+                << szFrom << " to " << szTo;
+        }
+    }
+}
+
+// A title changed to another that reads as the same bytes in the code page
+// (both '?') is retitled all the same; a window never listed has no line
+// when it goes, hidden or not listed; an untitled window's lines end with
+// their words, no blanks after.
+TEST(Watch, LinesOfWhatChangesAndOfNothingElse)
+{
+    Outcome outcome = Watch("window 0x10 title=\"\\u65e5\"\nat 1010ms set 0x10 title=\"\\u672c\"\n", {"--for", "2"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  listed at 0  ?\n12:00:01.015  0x00000010  retitled  ?\n");
+    outcome = Watch(std::string(szAB) + "window 0x30 hidden title=\"C\"\nwindow 0x40 exstyle=0x80 title=\"T\"\n"
+                                        "at 1010ms destroy 0x30\nat 1010ms set 0x40 hidden\nat 1510ms destroy 0x40\n",
+                    {"--for", "2"});
+    EXPECT_EQ(outcome.sOut, szListedAB);
+    outcome = Watch("window 0x10\nwindow 0x20 hidden\nat 1010ms set 0x20 visible\n", {"--for", "2"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  listed at 0\n12:00:01.015  0x00000020  enters at 1\n");
+}
+
+// Each hook counts: a desktop that sends one kind of event alone, with no
+// poll to come, has the change that kind announces seen at once; one that
+// sends only what no hook takes (a window's move) has it never seen.
+struct HookCase {
+    const char *szName;
+    const char *szLines;
+    const char *szLine;  // at 1,015 ms, or none
+};
+
+void PrintTo(const HookCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const HookCase rghook[] = {
+    {"Foreground", "winevents foreground\nwindow 0x30 owner=0x20 title=\"D\"\nat 1010ms activate 0x30",
+     "0x00000030  enters at 0  D"},
+    {"Focus", "winevents focus\nwindow 0x30 owner=0x20 title=\"D\"\nat 1010ms activate 0x30", "0x00000030  enters at 0  D"},
+    {"Create", "winevents create\nat 1010ms create 0x30 title=\"C\"", "0x00000030  enters at 0  C"},
+    {"Show", "winevents show\nwindow 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible", "0x00000030  enters at 2  C"},
+    {"Hide", "winevents hide\nat 1010ms set 0x20 hidden", "0x00000020  leaves: hidden  B"},
+    {"Destroy", "winevents destroy\nat 1010ms destroy 0x20", "0x00000020  leaves: gone  B"},
+    {"NameChange", "winevents namechange\nat 1010ms set 0x20 title=\"B2\"", "0x00000020  retitled  B2"},
+    {"Cloaked", "winevents cloaked\nat 1010ms set 0x20 cloaked=app", "0x00000020  cloaked app  B"},
+    {"Uncloaked", "winevents uncloaked\nwindow 0x30 cloaked=app title=\"C\"\nat 1010ms set 0x30 cloaked=no",
+     "0x00000030  cloaked no  C"},
+    {"LocationChangeIsNoneOfTheHooks", "winevents locationchange\nat 1010ms set 0x20 rect=0,0,0,0", nullptr},
+};
+
+class Hook : public testing::TestWithParam<HookCase> {};
+
+TEST_P(Hook, CausesALook)
+{
+    Outcome outcome = Watch(std::string(szAB) + GetParam().szLines + "\n", {"--for", "2", "--interval", "3600000"});
+    std::string sChanges = outcome.sOut.substr(outcome.sOut.find("\n12:00:01") + 1);
+    EXPECT_EQ(outcome.sOut.find("\n12:00:01") != std::string::npos, GetParam().szLine != nullptr) << outcome.sOut;
+    if (GetParam().szLine) {
+        EXPECT_EQ(sChanges.substr(0, sChanges.find('\n')), std::string("12:00:01.015  ") + GetParam().szLine)
+            << outcome.sOut;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Hook, testing::ValuesIn(rghook),
+                         [](const testing::TestParamInfo<HookCase> &info) { return info.param.szName; });
+
+// With windows named, only what changes is said: a listed window's
+// cloaking is a line of its own, its verdict the same (listed at 1 still);
+// a move in the list, which every activation makes, is no line at all.
+TEST(Watch, WindowNamedHasOnlyWhatChanged)
+{
+    Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 cloaked=app\nat 1510ms activate 0x10\n",
+                            {"--for", "2", "B"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+                            "12:00:01.015  0x00000020  cloaked now app  B\n");
+    outcome = Watch(std::string(szAB) + "at 1010ms activate 0x20\n", {"--for", "2", "B", "A"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
+                            "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n");
 }
 
 // Ten windows shown at once are one burst, read in one look 5 ms after it
@@ -385,6 +559,11 @@ TEST(Watch, WindowThatGoesWhileItIsReadIsGone)
         EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:" + szSeen + "  0x00000020  leaves: gone  B\n") << szEvents;
         EXPECT_EQ(outcome.status, 0);
     }
+    // One never listed, shown and gone as it is read, has no line at all.
+    Outcome outcome = Watch(std::string(szAB) + "window 0x30 hidden title=\"" + std::string(300, 'x') +
+                                "\"\nat 1010ms set 0x30 visible\nbefore GetWindowTextLengthW 0x30 destroy 0x30\n",
+                            {"--for", "2"});
+    EXPECT_EQ(outcome.sOut, szListedAB);
 }
 
 // When the watch began to wait, and how many calls it had made by then.
@@ -433,6 +612,29 @@ TEST(Watch, SweepOfAFullDesktopIsASmallShareOfTheTime)
     // Between two waits, no slice takes much longer than 25 ms.
     for (size_t i = 1; i < rgwaiting.size(); i++)
         EXPECT_LE((rgwaiting[i].cCalls - rgwaiting[i - 1].cCalls) / 10, 40u) << "at " << rgwaiting[i].ms << " ms";
+}
+
+// A window that stays hidden is asked once a census whether it is visible,
+// its class and process once in its life, its title never; a window
+// listed with a title longer than any buffer has it read again whole when
+// it changes, with its length.
+TEST(Watch, HiddenWindowIsNotReadAgainAndALongTitleIsReadWhole)
+{
+    const std::string sLong(300, 'l'), sLonger(400, 'm');
+    Outcome outcome = Watch(std::string(szAB) + "window 0x30 hidden title=\"C\"\nwindow 0x40 title=\"" + sLong +
+                                "\"\nat 1010ms set 0x40 title=\"" + sLonger + "\"\n",
+                            {"--json", "--for", "2"});
+    auto Count = [](const char *szCall) {
+        std::vector<std::string> rgs = HandlesOfCalls(szCall);
+        return std::count(rgs.begin(), rgs.end(), "0x30");
+    };
+    // The first census and the polls at 250 ms to 1,750.
+    EXPECT_EQ(Count("IsWindowVisible"), 8);
+    EXPECT_EQ(Count("GetClassNameW"), 1);
+    EXPECT_EQ(Count("GetWindowThreadProcessId"), 1);
+    EXPECT_EQ(Count("GetWindowTextW"), 0);
+    EXPECT_NE(outcome.sOut.find("\"change\": \"title\", \"hwnd\": \"0x00000040\""), std::string::npos);
+    EXPECT_NE(outcome.sOut.find("\"title\": \"" + sLonger + "\""), std::string::npos);
 }
 
 // Memory that runs out halfway: the lines so far, then the one line and

@@ -341,8 +341,9 @@ bool Record(const std::string &sSwitchlist, const char *szArgs, const std::strin
 
 // A command line of switchwhy.exe's, and what it must do: its exit code,
 // the start of its standard output, and its standard error. In the
-// arguments, %d stands for the first window's handle in decimal and %x as
-// switchwhy writes it.
+// arguments and the error, %d stands for the first window's handle in
+// decimal, %D for it and 2 to the 32nd (no handle: text, never wrapped
+// round to the window's), and %x for it as switchwhy writes it.
 struct NamesCase {
     const char *szArgs;
     DWORD dwExit;
@@ -356,18 +357,22 @@ const NamesCase rgnames[] = {
     {"-h", 0, "usage: switchwhy ", ""},
     {"--tsv %x zzznomatch", 0, "hwnd\tposition", "switchwhy: no window matches 'zzznomatch'\r\n"},
     {"-- /?", 3, "", "switchwhy: no window matches '/?'\r\n"},
+    {"--tsv %D", 3, "", "switchwhy: no window matches '%D'\r\n"},
 };
 
 std::string Expanded(const char *szArgs)
 {
-    char szDecimal[16];
+    char szDecimal[16], szPast[32];
     snprintf(szDecimal, sizeof szDecimal, "%lu", (unsigned long)(uintptr_t)rghwndMade[0]);
+    snprintf(szPast, sizeof szPast, "%llu", (unsigned long long)(uintptr_t)rghwndMade[0] + 4294967296ull);
     std::string s;
     for (const char *pch = szArgs; *pch; pch++) {
-        if (pch[0] == '%' && (pch[1] == 'd' || pch[1] == 'x'))
-            s += *++pch == 'd' ? szDecimal : HwndField(rghwndMade[0]);
-        else
+        if (pch[0] == '%' && (pch[1] == 'd' || pch[1] == 'D' || pch[1] == 'x')) {
+            pch++;
+            s += *pch == 'd' ? szDecimal : *pch == 'D' ? szPast : HwndField(rghwndMade[0]);
+        } else {
             s += *pch;
+        }
     }
     return s;
 }
@@ -385,11 +390,11 @@ bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut)
         CloseHandle(hfileErr);
         std::string sStdout = ReadFileBytes(sOut + ".names-out"), sStderr = ReadFileBytes(sOut + ".names-err");
         size_t iRow = sStdout.find('\n') + 1;
-        bool fRow = strstr(names.szArgs, "--tsv") == nullptr ||
+        bool fRow = names.dwExit != 0 || strstr(names.szArgs, "--tsv") == nullptr ||
                     (sStdout.substr(iRow, 11) == HwndField(rghwndMade[0]) + "\t" &&
                      sStdout.find('\n', iRow) == sStdout.size() - 1);
         if (dwExit != names.dwExit || sStdout.compare(0, strlen(names.szOutStart), names.szOutStart) != 0 ||
-            sStderr != names.szErr || !fRow) {
+            sStderr != Expanded(names.szErr) || !fRow) {
             fprintf(stderr, "scene: %s exited %lu and wrote\n%s%s\n", sCommandLine.c_str(), dwExit, sStdout.c_str(),
                     sStderr.c_str());
             fOk = false;
