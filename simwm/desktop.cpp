@@ -344,6 +344,11 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
         } else if (sKey == "class") {
             attr = attrClass;
             pwindow->wsClass = token.wsValue;
+            // As RegisterClass refuses a longer name.
+            if (pwindow->wsClass.size() > 256) {
+                *psWhat = "a class name holds at most 256 characters";
+                return false;
+            }
         } else if (sKey == "pid") {
             attr = attrPid;
             fOk = FParseDword(token.sValue, &pwindow->pid);

@@ -220,10 +220,8 @@ static BOOL FReadWideTitle(HWND hwnd, WCHAR **pwzTitle)
 // form; a name cut by the buffer is cut at a whole character.
 static void ReadClass(WINDOWROW *prow)
 {
-    const int cwchRoom = sizeof prow->wzClass / sizeof(WCHAR);
-    int cwch = GetClassNameW(prow->hwnd, prow->wzClass, cwchRoom);
-    if (cwch == cwchRoom - 1 && FHighSurrogate(prow->wzClass[cwch - 1]))
-        prow->wzClass[cwch - 1] = 0;
+    if (GetClassNameW(prow->hwnd, prow->wzClass, sizeof prow->wzClass / sizeof(WCHAR)) == 0)
+        prow->wzClass[0] = 0;
     AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
 }
 

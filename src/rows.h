@@ -44,6 +44,9 @@ enum {
 // How many of the windows a pass asked about a row keeps.
 const int chwndAskedMax = 8;
 
+// The longest class name the window manager registers.
+const int cwchClassMax = 256;
+
 // What switchwhy learns of one window.
 struct WINDOWROW {
     HWND hwnd;
@@ -91,8 +94,10 @@ struct WINDOWROW {
     WCHAR wzProcess[MAX_PATH];
     int cloaked;
     DWORD dwCloaked;  // DWMWA_CLOAKED's reasons, when cloaked
-    char szClass[256];
-    WCHAR wzClass[256];
+    // A class name holds at most cwchClassMax characters, so it is read
+    // whole; its ANSI form takes up to two bytes a character.
+    char szClass[2 * cwchClassMax + 1];
+    WCHAR wzClass[cwchClassMax + 1];
     char szTitle[256];
     WCHAR *wzTitle;  // whole, however long, on the heap; null until read
 };

@@ -22,7 +22,7 @@ std::string FactsOfDesktop()
     for (HWND hwnd : EnumerateWindows()) {
         RECT rect = {0, 0, 0, 0};
         BOOL fRect = GetWindowRect(hwnd, &rect);
-        char szTitle[256] = "", szClass[256] = "";
+        char szTitle[256] = "", szClass[2 * 256 + 1] = "";
         GetWindowTextA(hwnd, szTitle, sizeof szTitle);
         GetClassNameA(hwnd, szClass, sizeof szClass);
         DWORD pid = 0;
@@ -35,9 +35,9 @@ std::string FactsOfDesktop()
                  HwndField(GetWindow(hwnd, GW_OWNER)).c_str(), HwndField(GetLastActivePopup(hwnd)).c_str(), fRect,
                  (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom, (unsigned long)(tid != 0),
                  (unsigned long)pid, SUCCEEDED(hr), (unsigned long)dwCloaked);
-        WCHAR wzTitle[256] = {0}, wzClass[256] = {0};
+        WCHAR wzTitle[256] = {0}, wzClass[256 + 1] = {0};
         GetWindowTextW(hwnd, wzTitle, 256);
-        GetClassNameW(hwnd, wzClass, 256);
+        GetClassNameW(hwnd, wzClass, 256 + 1);
         // A snapshot keeps the image's name without its folder.
         std::string sProcess = ProcessImage(pid);
         sFacts += HwndField(hwnd) + " " + sz + " process=" + sProcess.substr(sProcess.find_last_of("\\/") + 1) +

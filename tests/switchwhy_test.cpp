@@ -255,13 +255,15 @@ TEST(Escaping, QuoteInAProcessNameIsEscapedInTsv)
     EXPECT_EQ(result.sOut.find('"'), std::string::npos) << result.sOut;
 }
 
-TEST(Escaping, TitleAndClassAreCutAsSwitchlistCutsTitles)
+// The title is cut as switchlist cuts it; a class name, never longer than
+// 256, is whole.
+TEST(Escaping, TitleIsCutAsSwitchlistCutsItAndClassIsWhole)
 {
     RunResult result =
-        RunOn("window 0x10 title=\"" + std::string(300, 't') + "\" class=\"" + std::string(300, 'c') + "\"", {"--tsv"});
+        RunOn("window 0x10 title=\"" + std::string(300, 't') + "\" class=\"" + std::string(256, 'c') + "\"", {"--tsv"});
     std::string sLine = LineOf(result.sOut, "0x00000010");
     EXPECT_EQ(FieldOfTsvRow(result.sOut, sLine, "title"), std::string(255, 't'));
-    EXPECT_EQ(FieldOfTsvRow(result.sOut, sLine, "class"), std::string(255, 'c'));
+    EXPECT_EQ(FieldOfTsvRow(result.sOut, sLine, "class"), std::string(256, 'c'));
 }
 
 // The longest title, every byte of it escaped, is shown whole.

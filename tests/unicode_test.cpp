@@ -667,11 +667,16 @@ TEST(Text, TitleThatGrowsWhileReadIsReadWhole)
     EXPECT_NE(RunWhy({"--json"}).sOut.find("\"title\": \"" + sLong + "\""), std::string::npos);
 }
 
-// A class name cut by its buffer of 256 units is cut at a whole character.
-TEST(Text, LongClassIsCutAtAWholeCharacter)
+// The longest class name the window manager registers is read whole, a
+// surrogate pair at its end too, and replays as it was.
+TEST(Text, LongestClassIsReadWhole)
 {
-    Load("window 0x10 class=\"" + std::string(254, 'c') + "\\ud83d\\ude00\"\n");
-    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"class\": \"" + std::string(254, 'c') + "\", "), std::string::npos);
+    const std::string sClass = std::string(254, 'c') + "\\ud83d\\ude00";
+    Load("window 0x10 class=\"" + sClass + "\"\n");
+    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"class\": \"" + sClass + "\", "), std::string::npos);
+    Load("window 0x10 class=\"" + sClass + "\"\n");
+    std::string sSnapshot = RunWhy({"--desktop"}).sOut;
+    EXPECT_NE(sSnapshot.find(" class=\"" + sClass + "\""), std::string::npos) << sSnapshot;
 }
 
 // A title may hold any UTF-16, a lone half of a surrogate pair too: --json

@@ -1,7 +1,9 @@
 // Valid desktop files made from fuzz input.
 #include "generate.h"
 
+#include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <numeric>
 
@@ -12,16 +14,22 @@ const char *const rgszCall[] = {"EnumWindows", "GetWindowTextA", "IsWindowVisibl
 
 // A quoted string of the bytes; those from 0xf0 up stand for UTF-16 units
 // beyond the code page: letters of other scripts, an emoji, a lone
-// surrogate, a bidi control, a combining mark.
-std::string Quoted(const std::string &s)
+// surrogate, a bidi control, a combining mark. At most cwchMax units.
+std::string Quoted(const std::string &s, size_t cwchMax = SIZE_MAX)
 {
     static const char *const rgszUnit[] = {"\\u00e9",       "\\u20ac", "\\u0416", "\\u65e5", "\\ud83d\\ude00",
                                            "\\ud83d",       "\\u202e", "\\u0301", "\\u0100", "\\ude00"};
     std::string sQuoted = "\"";
+    size_t cwch = 0;
     for (unsigned char ch : s) {
         char sz[8];
         snprintf(sz, sizeof sz, "\\x%02x", ch);
-        sQuoted += ch == 0 ? "" : ch >= 0xf0 ? rgszUnit[ch % 10] : sz;
+        const char *szUnits = ch >= 0xf0 ? rgszUnit[ch % 10] : sz;
+        size_t cwchChar = ch == 0 ? 0 : ch >= 0xf0 ? strlen(szUnits) / 6 : 1;
+        if (cwch + cwchChar > cwchMax)
+            break;
+        cwch += cwchChar;
+        sQuoted += cwchChar == 0 ? "" : szUnits;
     }
     return sQuoted + "\"";
 }
@@ -51,7 +59,8 @@ std::string ProcessFacts(FuzzedDataProvider &fdp)
 {
     static const char *const rgszCloaked[] = {"yes", "no", "?", "app", "inherited+shell", "0x18"};
     int pid = fdp.ConsumeIntegralInRange(1, 4);
-    std::string s = " class=" + Title(fdp) + " pid=" + std::to_string(pid);
+    // A class name, as the window manager registers it, holds at most 256.
+    std::string s = " class=" + Quoted(fdp.ConsumeRandomLengthString(300), 256) + " pid=" + std::to_string(pid);
     if (pid < 4)
         s += " process=\"C:\\\\Apps\\\\p" + std::to_string(pid) + ".exe\"";
     return s + " cloaked=" + rgszCloaked[fdp.ConsumeIntegralInRange(0, 5)];
