@@ -1,10 +1,14 @@
 // What the Win32 test programs share: running children with chosen standard
-// handles, pumping messages and a plain window class.
+// handles, pumping messages, a plain window class, and the verdict that
+// run-tests.cmd shows.
 #include "child.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 void PumpMessages()
@@ -146,4 +150,38 @@ std::string ReadFileBytes(const std::string &sPath)
 std::string Quoted(const std::string &sPath)
 {
     return "\"" + sPath + "\"";
+}
+
+static std::string sFirstFault;
+static std::vector<std::string> rgsNote;
+
+void Fault(const char *szFormat, ...)
+{
+    char sz[1024];
+    va_list args;
+    va_start(args, szFormat);
+    vsnprintf(sz, sizeof sz, szFormat, args);
+    va_end(args);
+    fputs(sz, stderr);
+    if (sFirstFault.empty())
+        sFirstFault.assign(sz, strcspn(sz, "\r\n"));
+}
+
+void Note(const std::string &sNote)
+{
+    if (std::find(rgsNote.begin(), rgsNote.end(), sNote) == rgsNote.end())
+        rgsNote.push_back(sNote);
+}
+
+int Verdict(const std::string &sOut, const std::string &sTest, bool fOk, const char *szWhy)
+{
+    std::string sLine = fOk ? "ok " + sTest : "FAILED " + sTest + ": " + (sFirstFault.empty() ? szWhy : sFirstFault);
+    for (size_t i = 0; i < rgsNote.size(); i++)
+        sLine += (i == 0 ? " (" : "; ") + rgsNote[i] + (i + 1 == rgsNote.size() ? ")" : "");
+    FILE *pfile = fopen((sOut + ".line").c_str(), "wb");
+    if (pfile) {
+        fprintf(pfile, "%s\r\n", sLine.c_str());
+        fclose(pfile);
+    }
+    return fOk && pfile ? 0 : 1;
 }

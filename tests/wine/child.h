@@ -44,3 +44,16 @@ std::string ReadFileBytes(const std::string &sPath);
 
 // The path quoted for a command line.
 std::string Quoted(const std::string &sPath);
+
+// Prints a fault of the test to standard error, as printf would; the first
+// line of the first fault is what the test's verdict says differed.
+void Fault(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Adds a note to the verdict, once: what the test took as right where
+// Windows and Wine rightly differ, or what it could not check here.
+void Note(const std::string &sNote);
+
+// The test's one line for run-tests.cmd, written to OUT.line: "ok NAME" or
+// "FAILED NAME: " and the first fault (or sWhy when there was none), each
+// with its notes after it in parentheses; its exit code, 0 or 1.
+int Verdict(const std::string &sOut, const std::string &sTest, bool fOk, const char *szWhy = "it failed");

@@ -6,7 +6,9 @@
 // at the end, then with one longer than the programs' output buffer, which
 // fails on a write while it is formed.
 //
-//   outfail SWITCHLIST SWITCHWHY
+// There is no full device on Windows; that case runs under Wine only.
+//
+//   outfail SWITCHLIST SWITCHWHY [OUT]    the verdict in OUT.line
 #include <windows.h>
 
 #include <stdio.h>
@@ -55,6 +57,9 @@ bool Check(const char *szCase, const Outcome &outcome, DWORD dwExit, const std::
     bool fOk = outcome.dwExit == dwExit && fOneLine;
     printf("outfail: %s: exit %lu, standard error \"%s\"%s\n", szCase, outcome.dwExit,
            outcome.sErr.substr(0, outcome.sErr.find('\r')).c_str(), fOk ? "" : "  WRONG");
+    if (!fOk)
+        Fault("outfail: %s: exit %lu, standard error \"%s\"\n", szCase, outcome.dwExit,
+              outcome.sErr.substr(0, outcome.sErr.find('\r')).c_str());
     return fOk;
 }
 
@@ -79,9 +84,11 @@ bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed)
 
     fOk = Check("no standard output handle", Run(sCommandLine, NULL), 1, sFailed) && fOk;
 
-    HANDLE hFull = OpenForWriting("Z:\\dev\\full");
-    fOk = Check("full device", Run(sCommandLine, hFull), 1, sFailed + "No space left on device") && fOk;
-    CloseHandle(hFull);
+    if (strcmp(SzWineVersion(), "?") != 0) {
+        HANDLE hFull = OpenForWriting("Z:\\dev\\full");
+        fOk = Check("full device", Run(sCommandLine, hFull), 1, sFailed + "No space left on device") && fOk;
+        CloseHandle(hFull);
+    }
 
     HANDLE hNul = OpenForWriting("NUL");
     fOk = Check("a device that takes everything", Run(sCommandLine, hNul), 0, "") && fOk;
@@ -109,10 +116,12 @@ void MakeLongReport()
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: outfail SWITCHLIST SWITCHWHY\n");
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: outfail SWITCHLIST SWITCHWHY [OUT]\n");
         return 2;
     }
+    if (strcmp(SzWineVersion(), "?") == 0)
+        Note("no full device on Windows: that case runs under Wine");
     bool fOk = true;
     for (bool fLong : {false, true}) {
         if (fLong)
@@ -121,5 +130,5 @@ int main(int argc, char **argv)
         fOk = FFailsEachWay(Quoted(argv[1]), "switchlist: the report could not be written: ") && fOk;
         fOk = FFailsEachWay(Quoted(argv[2]) + " --tsv", "switchwhy: the report could not be written: ") && fOk;
     }
-    return fOk ? 0 : 1;
+    return argc == 4 ? Verdict(argv[3], "output-failure", fOk) : fOk ? 0 : 1;
 }

@@ -1,27 +1,33 @@
 // scene: builds a desktop of real windows, runs switchlist.exe and
 // switchwhy.exe (--tsv, --steps and --desktop) on it with their output sent
-// to files,
-// and checks that switchwhy's listed rows are switchlist's report and that
-// it names this program and its window class for the windows made here; for
-// a named scene, also the report byte for byte against what the switcher
-// must show.
+// to files, and checks that switchwhy's listed rows are switchlist's report
+// and that it names this program and its window class for the windows made
+// here; for a named scene, also switchlist's lines of those windows byte for
+// byte against what the switcher must show (the whole report, when no other
+// window is listed). Where Windows and Wine rightly answer otherwise, a
+// scene expects Windows' documented answer on Windows and Wine's under Wine.
+// Each run ends with its verdict in OUT.line.
 //
 //   scene NAME SWITCHLIST SWITCHWHY OUT          writes OUT.report, .tsv, .steps, .json, .desktop, .hwnds
 //   scene hold NAME SWITCHLIST SWITCHWHY OUT     the same, then keeps the windows until OUT.stop
 //   scene random SEED SWITCHLIST SWITCHWHY OUT   the same for a random scene
+//   scene console SWITCHLIST SWITCHWHY OUT       the unicode scene's windows shown on a console of its own
 //
 // The windows go when the process ends: under Wine, hiding or destroying a
 // shown WS_EX_APPWINDOW window waits two seconds on the absent taskbar.
 #include <windows.h>
+#include <dwmapi.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "child.h"
+#include "console.h"
 #include "tsv.h"
 
 namespace {
@@ -30,6 +36,23 @@ const char szClass[] = "SwitchlistScene";
 const wchar_t wzUnicodeClass[] = L"Fen\u00eatre\u65e5\u672c";
 std::vector<HWND> rghwndMade;
 std::vector<std::string> rgsClassMade;  // as switchwhy --tsv names each one's class
+std::string sTestOut, sTestName;         // for the verdict
+
+// Whether to expect Wine's answers: under Wine, unless told to expect
+// Windows' (SCENE_EXPECT=windows), as the test of the kit does to see
+// what a scene expects on Windows.
+bool FOnWine()
+{
+    const char *szExpect = getenv("SCENE_EXPECT");
+    return strcmp(SzWineVersion(), "?") != 0 && !(szExpect && strcmp(szExpect, "windows") == 0);
+}
+
+// Ends a scene that cannot be built.
+[[noreturn]] void GiveUp()
+{
+    Verdict(sTestOut, sTestName, false);
+    exit(3);
+}
 
 // A top-level window, shown without activation unless fShow is false; the
 // newest window is the topmost.
@@ -39,8 +62,8 @@ HWND Make(const char *szTitle, HWND hwndOwner = NULL, DWORD exstyle = 0, bool fS
     HWND hwnd = CreateWindowExA(exstyle, szClass, szTitle, WS_POPUP, 40, 40, cx, cy, hwndOwner, NULL,
                                 GetModuleHandleA(NULL), NULL);
     if (!hwnd) {
-        fprintf(stderr, "scene: cannot create window '%s': error %lu\n", szTitle, GetLastError());
-        exit(3);
+        Fault("scene: cannot create window '%s': error %lu\n", szTitle, GetLastError());
+        GiveUp();
     }
     if (fShow)
         ShowWindow(hwnd, SW_SHOWNA);
@@ -56,8 +79,8 @@ HWND MakeW(const std::wstring &wsTitle, bool fUnicodeClass)
     HWND hwnd = CreateWindowExW(0, fUnicodeClass ? wzUnicodeClass : L"SwitchlistScene", wsTitle.c_str(), WS_POPUP, 40, 40,
                                 240, 120, NULL, NULL, GetModuleHandleA(NULL), NULL);
     if (!hwnd) {
-        fprintf(stderr, "scene: cannot create a window: error %lu\n", GetLastError());
-        exit(3);
+        Fault("scene: cannot create a window: error %lu\n", GetLastError());
+        GiveUp();
     }
     ShowWindow(hwnd, SW_SHOWNA);
     rghwndMade.push_back(hwnd);
@@ -68,10 +91,25 @@ HWND MakeW(const std::wstring &wsTitle, bool fUnicodeClass)
     return hwnd;
 }
 
+// Activates the window, as its owner family's last active one. Windows
+// lets a program in the background activate its windows only when it may
+// take the foreground, which a program started from the console in front
+// may.
 void Activate(HWND hwnd)
 {
     SetActiveWindow(hwnd);
     PumpMessages();
+    if (GetActiveWindow() != hwnd) {
+        SetForegroundWindow(hwnd);
+        PumpMessages();
+    }
+    if (GetActiveWindow() != hwnd) {
+        char szTitle[256] = "";
+        GetWindowTextA(hwnd, szTitle, sizeof szTitle);
+        Fault("scene: cannot activate window '%s' (the scene needs to take the foreground: leave its console in front)\n",
+              szTitle);
+        GiveUp();
+    }
 }
 
 void Hide(HWND hwnd)
@@ -104,11 +142,27 @@ struct Scene {
     // More that the scene checks of switchwhy.exe, with OUT as for Record;
     // with no report expected, it checks the report itself.
     bool (*Check)(const std::string &sSwitchwhy, const std::string &sOut) = nullptr;
+    // Where Windows documents another answer than Wine gives: the report
+    // on Windows, and what the two answer differently.
+    std::string sExpectedWindows = "";
+    const char *szDiffers = nullptr;
 };
 
 bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut);
 void PrintEscaped(const char *szLabel, const std::string &s);
 bool CheckUnicode(const std::string &sSwitchwhy, const std::string &sOut);
+bool CheckCloaking(const std::string &sSwitchwhy, const std::string &sOut);
+std::string SeenReport(const std::string &sOut, int *pcOther);
+
+HRESULT hrCloak = E_FAIL;  // what cloaking the scene's window answered
+
+void BuildCloaking()
+{
+    Make("Cloaked");
+    BOOL fCloak = TRUE;
+    hrCloak = DwmSetWindowAttribute(rghwndMade[0], DWMWA_CLOAK, &fCloak, sizeof fCloak);
+    Make("Uncloaked");
+}
 
 // Titles in many scripts, as the window manager holds them: accented Latin,
 // CJK, Cyrillic and an emoji (a surrogate pair), a combining mark, right to
@@ -201,8 +255,12 @@ const Scene rgscene[] = {
     {"chain-of-three-active", [] { Activate(Make("C", Make("B", Make("A")))); }, "", "cWindows: 1\r\n0: C\r\n"},
     {"chain-of-three-middle-active", [] { HWND hwnd = Make("B", Make("A")); Make("C", hwnd); Activate(hwnd); },
      "", "cWindows: 1\r\n0: B\r\n"},
+    // B stands for itself; it owns the active C. Wine takes C for the last
+    // active pop-up of B too; Windows documents that an owned window is its
+    // own.
     {"chain-of-three-middle-appwindow",
-     [] { Activate(Make("C", Make("B", Make("A"), WS_EX_APPWINDOW))); }, "", "cWindows: 1\r\n0: C\r\n"},
+     [] { Activate(Make("C", Make("B", Make("A"), WS_EX_APPWINDOW))); }, "", "cWindows: 1\r\n0: C\r\n", nullptr,
+     "cWindows: 1\r\n0: B\r\n", "the last active pop-up of an owned window"},
     {"chain-of-three-middle-appwindow-never-active",
      [] { Make("C", Make("B", Make("A"), WS_EX_APPWINDOW)); }, "", "cWindows: 2\r\n0: B\r\n1: A\r\n"},
     {"chain-of-three-hidden-middle", [] { Activate(Make("C", Make("B", Make("A"), 0, false))); }, "",
@@ -285,6 +343,10 @@ const Scene rgscene[] = {
          Activate(hwndActive);
      },
      "", BigFamiliesExpected()},
+    // A window its program cloaks, beside one it does not: the rules list
+    // both; Windows says which is cloaked, Wine cannot say.
+    {"cloaking", BuildCloaking, "", "cWindows: 2\r\n0: Uncloaked\r\n1: Cloaked\r\n", CheckCloaking, "",
+     "cloaking"},
     // Titles in many scripts; scene-test names them from the Linux side and
     // shows them on a console.
     {"unicode", BuildUnicode, "", "", CheckUnicode},
@@ -292,6 +354,35 @@ const Scene rgscene[] = {
     {"names", [] { Make("Named one"); Make("Named two"); }, "", "cWindows: 2\r\n0: Named two\r\n1: Named one\r\n",
      CheckNames},
 };
+
+// The lines of the report, each without its line end.
+std::vector<std::string> LinesOf(const std::string &s)
+{
+    std::vector<std::string> rgs;
+    for (size_t i = 0; i < s.size();) {
+        size_t iEnd = s.find('\n', i);
+        iEnd = iEnd == std::string::npos ? s.size() : iEnd;
+        rgs.push_back(s.substr(i, iEnd - i - (iEnd > i && s[iEnd - 1] == '\r')));
+        i = iEnd + 1;
+    }
+    return rgs;
+}
+
+// Where two texts first differ, line by line, as one line of text.
+std::string FirstDifference(const std::string &sExpected, const std::string &sSeen)
+{
+    std::vector<std::string> rgsExpected = LinesOf(sExpected), rgsSeen = LinesOf(sSeen);
+    for (size_t i = 0;; i++) {
+        if (i >= rgsExpected.size() && i >= rgsSeen.size())
+            return sExpected == sSeen ? "" : "they differ in their line ends";
+        if (i >= rgsSeen.size())
+            return "line " + std::to_string(i + 1) + " is missing; it should be '" + rgsExpected[i] + "'";
+        if (i >= rgsExpected.size())
+            return "line " + std::to_string(i + 1) + " is one too many: '" + rgsSeen[i] + "'";
+        if (rgsExpected[i] != rgsSeen[i])
+            return "line " + std::to_string(i + 1) + " is '" + rgsSeen[i] + "', not '" + rgsExpected[i] + "'";
+    }
+}
 
 // Runs the command line with standard output sent to the file; its exit code.
 DWORD RunToFile(const std::string &sCommandLine, const std::string &sOutPath)
@@ -332,7 +423,7 @@ bool Record(const std::string &sSwitchlist, const char *szArgs, const std::strin
     for (int i = 0; i < 5; i++) {
         DWORD dwExit = RunToFile(rgsCommandLine[i], sOut + rgszExtension[i]);
         if (dwExit != 0) {
-            fprintf(stderr, "scene: %s exited %lu\n", rgsCommandLine[i].c_str(), dwExit);
+            Fault("scene: %s exited %lu\n", rgsCommandLine[i].c_str(), dwExit);
             fOk = false;
         }
     }
@@ -395,8 +486,8 @@ bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut)
                      sStdout.find('\n', iRow) == sStdout.size() - 1);
         if (dwExit != names.dwExit || sStdout.compare(0, strlen(names.szOutStart), names.szOutStart) != 0 ||
             sStderr != Expanded(names.szErr) || !fRow) {
-            fprintf(stderr, "scene: %s exited %lu and wrote\n%s%s\n", sCommandLine.c_str(), dwExit, sStdout.c_str(),
-                    sStderr.c_str());
+            Fault("scene: %s exited %lu and wrote\n%s%s\n", sCommandLine.c_str(), dwExit, sStdout.c_str(),
+                  sStderr.c_str());
             fOk = false;
         }
     }
@@ -434,13 +525,42 @@ bool CheckUnicode(const std::string &, const std::string &sOut)
         fputs(sTitles.c_str(), pfile);
         fclose(pfile);
     }
-    std::string sReport = ReadFileBytes(sOut + ".report");
+    int cOther = 0;
+    std::string sReport = SeenReport(sOut, &cOther);
     if (sReport != sExpected) {
+        Fault("scene unicode: the report differs: %s\n", FirstDifference(sExpected, sReport).c_str());
         PrintEscaped("expected", sExpected);
         PrintEscaped("switchlist.exe wrote", sReport);
         return false;
     }
     return pfile != NULL;
+}
+
+// switchwhy's cloaked and cloaked_by of the two windows: on Windows the
+// first is cloaked by its application and the second not; under Wine,
+// whose desktop has no compositor to ask, neither can be told.
+bool CheckCloaking(const std::string &, const std::string &sOut)
+{
+    std::string sTsv = ReadFileBytes(sOut + ".tsv");
+    sTsv.erase(std::remove(sTsv.begin(), sTsv.end(), '\r'), sTsv.end());
+    bool fKnown = !FOnWine() && SUCCEEDED(hrCloak);
+    if (!FOnWine() && !fKnown) {
+        char szHr[16];
+        snprintf(szHr, sizeof szHr, "0x%08lx", (unsigned long)hrCloak);
+        Note(std::string("this Windows cloaks no window: DwmSetWindowAttribute answered ") + szHr);
+    }
+    const char *const rgszExpected[2][2] = {{fKnown ? "yes" : "?", fKnown ? "app" : ""}, {fKnown ? "no" : "?", ""}};
+    bool fOk = true;
+    for (int i = 0; i < 2; i++) {
+        std::string sRow = LineOf(sTsv, HwndField(rghwndMade[i]));
+        std::string sCloaked = FieldOfTsvRow(sTsv, sRow, "cloaked"), sBy = FieldOfTsvRow(sTsv, sRow, "cloaked_by");
+        if (sCloaked != rgszExpected[i][0] || sBy != rgszExpected[i][1]) {
+            Fault("scene: switchwhy says window %d is cloaked '%s' by '%s', not '%s' by '%s'\n", i + 1, sCloaked.c_str(),
+                  sBy.c_str(), rgszExpected[i][0], rgszExpected[i][1]);
+            fOk = false;
+        }
+    }
+    return fOk;
 }
 
 // This program's image name, as switchwhy shows it.
@@ -479,17 +599,77 @@ std::string SwitchwhyFault(const std::string &sOut)
     if (cOurs != (int)rghwndMade.size())
         return "switchwhy has rows for " + std::to_string(cOurs) + " of the " + std::to_string(rghwndMade.size()) +
                " windows made";
-    if (ReadFileBytes(sOut + ".report") != sExpected)
-        return "switchwhy's listed rows are not switchlist's report:\n" + sExpected;
+    std::string sReport = ReadFileBytes(sOut + ".report");
+    if (sReport != sExpected)
+        return "switchwhy's listed rows are not switchlist's report: " + FirstDifference(sExpected, sReport) +
+               "\nswitchwhy's rows make the report\n" + sExpected;
     return "";
 }
 
-bool FSwitchwhyAgrees(const std::string &sOut)
+bool FMadeHere(const std::string &sHwnd)
 {
-    std::string sFault = SwitchwhyFault(sOut);
-    if (!sFault.empty())
-        fprintf(stderr, "scene: %s\n", sFault.c_str());
-    return sFault.empty();
+    for (HWND hwnd : rghwndMade) {
+        if (sHwnd == HwndField(hwnd))
+            return true;
+    }
+    return false;
+}
+
+// switchlist's lines of the windows made here, numbered again from 0 under
+// their own count line, as the report would be with no other window; the
+// positions are those switchwhy's rows give them, and *pcOther counts the
+// listed windows not made here.
+std::string ReportOfOurs(const std::string &sOut, int *pcOther)
+{
+    std::vector<std::vector<std::string>> rgrow;
+    std::string sError;
+    std::vector<std::string> rgsLine = LinesOf(ReadFileBytes(sOut + ".report"));
+    *pcOther = (int)rgsLine.size() - 1;
+    if (!FParseSwitchwhyTsv(ReadFileBytes(sOut + ".tsv"), &rgrow, &sError))
+        return "";
+    std::string sLines;
+    int cOurs = 0;
+    for (const std::vector<std::string> &row : rgrow) {
+        if (row[2] != "listed" || !FMadeHere(row[0]))
+            continue;
+        size_t iLine = (size_t)atoi(row[1].c_str()) + 1;
+        std::string sLine = iLine < rgsLine.size() ? rgsLine[iLine] : "";
+        sLines += std::to_string(cOurs++) + sLine.substr(std::min(sLine.find(':'), sLine.size())) + "\r\n";
+    }
+    *pcOther -= cOurs;
+    return "cWindows: " + std::to_string(cOurs) + "\r\n" + sLines;
+}
+
+// switchlist's report, or when other windows are listed (*pcOther of them,
+// said in the verdict) its lines of the windows made here.
+std::string SeenReport(const std::string &sOut, int *pcOther)
+{
+    std::string sSeen = ReportOfOurs(sOut, pcOther);
+    if (*pcOther == 0)
+        return ReadFileBytes(sOut + ".report");
+    Note("its lines among " + std::to_string(*pcOther) + " other listed window" + (*pcOther == 1 ? "" : "s"));
+    return sSeen;
+}
+
+// Runs the programs on the scene and checks that switchwhy agrees with
+// switchlist. A disagreement with other windows listed may be theirs,
+// changed between the runs: the programs run again, twice at most.
+bool FRecordAgreeing(const std::string &sSwitchlist, const char *szArgs, const std::string &sSwitchwhy,
+                     const std::string &sOut)
+{
+    for (int iRun = 0;; iRun++) {
+        bool fOk = Record(sSwitchlist, szArgs, sSwitchwhy, sOut);
+        std::string sFault = SwitchwhyFault(sOut);
+        int cOther = 0;
+        ReportOfOurs(sOut, &cOther);
+        if (sFault.empty() || cOther == 0 || iRun == 2) {
+            if (!sFault.empty())
+                Fault("scene: %s\n", sFault.c_str());
+            return fOk && sFault.empty();
+        }
+        fprintf(stderr, "scene: %s\nscene: %d other windows are listed, which may have changed: once more\n",
+                sFault.c_str(), cOther);
+    }
 }
 
 void PrintEscaped(const char *szLabel, const std::string &s)
@@ -507,22 +687,43 @@ void PrintEscaped(const char *szLabel, const std::string &s)
     }
 }
 
+// The report's titles as a window of the ANSI code page keeps them: the
+// scenes set their titles' bytes in code page 1252, which another code page
+// may take otherwise and give back otherwise.
+std::string InCodePage(const std::string &s)
+{
+    if (GetACP() == 1252)
+        return s;
+    std::wstring ws(s.size(), L'\0');
+    ws.resize((size_t)MultiByteToWideChar(CP_ACP, 0, s.data(), (int)s.size(), &ws[0], (int)ws.size()));
+    std::string sAnsi(2 * ws.size(), '\0');
+    sAnsi.resize((size_t)WideCharToMultiByte(CP_ACP, 0, ws.data(), (int)ws.size(), &sAnsi[0], (int)sAnsi.size(), NULL,
+                                             NULL));
+    if (sAnsi != s)
+        Note("ANSI code page " + std::to_string(GetACP()) + ": its bytes of the titles");
+    return sAnsi;
+}
+
 int RunNamedScene(const Scene &scene, const std::string &sSwitchlist, const std::string &sSwitchwhy,
                   const std::string &sOut)
 {
     scene.Build();
-    bool fOk = Record(sSwitchlist, scene.szArgs, sSwitchwhy, sOut);
-    fOk = FSwitchwhyAgrees(sOut) && fOk;
+    bool fOk = FRecordAgreeing(sSwitchlist, scene.szArgs, sSwitchwhy, sOut);
     if (scene.Check)
         fOk = scene.Check(sSwitchwhy, sOut) && fOk;
-    std::string sReport = ReadFileBytes(sOut + ".report");
-    if (!(scene.sExpected.empty() && scene.Check) && sReport != scene.sExpected) {
-        fprintf(stderr, "scene %s: the report differs\n", scene.szName);
-        PrintEscaped("expected", scene.sExpected);
-        PrintEscaped("switchlist.exe wrote", sReport);
+    if (scene.szDiffers)
+        Note((FOnWine() ? "Wine's answer for " : "Windows' documented answer for ") + std::string(scene.szDiffers));
+    std::string sExpected = InCodePage(FOnWine() || scene.sExpectedWindows.empty() ? scene.sExpected : scene.sExpectedWindows);
+    int cOther = 0;
+    std::string sSeen = SeenReport(sOut, &cOther);
+    if (!(scene.sExpected.empty() && scene.Check) && sSeen != sExpected) {
+        Fault("scene %s: the report%s differs: %s\n", scene.szName, cOther ? "'s lines of the scene's windows" : "",
+              FirstDifference(sExpected, sSeen).c_str());
+        PrintEscaped("expected", sExpected);
+        PrintEscaped(cOther ? "switchlist.exe wrote of them" : "switchlist.exe wrote", sSeen);
         fOk = false;
     }
-    return fOk ? 0 : 1;
+    return Verdict(sOut, scene.szName, fOk);
 }
 
 // A random desktop: an owner forest a few levels deep, mixed styles and
@@ -543,8 +744,11 @@ void BuildRandom(unsigned seed)
         snprintf(szTitle, sizeof szTitle, "R%u-%d%s", seed, i, rand() % 5 == 0 ? " %s \xe9" : "");
         rghwnd.push_back(Make(szTitle, hwndOwner, exstyle, rand() % 5 != 0, cx, cy));
     }
-    for (int cActivate = rand() % cWindow; cActivate > 0; cActivate--)
-        Activate(rghwnd[rand() % rghwnd.size()]);
+    // Hidden windows among them, whose activation need not take.
+    for (int cActivate = rand() % cWindow; cActivate > 0; cActivate--) {
+        SetActiveWindow(rghwnd[rand() % rghwnd.size()]);
+        PumpMessages();
+    }
     for (int cHide = rand() % 4; cHide > 0; cHide--)
         Hide(rghwnd[rand() % rghwnd.size()]);
 }
@@ -571,9 +775,11 @@ int main(int argc, char **argv)
     wc.lpszClassName = wzUnicodeClass;
     RegisterClassW(&wc);
 
+    sTestOut = argv[argc - 1];
     if (argc == 6 && strcmp(argv[1], "hold") == 0) {
         for (const Scene &scene : rgscene) {
             if (strcmp(scene.szName, argv[2]) == 0) {
+                sTestName = scene.szName;
                 int status = RunNamedScene(scene, argv[3], argv[4], argv[5]);
                 Hold(argv[5]);
                 return status;
@@ -582,16 +788,24 @@ int main(int argc, char **argv)
     }
 
     if (argc == 6 && strcmp(argv[1], "random") == 0) {
+        sTestName = std::string("random-") + argv[2];
         BuildRandom((unsigned)strtoul(argv[2], NULL, 10));
-        bool fOk = Record(argv[3], "", argv[4], argv[5]);
-        return FSwitchwhyAgrees(argv[5]) && fOk ? 0 : 1;
+        return Verdict(argv[5], sTestName, FRecordAgreeing(argv[3], "", argv[4], argv[5]));
+    }
+    if (argc == 5 && strcmp(argv[1], "console") == 0) {
+        sTestName = "console";
+        BuildUnicode();
+        return Verdict(argv[4], sTestName, FCheckConsole(rghwndMade, argv[2], argv[3], FOnWine()));
     }
     if (argc == 5) {
         for (const Scene &scene : rgscene) {
-            if (strcmp(scene.szName, argv[1]) == 0)
+            if (strcmp(scene.szName, argv[1]) == 0) {
+                sTestName = scene.szName;
                 return RunNamedScene(scene, argv[2], argv[3], argv[4]);
+            }
         }
     }
-    fprintf(stderr, "usage: scene [hold] NAME SWITCHLIST SWITCHWHY OUT | random SEED SWITCHLIST SWITCHWHY OUT\n");
+    fprintf(stderr, "usage: scene [hold] NAME SWITCHLIST SWITCHWHY OUT | random SEED SWITCHLIST SWITCHWHY OUT\n"
+                    "       scene console SWITCHLIST SWITCHWHY OUT\n");
     return 2;
 }

@@ -1,8 +1,10 @@
 // versioninfo: reads each program's version resource and manifest with the
 // platform's own calls, as Explorer and PowerShell do, and checks them
-// against the version the build was made from.
+// against the version the build was made from; or says the version each
+// holds.
 //
-//   versioninfo PROGRAM.EXE...
+//   versioninfo SWITCHLIST.EXE SWITCHWHY.EXE [OUT]    the verdict in OUT.line
+//   versioninfo --versions PROGRAM.EXE...
 #include <windows.h>
 
 #include <stdio.h>
@@ -20,7 +22,20 @@ int cWrong;
 void Check(const std::string &sExe, const char *szWhat, bool fOk, const std::string &sSeen)
 {
     printf("versioninfo: %s: %s: %s%s\n", sExe.c_str(), szWhat, sSeen.c_str(), fOk ? "" : "  WRONG");
+    if (!fOk)
+        Fault("versioninfo: %s: %s: %s\n", sExe.c_str(), szWhat, sSeen.c_str());
     cWrong += !fOk;
+}
+
+// The program's version information, empty when it has none.
+std::vector<char> VersionInfo(const std::string &sExe)
+{
+    DWORD dwHandle = 0;
+    DWORD cb = GetFileVersionInfoSizeA(sExe.c_str(), &dwHandle);
+    std::vector<char> rgbInfo(cb);
+    if (!cb || !GetFileVersionInfoA(sExe.c_str(), 0, cb, rgbInfo.data()))
+        rgbInfo.clear();
+    return rgbInfo;
 }
 
 std::string StringValue(const std::vector<char> &rgbInfo, const char *szName)
@@ -55,10 +70,8 @@ void CheckVersionOption(const std::string &sExe, const std::string &sVersion)
 
 void CheckVersionResource(const std::string &sExe, const std::string &sName)
 {
-    DWORD dwHandle = 0;
-    DWORD cb = GetFileVersionInfoSizeA(sExe.c_str(), &dwHandle);
-    std::vector<char> rgbInfo(cb ? cb : 1);
-    bool fRead = cb && GetFileVersionInfoA(sExe.c_str(), 0, cb, rgbInfo.data());
+    std::vector<char> rgbInfo = VersionInfo(sExe);
+    bool fRead = !rgbInfo.empty();
     Check(sExe, "version resource", fRead, fRead ? "read" : "none");
     if (!fRead)
         return;
@@ -131,16 +144,22 @@ void CheckManifest(const std::string &sExe)
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        fprintf(stderr, "usage: versioninfo PROGRAM.EXE...\n");
+    if (argc >= 2 && strcmp(argv[1], "--versions") == 0) {
+        for (int i = 2; i < argc; i++) {
+            std::vector<char> rgbInfo = VersionInfo(argv[i]);
+            printf("%s: version %s\n", argv[i], rgbInfo.empty() ? "(none)" : StringValue(rgbInfo, "ProductVersion").c_str());
+        }
+        return 0;
+    }
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: versioninfo SWITCHLIST.EXE SWITCHWHY.EXE [OUT]\n"
+                        "       versioninfo --versions PROGRAM.EXE...\n");
         return 2;
     }
-    for (int i = 1; i < argc; i++) {
-        std::string sExe = argv[i];
-        std::string sName = sExe.substr(sExe.find_last_of("\\/") + 1);
-        sName = sName.substr(0, sName.size() - 4);
-        CheckVersionResource(sExe, sName);
-        CheckManifest(sExe);
+    const char *const rgszName[] = {"switchlist", "switchwhy"};
+    for (int i = 0; i < 2; i++) {
+        CheckVersionResource(argv[1 + i], rgszName[i]);
+        CheckManifest(argv[1 + i]);
     }
-    return cWrong == 0 ? 0 : 1;
+    return argc == 4 ? Verdict(argv[3], "version-resources", cWrong == 0) : cWrong == 0 ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 // catch a dialog shown for 300 ms on time; under Wine 8, which does not, it
 // polls every 100 ms.
 //
-//   watch SWITCHWHY OUT     writes OUT.watch (the records), OUT.log, and OUT.done last
+//   watch SWITCHWHY OUT     writes OUT.watch (the records), OUT.log, the verdict in OUT.line, and OUT.done last
 #include <windows.h>
 
 #include <stdio.h>
@@ -100,15 +100,19 @@ bool FCheck(const std::string &sWatch)
         long msLate = i < rgrecord.size() ? MsOfRecord(rgrecord[i][0]) - expected.msStep : -1;
         bool fRight = i < rgrecord.size() && rgrecord[i][1] == expected.sChange && rgrecord[i][2] == HwndField(expected.hwnd) &&
                       msLate >= -1 && msLate <= expected.msBound;
+        std::string sSeen =
+            i < rgrecord.size() ? rgrecord[i][1] + " " + rgrecord[i][2] + ", " + std::to_string(msLate) + " ms after" : "no record";
         fprintf(pfileLog, "watch: %-32s %-6s %s: %s%s\n", expected.szWhat, expected.sChange.c_str(),
-                HwndField(expected.hwnd).c_str(),
-                i < rgrecord.size() ? (rgrecord[i][1] + " " + rgrecord[i][2] + ", " + std::to_string(msLate) + " ms after").c_str()
-                                    : "no record",
-                fRight ? "" : "  WRONG");
+                HwndField(expected.hwnd).c_str(), sSeen.c_str(), fRight ? "" : "  WRONG");
+        if (!fRight)
+            Fault("watch: %s: expected %s %s within %ld ms, saw %s\n", expected.szWhat, expected.sChange.c_str(),
+                  HwndField(expected.hwnd).c_str(), expected.msBound, sSeen.c_str());
         fOk = fRight && fOk;
     }
-    for (size_t i = rgexpected.size(); i < rgrecord.size(); i++)
+    for (size_t i = rgexpected.size(); i < rgrecord.size(); i++) {
         fprintf(pfileLog, "watch: a record more: %s %s  WRONG\n", rgrecord[i][1].c_str(), rgrecord[i][2].c_str());
+        Fault("watch: a record more: %s %s\n", rgrecord[i][1].c_str(), rgrecord[i][2].c_str());
+    }
     return fOk;
 }
 
@@ -126,9 +130,10 @@ bool FWaitForFirstCensus(const std::string &sPath, HWND hwnd)
 
 bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
 {
-    bool fEvents = WineMajor() >= 10;
+    // Windows sends them all.
+    bool fEvents = strcmp(SzWineVersion(), "?") == 0 || WineMajor() >= 10;
     long msInterval = fEvents ? 1000 : 100, msPrompt = 400, msPoll = msInterval + 500;
-    fprintf(pfileLog, "watch: Wine %d, so --interval %ld\n", WineMajor(), msInterval);
+    fprintf(pfileLog, "watch: Wine %s, so --interval %ld\n", SzWineVersion(), msInterval);
 
     HWND hwndBlinks = Make("Blinks", NULL, true);
     HWND hwndRetitled = Make("Retitled", NULL, true);
@@ -145,6 +150,7 @@ bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
     CloseHandle(hfileErr);
     if (!hProcess || !FWaitForFirstCensus(sOut + ".watch", hwndClosingDialog)) {
         fprintf(pfileLog, "watch: switchwhy.exe --watch wrote no list\n");
+        Fault("watch: switchwhy.exe --watch wrote no list\n");
         return false;
     }
 
@@ -191,6 +197,9 @@ bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
     fprintf(pfileLog, "watch: switchwhy.exe --watch exited %lu, standard error \"%s\"\n", dwExit,
             ReadFileBytes(sOut + ".watch-err").c_str());
     bool fOk = FCheck(ReadFileBytes(sOut + ".watch"));
+    if (dwExit != 0 || !ReadFileBytes(sOut + ".watch-err").empty())
+        Fault("watch: switchwhy.exe --watch exited %lu, standard error \"%s\"\n", dwExit,
+              ReadFileBytes(sOut + ".watch-err").c_str());
     return fOk && dwExit == 0 && ReadFileBytes(sOut + ".watch-err").empty();
 }
 
@@ -210,10 +219,11 @@ int main(int argc, char **argv)
     bool fOk = FRunScene(argv[1], sOut);
     fprintf(pfileLog, "watch: %s\n", fOk ? "ok" : "FAILED");
     fclose(pfileLog);
+    int status = Verdict(sOut, "watch", fOk);
     FILE *pfileDone = fopen((sOut + ".done").c_str(), "wb");
     if (pfileDone) {
         fputs(fOk ? "ok\n" : "failed\n", pfileDone);
         fclose(pfileDone);
     }
-    return fOk ? 0 : 1;
+    return status;
 }

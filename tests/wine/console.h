@@ -1,0 +1,19 @@
+// The console check: switchwhy.exe and switchlist.exe on a console of the
+// test's own, read back from its screen buffer.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Shows the windows' table and report on a new console and checks what its
+// screen holds: each window's row shows its title as the table must (the
+// characters, with what could spoof a line escaped), titles start in the
+// header's column, and the report's line of "Café «€»" shows those
+// characters. Then switchwhy.exe --watch, stopped by Ctrl+C once it has
+// listed the windows, must exit 0 with each line whole. Under Wine, whose
+// console keeps a character a cell however wide, rows with wide characters
+// before their title are not lined up. Faults go to Fault().
+bool FCheckConsole(const std::vector<HWND> &rghwnd, const std::string &sSwitchlist, const std::string &sSwitchwhy,
+                   bool fWine);
