@@ -2,8 +2,9 @@
 // on desktops of 100, 1,000 and 10,000 windows in families of known kinds,
 // each query taking 15 us of the simulated clock, as a query takes under
 // Wine: the queries of the look that each kind of event leads to, and per
-// second of a desktop that does not change, where the censuses, no sooner
-// after one than 25 times as long as it took, are all it asks.
+// second of a desktop that does not change, where the looks at every
+// window (a slice at a time on a full desktop, each no sooner after the
+// last than 25 times as long as it took) are all it asks.
 #include <stdio.h>
 
 #include <string>
@@ -76,17 +77,19 @@ void MeasureDesktop(size_t cWindowMin)
     std::string sDesktop = szWindowsOfTheEvents + families.sText;
     size_t cWindow = families.cWindow + 3;
 
-    // Idle: the first census, then only the censuses of the net.
+    // Idle: the first census, then only the looks at every window, whole
+    // or a slice at a time.
     const int secIdle = 120;
     std::vector<WAITING> rgwaiting = RunWatch(sDesktop, {"--for", std::to_string(secIdle)});
     if (rgwaiting.size() < 2)
         return;
     const WAITING &waitingFirst = rgwaiting.front(), &waitingLast = rgwaiting.back();
     double secAfterFirst = (secIdle * 1000.0 - waitingFirst.ms) / 1000.0;
-    size_t cCensus = rgwaiting.size();  // each wait follows a census, when nothing changes
-    printf("%6zu windows: first census %zu queries (%u ms); idle %.0f queries a second, %zu censuses in %d s\n", cWindow,
-           waitingFirst.cCalls, waitingFirst.ms, (double)(waitingLast.cCalls - waitingFirst.cCalls) / secAfterFirst,
-           cCensus, secIdle);
+    double cQueryPerSec = (double)(waitingLast.cCalls - waitingFirst.cCalls) / secAfterFirst;
+    printf("%6zu windows: first census %zu queries (%u ms); idle %.0f queries a second (%.1f %% of the time), "
+           "every window looked at every %.1f s\n",
+           cWindow, waitingFirst.cCalls, waitingFirst.ms, cQueryPerSec, cQueryPerSec * 15e-6 * 100,
+           (double)waitingFirst.cCalls / cQueryPerSec);
 
     // Events, with no census after the first: each wait after it follows a
     // look.
