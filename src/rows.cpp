@@ -216,8 +216,8 @@ static BOOL FReadWideTitle(HWND hwnd, WCHAR **pwzTitle)
     return wzTitle != NULL;
 }
 
-// Reads the window's class as the window manager holds it, and its ANSI
-// form; a name cut by the buffer is cut at a whole character.
+// Reads the window's class as the window manager holds it, whole, and its
+// ANSI form.
 static void ReadClass(WINDOWROW *prow)
 {
     if (GetClassNameW(prow->hwnd, prow->wzClass, sizeof prow->wzClass / sizeof(WCHAR)) == 0)
@@ -500,6 +500,39 @@ BOOL FReadRows(int read, DESKTOPROWS *prows)
 BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows)
 {
     return FReadDesktop(readVerdicts, preading, prows);
+}
+
+// The windows EnumWindows offers, gathered in its order.
+struct ENUMERATION {
+    HWND *rghwnd;
+    int chwnd, chwndRoom;
+    BOOL fOutOfMemory;
+};
+
+static BOOL CALLBACK GatherWindowProc(HWND hwnd, LPARAM lParam)
+{
+    ENUMERATION *penum = (ENUMERATION *)lParam;
+    void *pv = PvGrow(penum->rghwnd, &penum->chwndRoom, penum->chwnd + 1, sizeof(HWND), 256);
+    if (!pv) {
+        penum->fOutOfMemory = TRUE;
+        return FALSE;
+    }
+    penum->rghwnd = (HWND *)pv;
+    penum->rghwnd[penum->chwnd++] = hwnd;
+    return TRUE;
+}
+
+BOOL FEnumerateWindows(HWND **prghwnd, int *pchwnd)
+{
+    ENUMERATION enumeration = {NULL, 0, 0, FALSE};
+    EnumWindows(GatherWindowProc, (LPARAM)&enumeration);
+    if (enumeration.fOutOfMemory) {
+        free(enumeration.rghwnd);
+        return FALSE;
+    }
+    *prghwnd = enumeration.rghwnd;
+    *pchwnd = enumeration.chwnd;
+    return TRUE;
 }
 
 // Copies the row, with a title of its own; FALSE when memory ran out.

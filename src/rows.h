@@ -136,6 +136,11 @@ enum { rereadNone, rereadText, rereadRules, rereadWhole };
 // life, and places the rows anew; FALSE when memory ran out.
 BOOL FReadRowsAgainOf(DESKTOPROWS *prows, const unsigned char *rgreread, const ROWREADING *preading);
 
+// The windows EnumWindows offers now, in its order, in *prghwnd (on the
+// heap, for the caller to free; null when there are none); FALSE when
+// memory ran out.
+BOOL FEnumerateWindows(HWND **prghwnd, int *pchwnd);
+
 // Puts the rows in the order of rghwnd, the windows EnumWindows offers now:
 // a row keeps all that was read of its window, a window that had none gets
 // a row of its handle alone (to be read whole), and the rows of windows no

@@ -466,30 +466,6 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
     return fOk;
 }
 
-// The windows EnumWindows offers, in its order, gathered on the heap.
-struct ENUMERATION {
-    HWND *rghwnd;
-    int chwnd, chwndRoom;
-    BOOL fOutOfMemory;
-};
-
-static BOOL CALLBACK GatherWindowProc(HWND hwnd, LPARAM lParam)
-{
-    ENUMERATION *penum = (ENUMERATION *)lParam;
-    if (penum->chwnd == penum->chwndRoom) {
-        int chwndRoom = penum->chwndRoom ? 2 * penum->chwndRoom : 256;
-        HWND *rghwnd = chwndRoom > 0 ? (HWND *)realloc(penum->rghwnd, (size_t)chwndRoom * sizeof(HWND)) : NULL;
-        if (!rghwnd) {
-            penum->fOutOfMemory = TRUE;
-            return FALSE;
-        }
-        penum->rghwnd = rghwnd;
-        penum->chwndRoom = chwndRoom;
-    }
-    penum->rghwnd[penum->chwnd++] = hwnd;
-    return TRUE;
-}
-
 // Which of the news is of top-level windows: of a window of the rows, or of
 // one the rows do not know whose root is itself (a window made since); the
 // news of a child window, which the switcher never shows, is dropped.
@@ -586,14 +562,16 @@ static void FreeLookState(LOOKSTATE *pstate)
 // new; FALSE when memory ran out.
 static BOOL FEnumerateAgain(DESKTOPROWS *prows, LOOKSTATE *pstate)
 {
-    ENUMERATION enumeration = {NULL, 0, 0, FALSE};
-    EnumWindows(GatherWindowProc, (LPARAM)&enumeration);
-    pstate->rgfNew = (BOOL *)calloc((size_t)enumeration.chwnd + 1, sizeof *pstate->rgfNew);
-    BOOL fOk = !enumeration.fOutOfMemory && pstate->rgfNew;
-    for (int ihwnd = 0; fOk && ihwnd < enumeration.chwnd; ihwnd++)
-        pstate->rgfNew[ihwnd] = IrowOfHwnd(prows, enumeration.rghwnd[ihwnd]) < 0;
-    fOk = fOk && FArrangeRows(prows, enumeration.rghwnd, enumeration.chwnd, &pstate->rowsGone);
-    free(enumeration.rghwnd);
+    HWND *rghwnd;
+    int chwnd;
+    if (!FEnumerateWindows(&rghwnd, &chwnd))
+        return FALSE;
+    pstate->rgfNew = (BOOL *)calloc((size_t)chwnd + 1, sizeof *pstate->rgfNew);
+    BOOL fOk = pstate->rgfNew != NULL;
+    for (int ihwnd = 0; fOk && ihwnd < chwnd; ihwnd++)
+        pstate->rgfNew[ihwnd] = IrowOfHwnd(prows, rghwnd[ihwnd]) < 0;
+    fOk = fOk && FArrangeRows(prows, rghwnd, chwnd, &pstate->rowsGone);
+    free(rghwnd);
     return fOk;
 }
 
