@@ -27,9 +27,7 @@ struct CENSUS {
 static const int cstepPassMax = 1024;
 static SWITCHERSTEP rgstepPass[cstepPassMax];
 
-// The table pv of cb-byte entries, with room for *pcRoom, grown (doubling)
-// to hold cNeeded; null, with pv as it was, when no more memory could be had.
-static void *PvGrow(void *pv, int *pcRoom, int cNeeded, size_t cb, int cFirst)
+void *PvGrow(void *pv, int *pcRoom, int cNeeded, size_t cb, int cFirst)
 {
     if (cNeeded <= *pcRoom)
         return pv;
@@ -368,13 +366,20 @@ static BOOL FKeyedByOwner(const WINDOWROW *prow, uintptr_t *pkey)
     return prow->fOwnerAfter && prow->hwndOwnerAfter;
 }
 
-// Builds the index by handle and, with fFamilies, those of the families and
-// the owners; FALSE when memory ran out.
-static BOOL FIndexRows(DESKTOPROWS *prows, BOOL fFamilies)
+BOOL FIndexRowsByHwnd(DESKTOPROWS *prows)
 {
     if (!prows->rgkeyByHwnd && !(prows->rgkeyByHwnd = RgkeyForRows(prows)))
         return FALSE;
     CkeyFill(prows, FKeyedByHwnd, prows->rgkeyByHwnd);
+    return TRUE;
+}
+
+// Builds the index by handle and, with fFamilies, those of the families and
+// the owners; FALSE when memory ran out.
+static BOOL FIndexRows(DESKTOPROWS *prows, BOOL fFamilies)
+{
+    if (!FIndexRowsByHwnd(prows))
+        return FALSE;
     if (!fFamilies)
         return TRUE;
     prows->rgkeyByFamily = RgkeyForRows(prows);
@@ -464,7 +469,8 @@ static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read, const ROWREADING *pre
         int irowBefore = prowsBefore ? IrowOfHwnd(prowsBefore, prow->hwnd) : -1;
         const WINDOWROW *prowKnown = irowBefore >= 0 ? &prowsBefore->rgrow[irowBefore] : NULL;
         prow->fProcessKnown = prowKnown != NULL;
-        if (!FReadWindowFacts(prow, prowKnown, !preading || !preading->pfnNeeded || preading->pfnNeeded(prow, preading->pv)))
+        BOOL fText = !preading || !preading->pfnNeeded || preading->pfnNeeded(prow, prowKnown, preading->pv);
+        if (!FReadWindowFacts(prow, prowKnown, fText))
             return FALSE;
     }
     for (int irow = 0; irow < prows->crow && read != readFacts; irow++)
@@ -502,125 +508,25 @@ BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows)
     return FReadDesktop(readVerdicts, preading, prows);
 }
 
-// The windows EnumWindows offers, gathered in its order.
-struct ENUMERATION {
-    HWND *rghwnd;
-    int chwnd, chwndRoom;
-    BOOL fOutOfMemory;
-};
-
-static BOOL CALLBACK GatherWindowProc(HWND hwnd, LPARAM lParam)
+void PassRulesAgain(WINDOWROW *prow)
 {
-    ENUMERATION *penum = (ENUMERATION *)lParam;
-    void *pv = PvGrow(penum->rghwnd, &penum->chwndRoom, penum->chwnd + 1, sizeof(HWND), 256);
-    if (!pv) {
-        penum->fOutOfMemory = TRUE;
-        return FALSE;
-    }
-    penum->rghwnd = (HWND *)pv;
-    penum->rghwnd[penum->chwnd++] = hwnd;
-    return TRUE;
+    CENSUS census = {NULL, readVerdicts, NULL, 0, 0, 0, FALSE};
+    FPassRules(&census, prow);
 }
 
-BOOL FEnumerateWindows(HWND **prghwnd, int *pchwnd)
+BOOL FReadRowAgain(WINDOWROW *prow, int reread, BOOL fText)
 {
-    ENUMERATION enumeration = {NULL, 0, 0, FALSE};
-    EnumWindows(GatherWindowProc, (LPARAM)&enumeration);
-    if (enumeration.fOutOfMemory) {
-        free(enumeration.rghwnd);
-        return FALSE;
-    }
-    *prghwnd = enumeration.rghwnd;
-    *pchwnd = enumeration.chwnd;
-    return TRUE;
-}
-
-// Copies the row, with a title of its own; FALSE when memory ran out.
-static BOOL FCopyRow(WINDOWROW *prowTo, const WINDOWROW *prowFrom)
-{
-    *prowTo = *prowFrom;
-    prowTo->wzTitle = NULL;
-    if (!prowFrom->wzTitle)
+    prow->fProcessKnown = reread != rereadWhole;
+    if (reread == rereadNone)
         return TRUE;
-    size_t cb = (CwchOf(prowFrom->wzTitle) + 1) * sizeof(WCHAR);
-    prowTo->wzTitle = (WCHAR *)malloc(cb);
-    if (prowTo->wzTitle)
-        memcpy(prowTo->wzTitle, prowFrom->wzTitle, cb);
-    return prowTo->wzTitle != NULL;
-}
-
-BOOL FCopyRows(DESKTOPROWS *prowsTo, const DESKTOPROWS *prowsFrom, const BOOL *rgfCopy)
-{
-    memset(prowsTo, 0, sizeof *prowsTo);
-    int crow = 0;
-    for (int irow = 0; irow < prowsFrom->crow; irow++)
-        crow += rgfCopy[irow] != 0;
-    prowsTo->rgrow = (WINDOWROW *)calloc((size_t)(crow ? crow : 1), sizeof(WINDOWROW));
-    if (!prowsTo->rgrow)
+    if (!FReadWindowFacts(prow, reread == rereadWhole ? NULL : prow, fText))
         return FALSE;
-    for (int irow = 0; irow < prowsFrom->crow; irow++) {
-        if (rgfCopy[irow] && !FCopyRow(&prowsTo->rgrow[prowsTo->crow++], &prowsFrom->rgrow[irow])) {
-            FreeRows(prowsTo);
-            return FALSE;
-        }
-    }
-    if (FIndexRows(prowsTo, FALSE))
-        return TRUE;
-    FreeRows(prowsTo);
-    return FALSE;
-}
-
-BOOL FArrangeRows(DESKTOPROWS *prows, const HWND *rghwnd, int chwnd, DESKTOPROWS *prowsGone)
-{
-    memset(prowsGone, 0, sizeof *prowsGone);
-    WINDOWROW *rgrow = (WINDOWROW *)calloc((size_t)(chwnd ? chwnd : 1), sizeof(WINDOWROW));
-    BOOL *rgfTaken = (BOOL *)calloc((size_t)(prows->crow ? prows->crow : 1), sizeof(BOOL));
-    WINDOWROW *rgrowGone = (WINDOWROW *)calloc((size_t)(prows->crow ? prows->crow : 1), sizeof(WINDOWROW));
-    ROWKEY *rgkey = (ROWKEY *)malloc((size_t)(chwnd ? chwnd : 1) * sizeof(ROWKEY));
-    if (!rgrow || !rgfTaken || !rgrowGone || !rgkey) {
-        free(rgrow), free(rgfTaken), free(rgrowGone), free(rgkey);
-        return FALSE;
-    }
-    for (int ihwnd = 0; ihwnd < chwnd; ihwnd++) {
-        int irow = IrowOfHwnd(prows, rghwnd[ihwnd]);
-        if (irow >= 0 && !rgfTaken[irow]) {
-            rgrow[ihwnd] = prows->rgrow[irow];
-            rgfTaken[irow] = TRUE;
-        } else {
-            rgrow[ihwnd].hwnd = rghwnd[ihwnd];
-        }
-    }
-    for (int irow = 0; irow < prows->crow; irow++) {
-        if (!rgfTaken[irow])
-            rgrowGone[prowsGone->crow++] = prows->rgrow[irow];
-    }
-    prowsGone->rgrow = rgrowGone;
-    free(rgfTaken);
-    free(prows->rgrow);
-    free(prows->rgkeyByHwnd);
-    prows->rgrow = rgrow;
-    prows->crow = chwnd;
-    prows->rgkeyByHwnd = rgkey;
-    CkeyFill(prows, FKeyedByHwnd, rgkey);
+    ReadOwnerOf(prow, readVerdicts);
     return TRUE;
 }
 
-BOOL FReadRowsAgainOf(DESKTOPROWS *prows, const unsigned char *rgreread, const ROWREADING *preading)
+BOOL FPlaceRowsAgain(DESKTOPROWS *prows)
 {
-    CENSUS census = {prows, readVerdicts, preading, prows->crow, 0, 0, FALSE};
-    for (int irow = 0; irow < prows->crow; irow++) {
-        if (rgreread[irow] >= rereadRules)
-            FPassRules(&census, &prows->rgrow[irow]);
-    }
-    for (int irow = 0; irow < prows->crow; irow++) {
-        WINDOWROW *prow = &prows->rgrow[irow];
-        prow->fProcessKnown = rgreread[irow] != rereadWhole;
-        if (rgreread[irow] == rereadNone)
-            continue;
-        if (!FReadWindowFacts(prow, rgreread[irow] == rereadWhole ? NULL : prow, preading->pfnNeeded(prow, preading->pv)))
-            return FALSE;
-        ReadOwnerOf(prow, readVerdicts);
-    }
     ROWKEY *rgkey = RgkeyForRows(prows);
     if (!rgkey)
         return FALSE;

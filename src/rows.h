@@ -19,11 +19,11 @@ enum {
 // How a census of --watch reads beyond the rules' pass of each window: the
 // facts that last a window's life (class, process id, image name) are the
 // census before's where it has the window; a row's title, cloaking and
-// taskbar owner only when fnNeeded, given the row and pv, says so (every
-// row when it is null).
+// taskbar owner only when pfnNeeded, given the row, the same window's row
+// before (or null) and pv, says so (every row when it is null).
 struct ROWREADING {
     const struct DESKTOPROWS *prowsBefore;  // or null
-    BOOL (*pfnNeeded)(const struct WINDOWROW *prow, const void *pv);
+    BOOL (*pfnNeeded)(const struct WINDOWROW *prow, const struct WINDOWROW *prowBefore, const void *pv);
     const void *pv;
 };
 
@@ -125,32 +125,35 @@ BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows);
 
 void FreeRows(DESKTOPROWS *prows);
 
-// For the watch, which keeps its rows and reads again only what changed.
-// What FReadRowsAgainOf reads again of a row: nothing; the text a watch
-// shows (title and cloaking); the rules' pass and all that follows from it;
-// or, for a window new to the rows, everything.
+// For the watch's look, which keeps its rows and reads again only what
+// changed. What reading a row again reads: nothing; the text a watch shows
+// (title and cloaking); the rules' pass and all that follows from it; or,
+// for a window new to the rows, everything.
 enum { rereadNone, rereadText, rereadRules, rereadWhole };
 
-// Reads again, in place, what rgreread says of each row (a row's text where
-// preading's fnNeeded says so), keeping the facts that last a window's
-// life, and places the rows anew; FALSE when memory ran out.
-BOOL FReadRowsAgainOf(DESKTOPROWS *prows, const unsigned char *rgreread, const ROWREADING *preading);
+// Makes the rules' pass of the row again, as the census makes it.
+void PassRulesAgain(WINDOWROW *prow);
 
-// The windows EnumWindows offers now, in its order, in *prghwnd (on the
-// heap, for the caller to free; null when there are none); FALSE when
-// memory ran out.
-BOOL FEnumerateWindows(HWND **prghwnd, int *pchwnd);
+// Reads again, in place, what follows a pass of the rules: for
+// rereadText and rereadRules, with fText, the title and cloaking, keeping
+// the facts that last a window's life; for rereadWhole all of them; then
+// the taskbar button. For rereadNone it reads nothing. FALSE when memory
+// ran out.
+BOOL FReadRowAgain(WINDOWROW *prow, int reread, BOOL fText);
 
-// Puts the rows in the order of rghwnd, the windows EnumWindows offers now:
-// a row keeps all that was read of its window, a window that had none gets
-// a row of its handle alone (to be read whole), and the rows of windows no
-// longer offered go to *prowsGone, in their order. FALSE when memory ran
-// out, with the rows as they were.
-BOOL FArrangeRows(DESKTOPROWS *prows, const HWND *rghwnd, int chwnd, DESKTOPROWS *prowsGone);
+// After rows were read again: names the processes of those read whole and
+// gives each row its place in switchlist's report; FALSE when memory ran
+// out.
+BOOL FPlaceRowsAgain(DESKTOPROWS *prows);
 
-// Copies into *prowsTo the rows of prowsFrom that rgfCopy marks, each with
-// a title of its own, found by handle; FALSE when memory ran out.
-BOOL FCopyRows(DESKTOPROWS *prowsTo, const DESKTOPROWS *prowsFrom, const BOOL *rgfCopy);
+// Sorts the rows' keys by handle into rgkeyByHwnd, making room for them
+// when it is null; FALSE when memory ran out.
+BOOL FIndexRowsByHwnd(DESKTOPROWS *prows);
+
+// The table pv of cb-byte entries, with room for *pcRoom, grown (doubling,
+// from cFirst) to hold cNeeded; null, with pv as it was, when no more
+// memory could be had.
+void *PvGrow(void *pv, int *pcRoom, int cNeeded, size_t cb, int cFirst);
 
 // The row of the window, or -1 when the census has none for it.
 int IrowOfHwnd(const DESKTOPROWS *prows, HWND hwnd);

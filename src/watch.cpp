@@ -1,19 +1,13 @@
-// The watch: the switcher's list kept as the desktop changes, at the cost of
-// what changes. A WinEvent about a top-level window reads again only what
-// it can have changed: that window's pass of the rules, its owners' when it
-// was activated (it is now their last active pop-up), and the passes of the
-// windows whose last pass asked about any of those, since the windows a pass
-// asks about are all its verdict rests on; only the title or the cloaking,
-// when that is all that changed; and the enumeration order, one
-// EnumWindows, for a window made, destroyed or reordered. A census of every
+// The watch: the switcher's list kept as the desktop changes. WinEvents
+// about the windows are gathered as news, a burst at a time, and the look
+// (look.cpp) reads again what the news can have changed. A census of every
 // window, by the same rules as every output's, follows every interval in
 // any case, for what no event announces (a style, an owner, a rectangle, a
 // platform that sends few events): a sweep over the rows a slice at a time,
 // each slice short, so that news is never kept waiting long, and the next
 // never sooner than 25 times as long after it as it took, so that on a
-// full desktop the sweeps stay a small share of the time. The facts that
-// last a window's life are read once; titles and cloaking only of the
-// windows that are shown.
+// full desktop the sweeps stay a small share of the time. Each look and
+// census ends in the lines of what changed.
 #include "watch.h"
 
 #include <stdio.h>
@@ -21,6 +15,7 @@
 #include <string.h>
 
 #include "json.h"
+#include "look.h"
 #include "output.h"
 #include "rows.h"
 #include "select.h"
@@ -40,41 +35,10 @@ static const long long cqSliceLeast = 64;
 // all, so that a desktop that never rests is looked at all the same.
 static const DWORD msBurstQuiet = 5, msBurstMost = 25;
 
-// What the events since the last look said of a window.
-enum {
-    newsText = 1 << 0,    // its title or cloaking
-    newsRules = 1 << 1,   // a fact the rules ask: it was shown or hidden, say
-    newsActive = 1 << 2,  // it was activated: it is its owners' last active pop-up
-    newsOrder = 1 << 3,   // the enumeration order: it was made, destroyed or reordered
-};
-
-struct NEWS {
-    HWND hwnd;
-    unsigned grf;
-};
-
-// What the callbacks that the system calls share with the watch: the news
-// of each window since the last look, and the stop. A burst of news about
-// more windows than there is room for asks for a census instead.
-static const int cnewsMax = 1024;
-static NEWS rgnews[cnewsMax];
-static int cnews;
-static BOOL fNewsOverflow;
+// What the hooks' callback gathers for the watch: the news of each window
+// since the last look; and the stop.
+static NEWSBOOK news;
 static HANDLE hStop, hFinished;
-
-static void AddNews(HWND hwnd, unsigned grf)
-{
-    for (int inews = 0; inews < cnews; inews++) {
-        if (rgnews[inews].hwnd == hwnd) {
-            rgnews[inews].grf |= grf;
-            return;
-        }
-    }
-    if (cnews < cnewsMax)
-        rgnews[cnews++] = NEWS{hwnd, grf};
-    else
-        fNewsOverflow = TRUE;
-}
 
 static unsigned GrfNewsOfEvent(DWORD event)
 {
@@ -98,7 +62,7 @@ static void CALLBACK NoteWinEvent(HWINEVENTHOOK hWinEventHook, DWORD event, HWND
     (void)hWinEventHook, (void)idEventThread, (void)dwmsEventTime;
     BOOL fOfTheWindow = idObject == OBJID_WINDOW || (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT);
     if (fOfTheWindow && idChild == CHILDID_SELF && hwnd)
-        AddNews(hwnd, GrfNewsOfEvent(event));
+        AddNews(&news, hwnd, GrfNewsOfEvent(event));
 }
 
 // Called by the system on a thread of its own. When the console closes, the
@@ -113,12 +77,8 @@ static BOOL WINAPI StopOnCtrl(DWORD dwCtrlType)
 
 struct WATCH {
     const WATCHOPTIONS *poptions;
-    DESKTOPROWS rows;                // the desktop as the watch knows it
-    const DESKTOPROWS *prowsBefore;  // while it looks: the rows as they were
-    unsigned uSweep;                 // the sweep under way, or the last
-    BOOL fSweeping;                  // whether one is under way
-    long long cqSlice;               // about how many queries its next slice makes
-    long long cqSliceRead;           // and its last, when it made all it could
+    DESKTOPROWS rows;  // the desktop as the watch knows it
+    SWEEP sweep;
     BOOL fTextNames;   // whether some name may be text, found in any title
     BOOL *rgfMatched;  // room for SelectRows
     char szTime[48];   // when the look was taken, as the output writes it
@@ -129,12 +89,11 @@ static BOOL FListed(const WINDOWROW *prow)
     return prow->verdict.why == whyListed;
 }
 
-// The row of the same window as it was before the look under way, or null.
-static const WINDOWROW *ProwBefore(const WATCH *pwatch, const WINDOWROW *prow)
+// The row of the window among the rows, or null.
+static const WINDOWROW *ProwOfHwnd(const DESKTOPROWS *prows, HWND hwnd)
 {
-    const DESKTOPROWS *prowsBefore = pwatch->prowsBefore;
-    int irow = prowsBefore && prowsBefore->crow ? IrowOfHwnd(prowsBefore, prow->hwnd) : -1;
-    return irow >= 0 ? &prowsBefore->rgrow[irow] : NULL;
+    int irow = prows->crow ? IrowOfHwnd(prows, hwnd) : -1;
+    return irow >= 0 ? &prows->rgrow[irow] : NULL;
 }
 
 // Whether a name that is a handle names the window.
@@ -149,12 +108,11 @@ static BOOL FNamedByHandle(const WATCHOPTIONS *poptions, HWND hwnd)
 }
 
 // Which rows a look reads the title, cloaking and taskbar of: with no name,
-// those listed now or before; with names, those watched, and every row
-// while a name may be found in a title.
-static BOOL FNeeded(const WINDOWROW *prow, const void *pv)
+// those listed now or before (prowBefore, or null); with names, those
+// watched, and every row while a name may be found in a title.
+static BOOL FNeeded(const WINDOWROW *prow, const WINDOWROW *prowBefore, const void *pv)
 {
     const WATCH *pwatch = (const WATCH *)pv;
-    const WINDOWROW *prowBefore = ProwBefore(pwatch, prow);
     if (pwatch->poptions->cwzWindow == 0)
         return FListed(prow) || (prowBefore && FListed(prowBefore));
     return pwatch->fTextNames || FNamedByHandle(pwatch->poptions, prow->hwnd) || (prowBefore && prowBefore->fSelected);
@@ -171,12 +129,13 @@ static void NoteTime(WATCH *pwatch)
 {
     SYSTEMTIME st;
     GetLocalTime(&st);
+    char szTime[sizeof pwatch->szTime];
     if (pwatch->poptions->output == watchPeople)
-        snprintf(pwatch->szTime, sizeof pwatch->szTime, "%02u:%02u:%02u.%03u", st.wHour, st.wMinute, st.wSecond,
-                 st.wMilliseconds);
+        snprintf(szTime, sizeof szTime, "%02u:%02u:%02u.%03u", st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
     else
-        snprintf(pwatch->szTime, sizeof pwatch->szTime, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", st.wYear, st.wMonth, st.wDay,
-                 st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+        snprintf(szTime, sizeof szTime, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", st.wYear, st.wMonth, st.wDay, st.wHour,
+                 st.wMinute, st.wSecond, st.wMilliseconds);
+    memcpy(pwatch->szTime, szTime, sizeof szTime);
 }
 
 // A change of a row, to be written as one line: its code for scripts and
@@ -345,15 +304,10 @@ static void PrintFirst(const WATCH *pwatch, const DESKTOPROWS *prows)
     }
 }
 
-// A row that a look compares another with, or null.
-struct ROWREF {
-    const WINDOWROW *prow;
-};
-
-// What a look compares: the windows shown before that have gone, and for
-// each row, in enumeration order, its row before the look, itself where
-// nothing of it was read again, or null for a window new to the watch.
-struct LOOK {
+// What the lines compare: the rows of the windows that have gone, and for
+// each row, in enumeration order, its row before the look or census, itself
+// where nothing of it was read again, or null for a window new to the watch.
+struct COMPARISON {
     const ROWREF *rgrefGone;
     int cGone;
     const ROWREF *rgrefBefore;
@@ -364,14 +318,14 @@ struct LOOK {
 // enumeration order, each change of each row. A window that went while it
 // was read is gone, not changed: a row with a change whose window is no
 // longer there is said to be gone, and marked as having gone.
-static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const LOOK &look)
+static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison)
 {
-    for (int iGone = 0; iGone < look.cGone; iGone++) {
-        if (FShown(pwatch, look.rgrefGone[iGone].prow))
-            PrintGone(pwatch, look.rgrefGone[iGone].prow);
+    for (int iGone = 0; iGone < comparison.cGone; iGone++) {
+        if (FShown(pwatch, comparison.rgrefGone[iGone].prow))
+            PrintGone(pwatch, comparison.rgrefGone[iGone].prow);
     }
     for (int irow = 0; irow < prows->crow; irow++) {
-        const WINDOWROW *prow = &prows->rgrow[irow], *prowBefore = look.rgrefBefore[irow].prow;
+        const WINDOWROW *prow = &prows->rgrow[irow], *prowBefore = comparison.rgrefBefore[irow].prow;
         if (prowBefore == prow)
             continue;
         CHANGE rgchange[5];
@@ -379,7 +333,7 @@ static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const LOOK &lo
                       : prow->fSelected                 ? CchangeOfWatched(prow, prowBefore, rgchange)
                                                         : 0;
         if (cchange > 0 && prowBefore && !IsWindow(prow->hwnd)) {
-            look.rgfWent[irow] = TRUE;
+            comparison.rgfWent[irow] = TRUE;
             if (FShown(pwatch, prowBefore))
                 PrintGone(pwatch, prowBefore);
             continue;
@@ -389,40 +343,22 @@ static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const LOOK &lo
     }
 }
 
-// Marks the rows of the windows named; those watched before stay watched: a
-// row read again in place keeps its mark, a row of a census takes that of
-// the row before.
-static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows)
+// Marks the rows of the windows named.
+static void SelectNamed(WATCH *pwatch, DESKTOPROWS *prows)
 {
-    const WATCHOPTIONS *poptions = pwatch->poptions;
-    SelectRows(prows, poptions->rgwzWindow, poptions->cwzWindow, pwatch->rgfMatched);
-    for (int irow = 0; irow < prows->crow && poptions->cwzWindow > 0; irow++) {
-        const WINDOWROW *prowBefore = ProwBefore(pwatch, &prows->rgrow[irow]);
-        prows->rgrow[irow].fSelected |= prowBefore && prowBefore->fSelected;
-    }
+    SelectRows(prows, pwatch->poptions->rgwzWindow, pwatch->poptions->cwzWindow, pwatch->rgfMatched);
 }
 
-// The rows but those whose windows went while they were read; FALSE when
-// memory ran out.
-static BOOL FDropWent(DESKTOPROWS *prows, const BOOL *rgfWent)
+// Marks the rows of the windows named; those watched before stay watched: a
+// row read again in place keeps its mark, a row of a census takes that of
+// its row before (rgrefBefore, each row's).
+static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows, const ROWREF *rgrefBefore)
 {
-    int chwnd = 0;
-    for (int irow = 0; irow < prows->crow; irow++)
-        chwnd += !rgfWent[irow];
-    if (chwnd == prows->crow)
-        return TRUE;
-    HWND *rghwnd = (HWND *)malloc((size_t)(chwnd ? chwnd : 1) * sizeof(HWND));
-    if (!rghwnd)
-        return FALSE;
-    for (int irow = 0, ihwnd = 0; irow < prows->crow; irow++) {
-        if (!rgfWent[irow])
-            rghwnd[ihwnd++] = prows->rgrow[irow].hwnd;
+    SelectNamed(pwatch, prows);
+    for (int irow = 0; irow < prows->crow && pwatch->poptions->cwzWindow > 0; irow++) {
+        const WINDOWROW *prowBefore = rgrefBefore[irow].prow;
+        prows->rgrow[irow].fSelected |= prowBefore && prowBefore->fSelected;
     }
-    DESKTOPROWS rowsWent;
-    BOOL fOk = FArrangeRows(prows, rghwnd, chwnd, &rowsWent);
-    FreeRows(&rowsWent);
-    free(rghwnd);
-    return fOk;
 }
 
 // Takes a census of every window, says what changed since the rows before
@@ -431,279 +367,70 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
 {
     DESKTOPROWS *prowsBefore = &pwatch->rows;
     ROWREADING reading = {fFirst ? NULL : prowsBefore, FNeeded, pwatch};
-    pwatch->prowsBefore = fFirst ? NULL : prowsBefore;
     DESKTOPROWS rows;
     if (!FReadRowsAgain(&reading, &rows))
         return FALSE;
-    SelectWatched(pwatch, &rows);
-    NoteTime(pwatch);
     BOOL fOk = TRUE;
     if (fFirst) {
+        SelectNamed(pwatch, &rows);
+        NoteTime(pwatch);
         PrintFirst(pwatch, &rows);
     } else {
         ROWREF *rgrefGone = (ROWREF *)calloc((size_t)prowsBefore->crow + 1, sizeof *rgrefGone);
         ROWREF *rgrefBefore = (ROWREF *)calloc((size_t)rows.crow + 1, sizeof *rgrefBefore);
         BOOL *rgfWent = (BOOL *)calloc((size_t)rows.crow + 1, sizeof *rgfWent);
         fOk = rgrefGone && rgrefBefore && rgfWent;
-        LOOK look = {rgrefGone, 0, rgrefBefore, rgfWent};
+        COMPARISON comparison = {rgrefGone, 0, rgrefBefore, rgfWent};
         for (int irow = 0; fOk && irow < prowsBefore->crow; irow++) {
             if (IrowOfHwnd(&rows, prowsBefore->rgrow[irow].hwnd) < 0)
-                rgrefGone[look.cGone++].prow = &prowsBefore->rgrow[irow];
+                rgrefGone[comparison.cGone++].prow = &prowsBefore->rgrow[irow];
         }
         for (int irow = 0; fOk && irow < rows.crow; irow++)
-            rgrefBefore[irow].prow = ProwBefore(pwatch, &rows.rgrow[irow]);
-        if (fOk)
-            PrintChanges(pwatch, &rows, look);
+            rgrefBefore[irow].prow = ProwOfHwnd(prowsBefore, rows.rgrow[irow].hwnd);
+        if (fOk) {
+            SelectWatched(pwatch, &rows, rgrefBefore);
+            NoteTime(pwatch);
+            PrintChanges(pwatch, &rows, comparison);
+        }
         fOk = fOk && FDropWent(&rows, rgfWent);
         free(rgrefGone);
         free(rgrefBefore);
         free(rgfWent);
     }
     FlushOutput();
-    pwatch->prowsBefore = NULL;
     FreeRows(&pwatch->rows);
     pwatch->rows = rows;
     return fOk;
 }
 
-// Which of the news is of top-level windows: of a window of the rows, or of
-// one the rows do not know whose root is itself (a window made since); the
-// news of a child window, which the switcher never shows, is dropped.
-// Whether the enumeration order is to be taken again.
-static BOOL FSortNews(const DESKTOPROWS *prows)
-{
-    BOOL fOrder = FALSE;
-    for (int inews = 0; inews < cnews; inews++) {
-        NEWS &news = rgnews[inews];
-        if (IrowOfHwnd(prows, news.hwnd) >= 0)
-            fOrder |= (news.grf & newsOrder) != 0;
-        else if (GetAncestor(news.hwnd, GA_ROOT) == news.hwnd)
-            fOrder = TRUE;
-        else
-            news.grf = 0;
-    }
-    return fOrder;
-}
-
-// The news of each window activated reaches its owners too: it is now their
-// last active pop-up.
-static void SpreadNewsToOwners(int crow)
-{
-    for (int inews = 0, cnewsOfEvents = cnews; inews < cnewsOfEvents; inews++) {
-        if (!(rgnews[inews].grf & newsActive))
-            continue;
-        int cOwner = 0;
-        for (HWND hwnd = GetWindow(rgnews[inews].hwnd, GW_OWNER); hwnd && cOwner <= crow; hwnd = GetWindow(hwnd, GW_OWNER)) {
-            AddNews(hwnd, newsRules);
-            cOwner++;
-        }
-    }
-}
-
-// The news of the window, found by halving in the keys of the news.
-static unsigned GrfNewsOf(const ROWKEY *rgkey, HWND hwnd)
-{
-    int ckey;
-    const ROWKEY *pkey = PkeyFind(rgkey, cnews, (uintptr_t)hwnd, &ckey);
-    return pkey ? rgnews[pkey->irow].grf : 0;
-}
-
-// What to read again of each row: a row of a window new to the rows whole;
-// of a window whose facts the news may have changed, its pass of the rules
-// (or its text alone, when that is all); and the pass of each row whose
-// last pass asked about one of those windows.
-static void MarkRereads(const DESKTOPROWS *prows, const BOOL *rgfNew, unsigned char *rgreread)
-{
-    ROWKEY rgkey[cnewsMax];
-    BOOL fSomeRules = FALSE;
-    for (int inews = 0; inews < cnews; inews++) {
-        rgkey[inews] = ROWKEY{(uintptr_t)rgnews[inews].hwnd, inews};
-        fSomeRules |= (rgnews[inews].grf & newsRules) != 0;
-    }
-    SortKeys(rgkey, cnews);
-    for (int irow = 0; irow < prows->crow; irow++) {
-        const WINDOWROW *prow = &prows->rgrow[irow];
-        unsigned grf = GrfNewsOf(rgkey, prow->hwnd);
-        BOOL fRules = (grf & newsRules) || (prow->fAskedMore && fSomeRules);
-        for (int ihwnd = 0; ihwnd < prow->chwndAsked && !fRules; ihwnd++)
-            fRules = (GrfNewsOf(rgkey, prow->rghwndAsked[ihwnd]) & newsRules) != 0;
-        rgreread[irow] = rgfNew && rgfNew[irow] ? rereadWhole
-                         : fRules               ? rereadRules
-                         : grf & newsText       ? rereadText
-                                                : rereadNone;
-    }
-}
-
-// What a look keeps to compare and to free.
-struct LOOKSTATE {
-    DESKTOPROWS rowsGone;
-    DESKTOPROWS rowsBefore;  // copies of the rows read again
-    WINDOWROW *rgrowEntryBefore;  // rows whose family's entry came or went, as they were
-    BOOL *rgfNew;
-    unsigned char *rgreread;
-    BOOL *rgfEntryListedBefore;
-    ROWREF *rgrefBefore;
-    BOOL *rgfWent;
-};
-
-static void FreeLookState(LOOKSTATE *pstate)
-{
-    FreeRows(&pstate->rowsGone);
-    FreeRows(&pstate->rowsBefore);
-    free(pstate->rgrowEntryBefore);
-    free(pstate->rgfNew);
-    free(pstate->rgreread);
-    free(pstate->rgfEntryListedBefore);
-    free(pstate->rgrefBefore);
-    free(pstate->rgfWent);
-}
-
-// Takes the enumeration order again, the rows of windows new to it marked
-// new; FALSE when memory ran out.
-static BOOL FEnumerateAgain(DESKTOPROWS *prows, LOOKSTATE *pstate)
-{
-    HWND *rghwnd;
-    int chwnd;
-    if (!FEnumerateWindows(&rghwnd, &chwnd))
-        return FALSE;
-    pstate->rgfNew = (BOOL *)calloc((size_t)chwnd + 1, sizeof *pstate->rgfNew);
-    BOOL fOk = pstate->rgfNew != NULL;
-    for (int ihwnd = 0; fOk && ihwnd < chwnd; ihwnd++)
-        pstate->rgfNew[ihwnd] = IrowOfHwnd(prows, rghwnd[ihwnd]) < 0;
-    fOk = fOk && FArrangeRows(prows, rghwnd, chwnd, &pstate->rowsGone);
-    free(rghwnd);
-    return fOk;
-}
-
-// The rows to compare each row with: its copy from before the look, a row
-// as it was for one whose family's entry came or went, null for a window
-// new to the rows, or the row itself where nothing of it changed.
-static BOOL FFindRowsBefore(WATCH *pwatch, LOOKSTATE *pstate, const BOOL *rgfCopy)
-{
-    const DESKTOPROWS *prows = &pwatch->rows;
-    size_t crow = (size_t)prows->crow + 1;
-    pstate->rgrefBefore = (ROWREF *)calloc(crow, sizeof *pstate->rgrefBefore);
-    pstate->rgrowEntryBefore = (WINDOWROW *)calloc(crow, sizeof *pstate->rgrowEntryBefore);
-    pstate->rgfWent = (BOOL *)calloc(crow, sizeof *pstate->rgfWent);
-    if (!pstate->rgrefBefore || !pstate->rgrowEntryBefore || !pstate->rgfWent)
-        return FALSE;
-    for (int irow = 0; irow < prows->crow; irow++) {
-        const WINDOWROW *prow = &prows->rgrow[irow];
-        pstate->rgrefBefore[irow].prow = pstate->rgreread[irow] == rereadWhole ? NULL
-                                         : rgfCopy[irow]                       ? ProwBefore(pwatch, prow)
-                                                                               : prow;
-        if (!rgfCopy[irow] && pstate->rgreread[irow] != rereadWhole &&
-            prow->fEntryListed != pstate->rgfEntryListedBefore[irow]) {
-            WINDOWROW *prowEntryBefore = &pstate->rgrowEntryBefore[irow];
-            *prowEntryBefore = *prow;
-            prowEntryBefore->fEntryListed = pstate->rgfEntryListedBefore[irow];
-            pstate->rgrefBefore[irow].prow = prowEntryBefore;
-        }
-    }
-    return TRUE;
-}
-
-// About how many queries reading the row again makes: those of its last
-// pass of the rules, and of its text where it was read.
-static long long CqOfRow(const WINDOWROW *prow)
-{
-    return 1 + prow->cstepMade + (prow->fText ? 4 : 0);
-}
-
-// The next slice of the sweep under way: a pass of the rules over each of
-// the next rows in enumeration order that the sweep has not read (beside
-// those the news reads anyway), as many as make about the queries of a
-// slice; the sweep is over when none is left.
-static void MarkSlice(WATCH *pwatch, unsigned char *rgreread)
-{
-    DESKTOPROWS *prows = &pwatch->rows;
-    long long cqRead = 0;
-    pwatch->fSweeping = FALSE;
-    for (int irow = 0; irow < prows->crow; irow++) {
-        WINDOWROW *prow = &prows->rgrow[irow];
-        if (prow->uSweep == pwatch->uSweep)
-            continue;
-        BOOL fBySweep = rgreread[irow] < rereadRules;
-        if (fBySweep && cqRead > 0 && cqRead + CqOfRow(prow) > pwatch->cqSlice) {
-            pwatch->fSweeping = TRUE;
-            continue;
-        }
-        cqRead += fBySweep ? CqOfRow(prow) : 0;
-        rgreread[irow] = fBySweep ? (unsigned char)rereadRules : rgreread[irow];
-        prow->uSweep = pwatch->uSweep;
-    }
-    pwatch->cqSliceRead = pwatch->fSweeping ? cqRead : 0;
-}
-
-// Reads again what the news can have changed: the enumeration order when
-// windows were made, destroyed or reordered, then what each window's news,
-// and the news of the windows its last pass asked about, may have changed;
-// with fSlice, the next slice of the sweep too; and what to compare each
-// row with. FALSE when memory ran out.
-static BOOL FReadNews(WATCH *pwatch, BOOL fSlice, LOOKSTATE *pstate)
-{
-    DESKTOPROWS *prows = &pwatch->rows;
-    pwatch->prowsBefore = &pstate->rowsBefore;
-    BOOL fOrder = FSortNews(prows);
-    if (fSlice && !pwatch->fSweeping) {
-        pwatch->uSweep++;
-        pwatch->fSweeping = TRUE;
-        fOrder = TRUE;
-    }
-    if (fOrder && !FEnumerateAgain(prows, pstate))
-        return FALSE;
-    SpreadNewsToOwners(prows->crow);
-    for (int iGone = 0; iGone < pstate->rowsGone.crow; iGone++)
-        AddNews(pstate->rowsGone.rgrow[iGone].hwnd, newsRules);
-    size_t crow = (size_t)prows->crow + 1;
-    pstate->rgreread = (unsigned char *)calloc(crow, sizeof *pstate->rgreread);
-    pstate->rgfEntryListedBefore = (BOOL *)calloc(crow, sizeof *pstate->rgfEntryListedBefore);
-    BOOL *rgfCopy = (BOOL *)calloc(crow, sizeof *rgfCopy);
-    BOOL fOk = pstate->rgreread && pstate->rgfEntryListedBefore && rgfCopy;
-    if (fOk) {
-        MarkRereads(prows, pstate->rgfNew, pstate->rgreread);
-        if (fSlice)
-            MarkSlice(pwatch, pstate->rgreread);
-        for (int irow = 0; irow < prows->crow; irow++) {
-            rgfCopy[irow] = pstate->rgreread[irow] != rereadNone && pstate->rgreread[irow] != rereadWhole;
-            pstate->rgfEntryListedBefore[irow] = prows->rgrow[irow].fEntryListed;
-        }
-    }
-    ROWREADING reading = {NULL, FNeeded, pwatch};
-    fOk = fOk && FCopyRows(&pstate->rowsBefore, prows, rgfCopy) && FReadRowsAgainOf(prows, pstate->rgreread, &reading) &&
-          FFindRowsBefore(pwatch, pstate, rgfCopy);
-    free(rgfCopy);
-    return fOk;
-}
-
 // Says what changed in the look; FALSE when memory ran out.
-static BOOL FSayChanges(WATCH *pwatch, LOOKSTATE *pstate)
+static BOOL FSayChanges(WATCH *pwatch, const LOOK *plook)
 {
     DESKTOPROWS *prows = &pwatch->rows;
-    const DESKTOPROWS &rowsGone = pstate->rowsGone;
+    const DESKTOPROWS &rowsGone = plook->rowsGone;
     ROWREF *rgrefGone = (ROWREF *)calloc((size_t)rowsGone.crow + 1, sizeof *rgrefGone);
     if (!rgrefGone)
         return FALSE;
-    SelectWatched(pwatch, prows);
+    SelectWatched(pwatch, prows, plook->rgrefBefore);
     NoteTime(pwatch);
     for (int iGone = 0; iGone < rowsGone.crow; iGone++)
         rgrefGone[iGone].prow = &rowsGone.rgrow[iGone];
-    LOOK look = {rgrefGone, rowsGone.crow, pstate->rgrefBefore, pstate->rgfWent};
-    PrintChanges(pwatch, prows, look);
+    COMPARISON comparison = {rgrefGone, rowsGone.crow, plook->rgrefBefore, plook->rgfWent};
+    PrintChanges(pwatch, prows, comparison);
     free(rgrefGone);
-    return FDropWent(prows, pstate->rgfWent);
+    return FDropWent(prows, plook->rgfWent);
 }
 
 // A look at what the news names, and with fSlice at the next slice of the
 // sweep, and the lines of what changed; FALSE when memory ran out.
 static BOOL FLook(WATCH *pwatch, BOOL fSlice)
 {
-    LOOKSTATE state;
-    memset(&state, 0, sizeof state);
-    BOOL fOk = FReadNews(pwatch, fSlice, &state) && FSayChanges(pwatch, &state);
+    LOOK look;
+    ROWREADING reading = {NULL, FNeeded, pwatch};
+    BOOL fOk = FLookAtNews(&pwatch->rows, &news, fSlice ? &pwatch->sweep : NULL, &reading, &look) &&
+               FSayChanges(pwatch, &look);
     FlushOutput();
-    pwatch->prowsBefore = NULL;
-    FreeLookState(&state);
+    FreeLook(&look);
     return fOk;
 }
 
@@ -754,8 +481,8 @@ static BOOL FFirstCensus(WATCH *pwatch)
     long long cq = 0;
     for (int irow = 0; irow < pwatch->rows.crow; irow++)
         cq += CqOfRow(&pwatch->rows.rgrow[irow]);
-    pwatch->cqSlice = CqOfPace(cq, GetTickCount64() - msStart);
-    cnews = 0;
+    pwatch->sweep.cqSlice = CqOfPace(cq, GetTickCount64() - msStart);
+    news.cnews = 0;
     return fOk;
 }
 
@@ -767,17 +494,17 @@ static BOOL FFirstCensus(WATCH *pwatch)
 static BOOL FSweepScheduled(WATCH *pwatch, ULONGLONG *pmsNext)
 {
     ULONGLONG msStart = GetTickCount64();
-    pwatch->cqSliceRead = 0;
-    BOOL fOk = fNewsOverflow ? FCensus(pwatch, FALSE) : FLook(pwatch, TRUE);
-    pwatch->fSweeping &= !fNewsOverflow;
+    pwatch->sweep.cqSliceRead = 0;
+    BOOL fOk = news.fOverflow ? FCensus(pwatch, FALSE) : FLook(pwatch, TRUE);
+    pwatch->sweep.fSweeping &= !news.fOverflow;
     ULONGLONG msEnd = GetTickCount64(), msTook = msEnd - msStart;
     *pmsNext = msEnd + cSweepShare * msTook;
-    if (!pwatch->fSweeping && *pmsNext < msEnd + pwatch->poptions->msInterval)
+    if (!pwatch->sweep.fSweeping && *pmsNext < msEnd + pwatch->poptions->msInterval)
         *pmsNext = msEnd + pwatch->poptions->msInterval;
-    if (pwatch->cqSliceRead > 0)
-        pwatch->cqSlice = CqOfPace(pwatch->cqSliceRead, msTook);
-    cnews = 0;
-    fNewsOverflow = FALSE;
+    if (pwatch->sweep.cqSliceRead > 0)
+        pwatch->sweep.cqSlice = CqOfPace(pwatch->sweep.cqSliceRead, msTook);
+    news.cnews = 0;
+    news.fOverflow = FALSE;
     return fOk;
 }
 
@@ -813,17 +540,17 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
         if (MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             break;
         TakeMessages();
-        if (cnews > 0 && !FTakeBurst())
+        if (news.cnews > 0 && !FTakeBurst())
             break;
         msNow = GetTickCount64();
         if (poptions->msFor && msNow >= msEnd)
             break;
-        if (msNow >= msCensus || fNewsOverflow) {
+        if (msNow >= msCensus || news.fOverflow) {
             if (!FSweepScheduled(pwatch, &msCensus))
                 return FALSE;
-        } else if (cnews > 0) {
+        } else if (news.cnews > 0) {
             BOOL fOk = FLook(pwatch, FALSE);
-            cnews = 0;
+            news.cnews = 0;
             if (!fOk)
                 return FALSE;
         }
@@ -841,8 +568,8 @@ int Watch(const WATCHOPTIONS *poptions)
         watch.fTextNames |= !FNamesHandle(poptions->rgwzWindow[iwz], &hwnd);
     }
     watch.rgfMatched = (BOOL *)malloc((size_t)(poptions->cwzWindow + 1) * sizeof(BOOL));
-    cnews = 0;
-    fNewsOverflow = FALSE;
+    news.cnews = 0;
+    news.fOverflow = FALSE;
     hStop = CreateEventW(NULL, TRUE, FALSE, NULL);
     hFinished = CreateEventW(NULL, TRUE, FALSE, NULL);
     HWINEVENTHOOK rghook[4];
