@@ -161,17 +161,12 @@ static BOOL CALLBACK RecordWindowProc(HWND hwnd, LPARAM lParam)
 
 // The ANSI form of text as an output of bytes shows it: a character that
 // the code page lacks is '?', not the nearest that it has, so that a
-// snapshot replays as it was read.
+// snapshot replays as it was read. sz has room for cchAnsiPerUnit bytes for
+// each unit of wz, so it holds the form whole.
 static void AnsiOfWide(const WCHAR *wz, char *sz, size_t cch)
 {
-    char szAll[4 * MAX_PATH + 1];
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wz, -1, szAll, sizeof szAll, NULL, NULL) == 0)
-        szAll[0] = '\0';
-    szAll[sizeof szAll - 1] = '\0';
-    size_t cchAll = strlen(szAll);
-    size_t cchCopy = cchAll < cch ? cchAll : cch - 1;
-    memcpy(sz, szAll, cchCopy);
-    sz[cchCopy] = '\0';
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wz, -1, sz, (int)cch, NULL, NULL) == 0)
+        sz[0] = '\0';
 }
 
 // Takes the name of the process that another row of the same process has.

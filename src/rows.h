@@ -47,6 +47,11 @@ const int chwndAskedMax = 8;
 // The longest class name the window manager registers.
 const int cwchClassMax = 256;
 
+// The most bytes the ANSI form of text takes for each of its UTF-16 units:
+// three, in UTF-8 (code page 65001), so that the forms of names are never
+// cut inside a character.
+const int cchAnsiPerUnit = 3;
+
 // What switchwhy learns of one window.
 struct WINDOWROW {
     HWND hwnd;
@@ -90,13 +95,13 @@ struct WINDOWROW {
     DWORD pid;
     BOOL fProcess;   // whether that process could be opened and named
     BOOL fProcessKnown;  // whether it is named from the census before
-    char szProcess[MAX_PATH];
+    char szProcess[cchAnsiPerUnit * MAX_PATH];
     WCHAR wzProcess[MAX_PATH];
     int cloaked;
     DWORD dwCloaked;  // DWMWA_CLOAKED's reasons, when cloaked
     // A class name holds at most cwchClassMax characters, so it is read
-    // whole; its ANSI form takes up to two bytes a character.
-    char szClass[2 * cwchClassMax + 1];
+    // whole.
+    char szClass[cchAnsiPerUnit * cwchClassMax + 1];
     WCHAR wzClass[cwchClassMax + 1];
     char szTitle[256];
     WCHAR *wzTitle;  // whole, however long, on the heap; null until read

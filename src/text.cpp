@@ -19,16 +19,20 @@ struct TEXTOUT {
     BOOL fFull;
 };
 
-// Appends a piece (an escape or a character), or with a buffer that cannot
-// take it whole, nothing from now on.
+// Appends a piece (an escape or a character): to standard output, writing
+// what the buffer holds first when the piece would not fit; to a buffer
+// that cannot take it whole, nothing from now on, so that the text is cut
+// there.
 static void PutPiece(TEXTOUT *pout, const char *pch, size_t cch)
 {
     if (!pout->fFull && pout->ich + cch >= pout->cch) {
-        pout->sz[pout->ich] = '\0';
-        if (pout->fOutput)
+        if (pout->fOutput) {
+            pout->sz[pout->ich] = '\0';
             OutPrintf("%s", pout->sz);
-        pout->ich = 0;
-        pout->fFull = !pout->fOutput;
+            pout->ich = 0;
+        } else {
+            pout->fFull = TRUE;
+        }
     }
     if (pout->fFull)
         return;
@@ -184,9 +188,10 @@ uint32_t ChOfUtf8(const char **psz)
     const unsigned char *pb = (const unsigned char *)*psz;
     size_t cb = pb[0] < 0x80 ? 1 : pb[0] < 0xE0 ? 2 : pb[0] < 0xF0 ? 3 : 4;
     uint32_t ch = cb == 1 ? pb[0] : pb[0] & (0x7F >> cb);
-    for (size_t ib = 1; ib < cb && (pb[ib] & 0xC0) == 0x80; ib++)
+    size_t ib = 1;
+    for (; ib < cb && (pb[ib] & 0xC0) == 0x80; ib++)
         ch = ch << 6 | (pb[ib] & 0x3F);
-    *psz += cb;
+    *psz += ib;
     return ch;
 }
 

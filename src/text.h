@@ -68,7 +68,8 @@ int CcellOfChar(uint32_t ch);
 // not be named.
 void ProcessTextOf(const WINDOWROW *prow, const char **psz, const WCHAR **pwz);
 
-// The character of UTF-8 text at *psz, which it passes.
+// The character of UTF-8 text at *psz, which it passes; of a character cut
+// short, the bytes it has.
 uint32_t ChOfUtf8(const char **psz);
 
 // "0x" and 8 hexadecimal digits, as every output writes a handle.

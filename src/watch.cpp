@@ -317,7 +317,9 @@ struct COMPARISON {
 // Says what changed: the windows shown before that have gone, then, in
 // enumeration order, each change of each row. A window that went while it
 // was read is gone, not changed: a row with a change whose window is no
-// longer there is said to be gone, and marked as having gone.
+// longer there is said to be gone when it was shown before (a window new
+// to the watch that went as it was first read is no line at all), and
+// marked as having gone.
 static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison)
 {
     for (int iGone = 0; iGone < comparison.cGone; iGone++) {
@@ -332,9 +334,9 @@ static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARIS
         int cchange = pwatch->poptions->cwzWindow == 0 ? CchangeOfListed(prow, prowBefore, rgchange)
                       : prow->fSelected                 ? CchangeOfWatched(prow, prowBefore, rgchange)
                                                         : 0;
-        if (cchange > 0 && prowBefore && !IsWindow(prow->hwnd)) {
+        if (cchange > 0 && !IsWindow(prow->hwnd)) {
             comparison.rgfWent[irow] = TRUE;
-            if (FShown(pwatch, prowBefore))
+            if (prowBefore && FShown(pwatch, prowBefore))
                 PrintGone(pwatch, prowBefore);
             continue;
         }

@@ -1,9 +1,10 @@
-// Linked in place of malloc and realloc for the program's own calls (ld
-// --wrap): memory runs out as soon as a block would be larger than a window
+// Linked in place of malloc, calloc, realloc and free for the program's own
+// calls (ld --wrap): memory runs out as soon as a block would be larger than a window
 // table of 261 handles, or once the allocations a test allows are spent.
 #include "failalloc.h"
 
 #include <malloc.h>
+#include <stdint.h>
 
 size_t cbAllocMax = 261 * sizeof(void *);
 long cAllocBeforeFailure = -1;
@@ -12,6 +13,7 @@ bool fFailForGood = true;
 size_t cbLive, cbLivePeak;
 
 extern "C" void *__real_malloc(size_t cb);
+extern "C" void *__real_calloc(size_t c, size_t cb);
 extern "C" void *__real_realloc(void *pv, size_t cb);
 extern "C" void __real_free(void *pv);
 
@@ -36,6 +38,12 @@ static bool FAllocationFails(size_t cb)
 extern "C" void *__wrap_malloc(size_t cb)
 {
     return FAllocationFails(cb) ? nullptr : PvCounted(__real_malloc(cb));
+}
+
+extern "C" void *__wrap_calloc(size_t c, size_t cb)
+{
+    size_t cbAll = cb && c > SIZE_MAX / cb ? SIZE_MAX : c * cb;
+    return FAllocationFails(cbAll) ? nullptr : PvCounted(__real_calloc(c, cb));
 }
 
 extern "C" void *__wrap_realloc(void *pv, size_t cb)

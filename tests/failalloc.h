@@ -1,6 +1,6 @@
 // Controls of failalloc.cpp, which stands in for the program's own malloc,
-// realloc and free (ld --wrap) so that tests can make memory run out, and
-// count what the program holds.
+// calloc, realloc and free (ld --wrap) so that tests can make memory run
+// out, and count what the program holds.
 #pragma once
 
 #include <stddef.h>

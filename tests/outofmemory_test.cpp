@@ -96,9 +96,10 @@ TEST_F(OutOfMemory, SwitchwhyCensusStopsWhereItsRowsCannotGrow)
     EXPECT_EQ(rgsLog.back(), szLast);
 }
 
-// Whichever of switchwhy's allocations fails first, in whichever output, it
-// ends with the one line and exit 1 and prints nothing; with enough memory,
-// it prints what it always prints.
+// Whichever of switchwhy's allocations fails first, in whichever output,
+// whether memory comes back after it or not, it ends with the one line and
+// exit 1 and prints nothing; with enough memory, it prints what it always
+// prints.
 TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
 {
     const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(100, 0x100) +
@@ -111,21 +112,25 @@ TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
         std::string sErr;
         const std::string sExpected = RunSwitchwhyMain(rgsArg, &status, &sErr);
         ASSERT_EQ(status, 0);
-        for (long cAlloc = 0;; cAlloc++) {
-            Load(sDesktop);
-            cAllocBeforeFailure = cAlloc;
-            std::string sOut = RunSwitchwhyMain(rgsArg, &status, &sErr);
-            cAllocBeforeFailure = -1;
-            if (status == 0) {
-                EXPECT_EQ(sOut, sExpected);
-                EXPECT_EQ(sErr, "");
-                break;
+        for (bool fForGood : {true, false}) {
+            for (long cAlloc = 0;; cAlloc++) {
+                Load(sDesktop);
+                cAllocBeforeFailure = cAlloc;
+                fFailForGood = fForGood;
+                std::string sOut = RunSwitchwhyMain(rgsArg, &status, &sErr);
+                cAllocBeforeFailure = -1;
+                fFailForGood = true;
+                if (status == 0) {
+                    EXPECT_EQ(sOut, sExpected);
+                    EXPECT_EQ(sErr, "");
+                    break;
+                }
+                EXPECT_EQ(status, 1) << cAlloc << " allocations";
+                EXPECT_EQ(sOut, "") << cAlloc << " allocations";
+                EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n") << cAlloc << " allocations";
+                // Each window's title is a block of its own.
+                ASSERT_LT(cAlloc, 1000) << "switchwhy never stops failing";
             }
-            EXPECT_EQ(status, 1) << cAlloc << " allocations";
-            EXPECT_EQ(sOut, "") << cAlloc << " allocations";
-            EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n") << cAlloc << " allocations";
-            // Each window's title is a block of its own.
-            ASSERT_LT(cAlloc, 1000) << "switchwhy never stops failing";
         }
     }
 }

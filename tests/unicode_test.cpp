@@ -12,6 +12,8 @@
 #include "codepage.h"
 #include "inprocess.h"
 #include "simwm.h"
+#include "text.h"
+#include "tsv.h"
 
 namespace {
 
@@ -537,6 +539,75 @@ TEST(Width, TableOfUtf8BytesLinesUpByCharacters)
     std::string sTable = RunWhy({}).sOut;
     EXPECT_NE(sTable.find("  \xc3\xa9\xe0\xa0\x80\xf0\x90\x80\x80     T1\n"), std::string::npos) << sTable;
     EXPECT_NE(sTable.find("  abcdef  T2\n"), std::string::npos) << sTable;
+}
+
+// In code page 65001 a character's ANSI form takes up to three bytes: the
+// longest class and a long process name are whole in every output of bytes,
+// never cut inside a character, and the table lines up by characters.
+TEST(Width, LongNamesInUtf8AreWhole)
+{
+    std::string sClass, sClassUtf8, sProcess, sProcessUtf8;
+    for (int i = 0; i < 256; i++)
+        sClass += "\\u65e5", sClassUtf8 += "\xe6\x97\xa5";
+    for (int i = 0; i < 250; i++)
+        sProcess += "\\u00e9", sProcessUtf8 += "\xc3\xa9";
+    const std::string sDesktop = "codepage 65001\nwindow 0x10 class=\"" + sClass + "\" pid=3 process=\"" + sProcess +
+                                 ".exe\" title=\"T1\"\nwindow 0x20 class=\"c\" pid=4 process=\"p.exe\" title=\"T2\"\n";
+    Load(sDesktop);
+    std::string sTsv = RunWhy({"--tsv"}).sOut;
+    EXPECT_TRUE(FieldOfTsvRow(sTsv, LineOf(sTsv, "0x00000010"), "class") == sClassUtf8);
+    EXPECT_TRUE(FieldOfTsvRow(sTsv, LineOf(sTsv, "0x00000010"), "process") == sProcessUtf8 + ".exe");
+    Load(sDesktop);
+    std::string sTable = RunWhy({}).sOut;
+    EXPECT_NE(LineOf(sTable, "0x00000010").find("  " + sProcessUtf8 + ".exe  " + sClassUtf8 + "  T1"), std::string::npos);
+    // The cells before a text of the line: 日 takes two, é one.
+    auto CcellBefore = [](const std::string &sLine, const std::string &sText) {
+        int ccell = 0;
+        for (size_t i = 0; i < sLine.find(sText); i++)
+            ccell += (unsigned char)sLine[i] == 0xe6 ? 2 : ((unsigned char)sLine[i] & 0xc0) != 0x80;
+        return ccell;
+    };
+    std::string sHeader = sTable.substr(0, sTable.find('\n'));
+    EXPECT_EQ(CcellBefore(LineOf(sTable, "0x00000020"), "T2"), CcellBefore(sHeader, "title"));
+    EXPECT_EQ(CcellBefore(LineOf(sTable, "0x00000010"), "T1"), CcellBefore(sHeader, "title"));
+}
+
+// Text in UTF-8 whose last character is cut short ends where its bytes
+// end: what lies after the terminating zero is not measured.
+TEST(Width, CharacterCutShortEndsTheText)
+{
+    Load("codepage 65001\n");
+    const char rgch[] = {'a', '\xe6', '\x97', '\0', 'x', 'x', 'x', 'x', '\0'};
+    EXPECT_EQ(CcellOfPeopleText(rgch), 1 + CcellOfChar(0x6 << 6 | 0x17));
+    const char rgchLead[] = {'a', '\xf0', '\0', 'x', 'x', 'x', 'x', '\0'};
+    EXPECT_EQ(CcellOfPeopleText(rgchLead), 1 + CcellOfChar(0));
+}
+
+// In a buffer too small for the whole of it, escaped text is cut at the
+// buffer, never inside an escape or a character.
+TEST(Escape, IntoASmallBufferIsCutAtAWholePiece)
+{
+    const struct {
+        const char *sz;
+        size_t cch;
+        const char *szCut;
+    } rgcut[] = {{"abcdef", 4, "abc"}, {"ab\tcd", 5, "ab\\t"}, {"ab\tcd", 4, "ab"}, {"a\x01z", 5, "a"}, {"", 1, ""}};
+    for (const auto &cut : rgcut) {
+        char sz[16];
+        EscapeText(cut.sz, 0, sz, cut.cch);
+        EXPECT_STREQ(sz, cut.szCut) << cut.sz << " in " << cut.cch;
+    }
+    const struct {
+        std::u16string ws;
+        size_t cch;
+        const char *szCut;
+    } rgcutWide[] = {{u"a\u00e9", 3, "a"}, {u"a\u00e9", 4, "a\xc3\xa9"}, {u"\u65e5\u672c", 7, "\xe6\x97\xa5\xe6\x9c\xac"},
+                     {u"\u65e5\u672c", 6, "\xe6\x97\xa5"}, {u"a\u202e", 7, "a"}};
+    for (const auto &cut : rgcutWide) {
+        char sz[16];
+        EscapeWide((const WCHAR *)cut.ws.c_str(), sz, cut.cch);
+        EXPECT_STREQ(sz, cut.szCut) << cut.cch;
+    }
 }
 
 // --json escapes DEL and every control below U+0020; a family's row names

@@ -89,6 +89,11 @@ const ChangeCase rgchange[] = {
     {"ActivationSeenByItsFocusAlone", "winevents create,focus\nwindow 0x30 owner=0x20 title=\"D\"\nat 1010ms activate 0x30",
      "12:00:01.015  0x00000030  enters at 0  D\n12:00:01.015  0x00000020  leaves: shown as 0x00000030  B\n"},
     {"TitleOfAWindowNotListedIsNoLine", "window 0x30 hidden\nat 1010ms set 0x30 title=\"X\"", ""},
+    // A window that goes while it is first read was never in the list: a
+    // window made, or shown, and destroyed before its title is read.
+    {"MadeAndGoneAsItIsReadIsNoLine", "at 1010ms create 0x30 title=\"C\"\nbefore GetWindowTextW 0x30 destroy 0x30", ""},
+    {"ShownAndGoneAsItIsReadIsNoLine",
+     "window 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible\nbefore GetWindowTextW 0x30 destroy 0x30", ""},
     // Without events (a platform that sends few), the poll still sees it.
     {"TitleWithoutEventsAtThePoll", "winevents none\nat 1010ms set 0x20 title=\"B2\"",
      "12:00:01.250  0x00000020  retitled  B2\n"},
@@ -468,14 +473,17 @@ TEST(Watch, WriteThatFailsEndsIt)
 // A desktop where a window comes and goes every 20 ms, and another shows
 // and hides: the class, process id and image name of each window are read
 // once in its life, and a watch of a minute holds no more memory and no
-// more handles than one of five seconds.
+// more handles than one of five seconds, and gives back all it took. The
+// windows that come and go have titles too long for the first read.
 std::string Churn(int msFor)
 {
     std::string s = "window 0x10 title=\"steady\" pid=1 process=\"a.exe\"\nwindow 0x11 title=\"blinks\" pid=1\n";
+    std::string sLong(300, 't');
     for (int ms = 1005, i = 0; ms < msFor; ms += 10, i++) {
         std::string sHwnd = std::to_string(0x100 + i / 2);
         s += "at " + std::to_string(ms) + "ms " +
-             (i % 2 ? "destroy " + sHwnd : "create " + sHwnd + " title=\"t\" class=\"C\" pid=7 process=\"p.exe\"") + "\n";
+             (i % 2 ? "destroy " + sHwnd : "create " + sHwnd + " title=\"" + sLong + "\" class=\"C\" pid=7 process=\"p.exe\"") +
+             "\n";
         s += "at " + std::to_string(ms + 3) + "ms set 0x11 " + (i % 2 ? "visible" : "hidden") + "\n";
     }
     return s;
@@ -512,8 +520,11 @@ TEST(Watch, LongWatchHoldsNoMoreThanAShortOne)
     for (int i = 0; i < 2; i++) {
         int msFor = i == 0 ? 5000 : 60000;
         cbLivePeak = 0;
+        size_t cbLiveBefore = cbLive;
         Outcome outcome = Watch(Churn(msFor), {"--tsv", "--for", std::to_string(msFor / 1000)});
         EXPECT_EQ(outcome.status, 0);
+        // Every block it took is given back.
+        EXPECT_EQ(cbLive, cbLiveBefore) << msFor;
         rgcbPeak[i] = cbLivePeak;
         rgcHandle[i] = SimWm_OpenHandleCount();
         // Each window a census saw, once: the steady two share a process.
@@ -651,8 +662,9 @@ TEST(Watch, MemoryThatRunsOutEndsIt)
 }
 
 // Whichever allocation fails, in a census, in a look, taking the order
-// again, of a long title: the one line and exit 1, every line before whole
-// and the same as with memory enough.
+// again, of a long title, whether memory then comes back or not: the one
+// line and exit 1, every line before whole and the same as with memory
+// enough (no window the look did not reach is said to be gone).
 TEST(Watch, WhereverMemoryRunsOutItEndsWithTheOneLine)
 {
     const std::string sDesktop = std::string(szAB) + "window 0x30 owner=0x20 title=\"D\"\n"
@@ -661,19 +673,54 @@ TEST(Watch, WhereverMemoryRunsOutItEndsWithTheOneLine)
                                                      "at 1910ms destroy 0x20\nat 2210ms set 0x40 title=\"m\"\n";
     const Outcome whole = Watch(sDesktop, {"--for", "2.5"});
     ASSERT_EQ(whole.status, 0);
-    for (long cAlloc = 0;; cAlloc++) {
-        cAllocBeforeFailure = cAlloc;
-        Outcome outcome = Watch(sDesktop, {"--for", "2.5"});
-        cAllocBeforeFailure = -1;
-        if (outcome.status == 0) {
-            EXPECT_EQ(outcome.sOut, whole.sOut);
-            break;
+    for (bool fForGood : {true, false}) {
+        for (long cAlloc = 0;; cAlloc++) {
+            cAllocBeforeFailure = cAlloc;
+            fFailForGood = fForGood;
+            Outcome outcome = Watch(sDesktop, {"--for", "2.5"});
+            cAllocBeforeFailure = -1;
+            fFailForGood = true;
+            if (outcome.status == 0) {
+                EXPECT_EQ(outcome.sOut, whole.sOut);
+                break;
+            }
+            EXPECT_EQ(outcome.status, 1) << cAlloc;
+            EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc;
+            EXPECT_EQ(whole.sOut.rfind(outcome.sOut, 0), 0u) << cAlloc << " allocations:\n" << outcome.sOut;
+            ASSERT_LT(cAlloc, 2000) << "the watch never stops failing";
         }
-        EXPECT_EQ(outcome.status, 1) << cAlloc;
-        EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc;
-        EXPECT_EQ(whole.sOut.rfind(outcome.sOut, 0), 0u) << cAlloc << " allocations:\n" << outcome.sOut;
-        ASSERT_LT(cAlloc, 2000) << "the watch never stops failing";
     }
+}
+
+// An enumeration of the look cut short by memory that fails once, the
+// eighth block of the order's table: the watch stops there, and the
+// windows the enumeration did not reach are not said to be gone.
+TEST(Watch, EnumerationCutShortStopsTheWatch)
+{
+    std::string sDesktop = "querytime 1us\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x1000 + i) + " title=\"W" + std::to_string(i) + "\"\n";
+    sDesktop += "at 1010ms create 0x30 title=\"C\"\n";
+    const Outcome whole = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
+    ASSERT_EQ(whole.status, 0);
+    ASSERT_NE(whole.sOut.find("  0x00000030  enters at 0  C\n"), std::string::npos) << whole.sOut;
+    int cFailed = 0;
+    for (long cAlloc = 0; cAlloc < 400; cAlloc++) {
+        cAllocBeforeFailure = cAlloc;
+        fFailForGood = false;
+        Outcome outcome = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
+        cAllocBeforeFailure = -1;
+        fFailForGood = true;
+        EXPECT_EQ(outcome.sOut.find("leaves: gone"), std::string::npos) << cAlloc;
+        cFailed += outcome.status == 1;
+        if (outcome.status == 0) {
+            EXPECT_EQ(outcome.sOut, whole.sOut) << cAlloc;
+        } else {
+            EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc;
+            EXPECT_EQ(whole.sOut.rfind(outcome.sOut, 0), 0u) << cAlloc;
+        }
+    }
+    EXPECT_GT(cFailed, 0);
 }
 
 }  // namespace
