@@ -84,7 +84,11 @@ bool FShow(int stream, const std::string &sUtf8, size_t cch)
             close(fd);
         return fOk;
     }
-    default: console.rgwrite.push_back(SimWmConsoleWrite{stream == streamErrors, sUtf8, cch, SimWm_CallCount()}); return true;
+    default:
+        // Nothing a process writes after its end reaches its console.
+        if (!FProcessEnded())
+            console.rgwrite.push_back(SimWmConsoleWrite{stream == streamErrors, sUtf8, cch, SimWm_CallCount()});
+        return true;
     }
 }
 

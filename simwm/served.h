@@ -42,6 +42,10 @@ void TakeQueryTime(uint32_t us);
 // The clock, hooks, queue, event objects and handlers as a desktop starts.
 void ResetTimeline();
 
+// Whether the process has ended: a console control handler returned from
+// the console's closing, a log-off or a shutdown.
+bool FProcessEnded();
+
 // Closes a handle of an event object; false when it is none.
 bool FCloseEvent(HANDLE h);
 size_t CEventsOpen();

@@ -64,6 +64,12 @@ void SimWm_OnWait(void (*pfn)(void *pv, uint32_t msTimeout), void *pv);
 // How many WinEvent hooks are set.
 size_t SimWm_HookCount();
 
+// Whether the process has ended as Windows ends it when a console control
+// handler returns from the console's closing (or a log-off, a shutdown):
+// the handlers run on a thread of their own, and nothing the process
+// writes to its console after its end reaches it.
+bool SimWm_ProcessEnded();
+
 // Makes standard output and standard error consoles, or not (as every
 // desktop a test sets starts), whose writes are kept.
 void SimWm_AttachConsole(bool fOutput, bool fErrors);

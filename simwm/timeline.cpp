@@ -3,8 +3,9 @@
 // from the moment the desktop is served (each call here serves it first),
 // the changes a desktop file makes at so many milliseconds, the WinEvents
 // they send to out-of-context hooks, delivered as the program takes its
-// messages, event objects, and the console's control handlers. A test of a
-// program that waits is exact and instant.
+// messages, event objects, and the console's control handlers, which run
+// as on Windows on a thread of their own. A test of a program that waits is
+// exact and instant.
 #include "served.h"
 #include "simwm.h"
 
@@ -12,6 +13,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -43,7 +47,35 @@ struct Timeline {
     std::vector<PHANDLER_ROUTINE> rgpfnCtrl;
     void (*pfnOnWait)(void *, uint32_t) = nullptr;
     void *pvOnWait = nullptr;
+    uint32_t msLastWait = UINT32_MAX;  // when the program last began to wait
+    uint32_t cWaitsAtOnce = 0;         // and how many times in a row it began then
 };
+
+// So many waits in a row with the clock stopped are a program that spins.
+const uint32_t cWaitsSpinning = 1000000;
+
+// The console's control handlers, run on a thread of their own as Windows
+// runs them, while the program's thread waits until they return or wait
+// for an event themselves; it then goes on, and the handlers' thread is
+// woken, and waited for, when the program signals that event or its wait
+// runs out on the clock. When a handler returns from the console's
+// closing (or a log-off, a shutdown), the process ends: nothing it writes
+// after reaches its console.
+struct CtrlRun {
+    std::thread thread;
+    std::thread::id idProgram;    // the program's own thread
+    bool fWaiting = false;        // a handler waits for hAwaited
+    HANDLE hAwaited = nullptr;
+    uint64_t msDeadline = 0;      // until then on the clock
+    bool fDone = false;           // the handlers have returned
+    bool fTaken = false;          // and one took the event
+    bool fAbandoned = false;      // the program has gone: a wait ends at once
+};
+
+CtrlRun ctrl;
+std::mutex mutexCtrl;
+std::condition_variable cvCtrl;
+bool fProcessEnded;
 
 Timeline timeline;
 
@@ -112,6 +144,18 @@ void FireDue()
     }
 }
 
+// With fReady, lets the handler that waits go on, and waits until its
+// handlers have returned or it waits again.
+void WakeHandlerIf(bool fReady)
+{
+    if (!fReady || std::this_thread::get_id() != ctrl.idProgram)
+        return;
+    std::unique_lock<std::mutex> lock(mutexCtrl);
+    ctrl.fWaiting = false;
+    cvCtrl.notify_all();
+    cvCtrl.wait(lock, [] { return ctrl.fWaiting || ctrl.fDone; });
+}
+
 // Moves the clock to msTarget, making each change at its own time.
 void AdvanceTo(uint32_t msTarget)
 {
@@ -123,6 +167,7 @@ void AdvanceTo(uint32_t msTarget)
         FireDue();
     }
     timeline.msNow = std::max(timeline.msNow, msTarget);
+    WakeHandlerIf(ctrl.fWaiting && timeline.msNow >= ctrl.msDeadline);
 }
 
 // The index of the first of the handles that is signaled, or -1; an
@@ -141,11 +186,22 @@ int IhandleSignaled(DWORD nCount, const HANDLE *pHandles)
 
 // Waits as the platform does, the clock moving to the next change or the
 // deadline: for one of the handles, or (fMessages) for a WinEvent to take.
+DWORD WaitOfHandler(HANDLE h, DWORD dwMilliseconds);
+
 DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMessages)
 {
     EnsureStarted();
+    if (ctrl.thread.joinable() && std::this_thread::get_id() != ctrl.idProgram)
+        return nCount == 1 ? WaitOfHandler(pHandles[0], dwMilliseconds) : WAIT_FAILED;
     if (timeline.pfnOnWait)
         timeline.pfnOnWait(timeline.pvOnWait, dwMilliseconds);
+    timeline.cWaitsAtOnce = timeline.msNow == timeline.msLastWait ? timeline.cWaitsAtOnce + 1 : 0;
+    timeline.msLastWait = timeline.msNow;
+    if (timeline.cWaitsAtOnce >= cWaitsSpinning) {
+        fprintf(stderr, "simwm: the program spins: it began to wait %u times at %u ms, with the clock stopped\n",
+                cWaitsSpinning, timeline.msNow);
+        exit(125);
+    }
     uint64_t msDeadline = dwMilliseconds == INFINITE ? UINT64_MAX : (uint64_t)timeline.msNow + dwMilliseconds;
     for (;;) {
         FireDue();
@@ -166,6 +222,56 @@ DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMes
         AdvanceTo((uint32_t)std::min<uint64_t>(msDeadline, UINT32_MAX));
         return WAIT_TIMEOUT;
     }
+}
+
+// A handler's wait on its own thread: the program's thread goes on, and
+// wakes it (WakeHandlerIf) when the event is signaled or the clock passes
+// the wait's end; or the program has gone.
+DWORD WaitOfHandler(HANDLE h, DWORD dwMilliseconds)
+{
+    EventObject *pobject = PobjectOf(h);
+    if (!pobject)
+        return WAIT_FAILED;
+    std::unique_lock<std::mutex> lock(mutexCtrl);
+    if (pobject->fSignaled || dwMilliseconds == 0 || ctrl.fAbandoned)
+        return pobject->fSignaled ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    ctrl.hAwaited = h;
+    ctrl.msDeadline = dwMilliseconds == INFINITE ? UINT64_MAX : (uint64_t)timeline.msNow + dwMilliseconds;
+    ctrl.fWaiting = true;
+    cvCtrl.notify_all();
+    cvCtrl.wait(lock, [] { return !ctrl.fWaiting || ctrl.fAbandoned; });
+    ctrl.fWaiting = false;
+    ctrl.hAwaited = nullptr;
+    return PobjectOf(h) && PobjectOf(h)->fSignaled ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+// The handlers' thread: the handlers from the last set, until one takes
+// the event.
+void RunHandlers(std::vector<PHANDLER_ROUTINE> rgpfn, DWORD dwCtrlType)
+{
+    bool fTaken = false;
+    for (size_t i = rgpfn.size(); i-- > 0 && !fTaken;)
+        fTaken = rgpfn[i](dwCtrlType) != FALSE;
+    std::lock_guard<std::mutex> lock(mutexCtrl);
+    ctrl.fDone = true;
+    ctrl.fTaken = fTaken;
+    fProcessEnded |= fTaken && (dwCtrlType == CTRL_CLOSE_EVENT || dwCtrlType == CTRL_LOGOFF_EVENT ||
+                                dwCtrlType == CTRL_SHUTDOWN_EVENT);
+    cvCtrl.notify_all();
+}
+
+// Ends the handlers' thread of the control event before: the program has
+// gone, so a wait of theirs ends at once.
+void FinishCtrl()
+{
+    if (!ctrl.thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutexCtrl);
+        ctrl.fAbandoned = true;
+        cvCtrl.notify_all();
+    }
+    ctrl.thread.join();
 }
 
 // Days from 1970-01-01 to the date (the proleptic Gregorian calendar).
@@ -196,7 +302,15 @@ void DateOfDays(int64_t days, WORD *pyear, WORD *pmonth, WORD *pday, WORD *pdow)
 
 void ResetTimeline()
 {
+    FinishCtrl();
+    ctrl = CtrlRun();
+    fProcessEnded = false;
     timeline = Timeline();
+}
+
+bool FProcessEnded()
+{
+    return fProcessEnded;
 }
 
 void TakeQueryTime(uint32_t us)
@@ -217,11 +331,20 @@ void SendWinEvent(unsigned wevent, uint32_t hwnd)
 
 void SendConsoleCtrl(DWORD dwCtrlType)
 {
-    for (size_t i = timeline.rgpfnCtrl.size(); i-- > 0;) {
-        if (timeline.rgpfnCtrl[i](dwCtrlType))
-            return;
-    }
+    static bool fAtExit;
+    if (!fAtExit)
+        fAtExit = atexit(FinishCtrl) == 0;
+    FinishCtrl();
+    ctrl = CtrlRun();
+    ctrl.idProgram = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(mutexCtrl);
+    ctrl.thread = std::thread(RunHandlers, timeline.rgpfnCtrl, dwCtrlType);
+    cvCtrl.wait(lock, [] { return ctrl.fWaiting || ctrl.fDone; });
+    if (!ctrl.fDone || ctrl.fTaken)
+        return;
     // No handler took it: the platform ends the process.
+    lock.unlock();
+    ctrl.thread.join();
     fprintf(stderr, "simwm: console control event %lu ends the process\n", (unsigned long)dwCtrlType);
     exit(130);
 }
@@ -251,6 +374,12 @@ void SimWm_OnWait(void (*pfn)(void *pv, uint32_t msTimeout), void *pv)
 uint32_t SimWm_Milliseconds()
 {
     return timeline.msNow;
+}
+
+bool SimWm_ProcessEnded()
+{
+    std::lock_guard<std::mutex> lock(mutexCtrl);
+    return fProcessEnded;
 }
 
 size_t SimWm_HookCount()
@@ -314,6 +443,7 @@ BOOL SetEvent(HANDLE hEvent)
     EventObject *pobject = PobjectOf(hEvent);
     if (pobject)
         pobject->fSignaled = true;
+    WakeHandlerIf(pobject && ctrl.fWaiting && ctrl.hAwaited == hEvent);
     return pobject != nullptr;
 }
 

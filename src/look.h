@@ -24,13 +24,14 @@ struct NEWS {
 
 // The news since the last look, a window an entry. A burst of news about
 // more windows than there is room for overflows: the watch then takes a
-// census instead.
+// census instead. (The room comes last, so that nothing written past it
+// could pass for a count.)
 const int cnewsMax = 1024;
 
 struct NEWSBOOK {
-    NEWS rgnews[cnewsMax];
     int cnews;
     BOOL fOverflow;
+    NEWS rgnews[cnewsMax];
 };
 
 void AddNews(NEWSBOOK *pbook, HWND hwnd, unsigned grf);

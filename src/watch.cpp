@@ -240,8 +240,9 @@ static int CchangeOfListed(const WINDOWROW *prow, const WINDOWROW *prowBefore, C
 }
 
 // The changes of a watched window: one for each of its verdict, the window
-// its walk up stops at, its taskbar button, its cloaking and its title that
-// changed; or, for a window watched from now on, its whole state.
+// its walk up stops at, its taskbar button, its title and its cloaking that
+// changed (the title before the cloaking, as for the list); or, for a
+// window watched from now on, its whole state.
 static int CchangeOfWatched(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
 {
     char sz[64];
@@ -264,14 +265,14 @@ static int CchangeOfWatched(const WINDOWROW *prow, const WINDOWROW *prowBefore, 
         rgchange[cchange].szCode = "taskbar";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "taskbar now %s", SzTaskbar(prow->taskbar));
     }
+    if (!FSameTitle(prow, prowBefore)) {
+        rgchange[cchange].szCode = "title";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "retitled");
+    }
     if (!FSameCloaking(prow, prowBefore)) {
         FormatCloakedWords(prow, sz, sizeof sz);
         rgchange[cchange].szCode = "cloak";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "cloaked now %s", sz);
-    }
-    if (!FSameTitle(prow, prowBefore)) {
-        rgchange[cchange].szCode = "title";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "retitled");
     }
     return cchange;
 }

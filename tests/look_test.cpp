@@ -300,6 +300,19 @@ INSTANTIATE_TEST_SUITE_P(Changes, RandomTimelines, testing::Values(false, true),
                              return info.param ? "SomeUnannounced" : "AllAnnounced";
                          });
 
+// Watches the desktop for two seconds with no census after the first (the
+// next is an hour away), pfn called with pv at each wait.
+void WatchTwoSeconds(const std::string &sDesktop, void (*pfn)(void *pv, uint32_t msTimeout), void *pv)
+{
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    SimWm_OnWait(pfn, pv);
+    int status;
+    RunSwitchwhyMain({"--watch", "--for", "2", "--interval", "3600000"}, &status);
+    SimWm_OnWait(nullptr, nullptr);
+    ASSERT_EQ(status, 0);
+}
+
 // The calls made between two waits of the watch: those of each look.
 void NoteCallCount(void *pv, uint32_t)
 {
@@ -351,7 +364,23 @@ struct EventCase {
     std::vector<std::string> rgsPassed, rgsTitled;
     int cEnumeration;
     std::vector<std::string> rgsAncestor;
+    size_t cCalls;         // every call of the look, whatever it asks
+    std::string sDesktop;  // lines beside the family desktop's
 };
+
+// A window (hwndFirst) owned by a chain of cOwner visible windows, each
+// owned by the next: its pass asks about each of them.
+std::string OwnerChain(int hwndFirst, int cOwner)
+{
+    std::string s;
+    for (int i = 0; i <= cOwner; i++) {
+        s += "window " + std::to_string(hwndFirst + i);
+        if (i < cOwner)
+            s += " owner=" + std::to_string(hwndFirst + i + 1);
+        s += "\n";
+    }
+    return s;
+}
 
 void PrintTo(const EventCase &testCase, std::ostream *pos)
 {
@@ -360,31 +389,41 @@ void PrintTo(const EventCase &testCase, std::ostream *pos)
 
 const EventCase rgevent[] = {
     // The window shown; no other window's pass asked about it.
-    {"ShowReadsTheWindowShown", "set 0x40 visible", {"0x40"}, {"0x40"}, 0, {}},
+    {"ShowReadsTheWindowShown", "set 0x40 visible", {"0x40"}, {"0x40"}, 0, {}, 13, ""},
     // The dialog, and its owner, whose walk down ended on it; the owner is
     // no longer listed, nor was it, so its title is not read.
-    {"HideReadsTheWindowsThatAskedAboutIt", "set 0x20 hidden", {"0x20", "0x10"}, {"0x20"}, 0, {}},
-    {"RetitleReadsTheTitleAlone", "set 0x30 title=\"Renamed\"", {}, {"0x30"}, 0, {}},
-    {"CloakingReadsTheCloakingAlone", "set 0x30 cloaked=app", {}, {"0x30"}, 0, {}},
+    {"HideReadsTheWindowsThatAskedAboutIt", "set 0x20 hidden", {"0x20", "0x10"}, {"0x20"}, 0, {}, 16, ""},
+    {"RetitleReadsTheTitleAlone", "set 0x30 title=\"Renamed\"", {}, {"0x30"}, 0, {}, 4, ""},
+    // A title is no fact of the rules: its owner, whose pass asked about the
+    // dialog, is not read again.
+    {"RetitleOfADialogReadsItsTitleAlone", "set 0x20 title=\"Renamed\"", {}, {"0x20"}, 0, {}, 4, ""},
+    // A pass that asked about more windows than a row keeps is read again on
+    // news of any window; one that asked about as many as it keeps (its own
+    // window, the null window and a window asked twice not among them) only
+    // on news of those.
+    {"PassThatAskedAboutMoreIsReadOnAnyNews", "set 0x40 visible", {"0x40", "0x100"}, {"0x40"}, 0, {}, 58,
+     OwnerChain(0x100, 9)},
+    {"PassThatAskedAboutEightIsNot", "set 0x40 visible", {"0x40"}, {"0x40"}, 0, {}, 13, OwnerChain(0x100, 8)},
+    {"CloakingReadsTheCloakingAlone", "set 0x30 cloaked=app", {}, {"0x30"}, 0, {}, 3, ""},
     // A window made: the order again, and the new window whole.
-    {"CreateTakesTheOrderAgain", "create 0x60 title=\"New\"", {"0x60"}, {"0x60"}, 1, {"0x60"}},
+    {"CreateTakesTheOrderAgain", "create 0x60 title=\"New\"", {"0x60"}, {"0x60"}, 1, {"0x60"}, 18, ""},
     // Its owner and the dialog it owns go: the order again, and no pass.
-    {"DestroyTakesTheOrderAgain", "destroy 0x10", {}, {}, 1, {}},
+    {"DestroyTakesTheOrderAgain", "destroy 0x10", {}, {}, 1, {}, 1, ""},
     // The dialog activated is its owner's last active pop-up again: both.
-    {"ActivationReadsTheOwnersToo", "activate 0x20", {"0x20", "0x10"}, {"0x20"}, 1, {}},
-    {"ActivationOfAWindowAlone", "activate 0x30", {"0x30"}, {"0x30"}, 1, {}},
+    {"ActivationReadsTheOwnersToo", "activate 0x20", {"0x20", "0x10"}, {"0x20"}, 1, {}, 31, ""},
+    {"ActivationOfAWindowAlone", "activate 0x30", {"0x30"}, {"0x30"}, 1, {}, 13, ""},
     // The frame's last pass asked about no dialog, but the dialog is now its
     // last active pop-up: its owners are read too.
-    {"ActivationReachesOwnersWhosePassesDidNotAskAboutIt", "activate 0x80", {"0x80", "0x90"}, {"0x80", "0x90"}, 1, {}},
+    {"ActivationReachesOwnersWhosePassesDidNotAskAboutIt", "activate 0x80", {"0x80", "0x90"}, {"0x80", "0x90"}, 1, {}, 36, ""},
     // A window that went unannounced, found gone when a window made takes
     // the order again: the owner whose walk down asked about it is read.
     {"WindowFoundGoneReadsThoseThatAskedAboutIt", "destroy 0x20\nat 1010ms create 0x60\nwinevents create",
-     {"0x60", "0x10"}, {"0x60", "0x10"}, 1, {"0x60"}},
+     {"0x60", "0x10"}, {"0x60", "0x10"}, 1, {"0x60"}, 31, ""},
     // A child window's news costs one question, and nothing more.
-    {"FocusOfAChildWindowIsOneQuestion", "focus 0x50", {}, {}, 0, {"0x50"}},
-    {"ChildWindowMadeIsOneQuestion", "create 0x70 parent=0x30", {}, {}, 0, {"0x70"}},
+    {"FocusOfAChildWindowIsOneQuestion", "focus 0x50", {}, {}, 0, {"0x50"}, 1, ""},
+    {"ChildWindowMadeIsOneQuestion", "create 0x70 parent=0x30", {}, {}, 0, {"0x70"}, 1, ""},
     // No event announces a style: nothing is read until the next census.
-    {"StyleIsNoNews", "set 0x30 exstyle=0x80", {}, {}, 0, {}},
+    {"StyleIsNoNews", "set 0x30 exstyle=0x80", {}, {}, 0, {}, 0, ""},
 };
 
 class Event : public testing::TestWithParam<EventCase> {};
@@ -392,15 +431,9 @@ class Event : public testing::TestWithParam<EventCase> {};
 TEST_P(Event, ReadsAgainWhatItCanHaveChanged)
 {
     const EventCase &event = GetParam();
-    std::string sError;
-    ASSERT_TRUE(SimWm_LoadText(std::string(szFamilyDesktop) + "at 1010ms " + event.szChange + "\n", "desktop", &sError))
-        << sError;
     std::vector<size_t> rgcCalls;
-    SimWm_OnWait(NoteCallCount, &rgcCalls);
-    int status;
-    RunSwitchwhyMain({"--watch", "--for", "2", "--interval", "3600000"}, &status);
-    SimWm_OnWait(nullptr, nullptr);
-    ASSERT_EQ(status, 0);
+    WatchTwoSeconds(std::string(szFamilyDesktop) + event.sDesktop + "at 1010ms " + event.szChange + "\n", NoteCallCount,
+                    &rgcCalls);
     std::vector<std::string> rgsLog = SimWm_Log();
     // A wait after the first census, one for the rest of the burst, and one
     // after the look, when there is one.
@@ -413,10 +446,49 @@ TEST_P(Event, ReadsAgainWhatItCanHaveChanged)
     EXPECT_EQ(calls.rgsTitled, event.rgsTitled);
     EXPECT_EQ(calls.cEnumeration, event.cEnumeration);
     EXPECT_EQ(calls.rgsAncestor, event.rgsAncestor);
+    EXPECT_EQ(iEnd - rgcCalls[0], event.cCalls);
+    // The end of --for, not the census an hour away.
+    EXPECT_EQ(SimWm_Milliseconds(), 2000u);
     EXPECT_EQ(iEnd, rgsLog.size()) << "a look after the one of the change";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Event, testing::ValuesIn(rgevent),
                          [](const testing::TestParamInfo<EventCase> &info) { return info.param.szName; });
+
+// When the watch began to wait, and how many calls it had made by then.
+struct WaitAt {
+    uint32_t ms;
+    size_t cCalls;
+};
+
+void NoteWaitAt(void *pv, uint32_t)
+{
+    ((std::vector<WaitAt> *)pv)->push_back(WaitAt{SimWm_Milliseconds(), SimWm_CallCount()});
+}
+
+// What the look after the change at msChange asked, from the wait for the
+// rest of its burst to the next wait.
+LookCalls CallsOfLookAt(const std::vector<WaitAt> &rgwait, uint32_t msChange)
+{
+    std::vector<std::string> rgsLog = SimWm_Log();
+    for (size_t i = 0; i + 1 < rgwait.size(); i++) {
+        if (rgwait[i].ms == msChange && rgwait[i + 1].ms > msChange)
+            return LookCallsOf(rgsLog, rgwait[i].cCalls, rgwait[i + 1].cCalls);
+    }
+    ADD_FAILURE() << "no look at " << msChange << " ms";
+    return LookCalls{{}, {}, 0, {}};
+}
+
+// Each pass asks afresh: once the owner's last active pop-up is another
+// dialog, news of the first no longer reads the owner again.
+TEST(Pass, KeepsOnlyWhatItAskedItself)
+{
+    std::vector<WaitAt> rgwait;
+    WatchTwoSeconds("window 0x20 owner=0x10 title=\"D1\"\nwindow 0x30 owner=0x10 title=\"D2\"\n"
+                    "window 0x10 popup=0x20 title=\"A\"\nat 1010ms activate 0x30\nat 1510ms set 0x20 hidden\n",
+                    NoteWaitAt, &rgwait);
+    EXPECT_EQ(CallsOfLookAt(rgwait, 1010).rgsPassed, (std::vector<std::string>{"0x30", "0x20", "0x10"}));
+    EXPECT_EQ(CallsOfLookAt(rgwait, 1510).rgsPassed, (std::vector<std::string>{"0x20"}));
+}
 
 }  // namespace

@@ -65,11 +65,14 @@ const NameCase rgname[] = {
     {"DoubleDashAfterTheEndOfOptions", {"--", "--"}, {"0x00000070"}},
     // Decimal digits, as PowerShell prints a handle, name the window that
     // has it; past 32 bits they are text, never wrapped round to a handle
-    // (4294967305 would be 9).
+    // (4294967305 would be 9, and 2^64 + 16 16).
     {"DecimalOfOneDigit", {"9"}, {"0x00000009"}},
     {"DecimalOfTwoDigits", {"16"}, {"0x00000010"}},
     {"DecimalOfTheLastHandle", {"4294967295"}, {"0xffffffff"}},
     {"DecimalPastThirtyTwoBitsIsText", {"4294967305"}, {}},
+    {"DecimalPastSixtyFourBitsIsText", {"18446744073709551632"}, {}},
+    // The first window enumerated is named by its decimal as any other.
+    {"DecimalOfTheFirstWindow", {"171"}, {"0x000000ab"}},
 };
 
 class Name : public testing::TestWithParam<NameCase> {};

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dwmapi.h"
@@ -553,6 +554,88 @@ TEST(Timeline, ClockMovesOnlyWhileWaiting)
     EXPECT_EQ(SimWm_OpenHandleCount(), 1u);
     CloseHandle(hEvent);
     EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
+}
+
+// A program that would hang a test ends instead, with a line that says
+// why: one that waits for ever with no change to come, and one that spins,
+// waiting again and again with the clock stopped; a program that waits
+// with no timeout often, the clock moving, is no such program.
+TEST(Timeline, ProgramThatWouldHangIsEnded)
+{
+    EXPECT_EXIT(
+        {
+            Load("window 0x10\nat 150ms set 0x10 hidden");
+            HANDLE hEvent = CreateEventW(NULL, FALSE, FALSE, NULL);
+            WaitForSingleObject(hEvent, INFINITE);
+        },
+        testing::ExitedWithCode(125), "simwm: the program waits for ever at 150 ms, with no change left to come");
+    EXPECT_EXIT(
+        {
+            Load("window 0x10\nat 150ms set 0x10 hidden");
+            for (;;)
+                Sleep(0);
+        },
+        testing::ExitedWithCode(125), "simwm: the program spins: it began to wait 1000000 times at 0 ms, with the clock stopped");
+    Load("window 0x10");
+    for (int i = 0; i < 2000000; i++)
+        Sleep(i % 1000 == 0);
+    EXPECT_EQ(SimWm_Milliseconds(), 2000u);
+}
+
+// The console's control handlers run on a thread of their own, as on
+// Windows: one that waits for the program goes on once the program signals
+// it; its return from the console's closing ends the process, and what the
+// process writes to its console after that reaches nothing; Ctrl+C ends
+// nothing.
+HANDLE hHandlerStop, hHandlerGo;
+std::thread::id idHandler;
+
+BOOL WINAPI WaitForTheProgram(DWORD dwCtrlType)
+{
+    idHandler = std::this_thread::get_id();
+    SetEvent(hHandlerStop);
+    if (dwCtrlType == CTRL_CLOSE_EVENT)
+        WaitForSingleObject(hHandlerGo, 4000);
+    return TRUE;
+}
+
+TEST(Timeline, ControlHandlersRunOnAThreadOfTheirOwn)
+{
+    for (const char *szCtrl : {"close", "ctrl-c"}) {
+        Load(std::string("window 0x10\nat 100ms ") + szCtrl + "\n");
+        SimWm_AttachConsole(true, false);
+        hHandlerStop = CreateEventW(NULL, TRUE, FALSE, NULL);
+        hHandlerGo = CreateEventW(NULL, TRUE, FALSE, NULL);
+        ASSERT_TRUE(SetConsoleCtrlHandler(WaitForTheProgram, TRUE));
+        EXPECT_EQ(WaitForSingleObject(hHandlerStop, 1000), (DWORD)WAIT_OBJECT_0);
+        EXPECT_NE(idHandler, std::this_thread::get_id());
+        EXPECT_EQ(SimWm_Milliseconds(), 100u);
+        DWORD cwch;
+        const WCHAR wzBefore[] = {'a', 0}, wzAfter[] = {'b', 0};
+        WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), wzBefore, 1, &cwch, NULL);
+        EXPECT_FALSE(SimWm_ProcessEnded());
+        SetEvent(hHandlerGo);
+        EXPECT_EQ(SimWm_ProcessEnded(), strcmp(szCtrl, "close") == 0) << szCtrl;
+        WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), wzAfter, 1, &cwch, NULL);
+        std::string sScreen;
+        for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
+            sScreen += write.sText;
+        EXPECT_EQ(sScreen, strcmp(szCtrl, "close") == 0 ? "a" : "ab") << szCtrl;
+        SetConsoleCtrlHandler(WaitForTheProgram, FALSE);
+    }
+    // A handler that waits for what never comes waits until its time is up
+    // on the clock, then returns.
+    Load("window 0x10\nat 100ms close\n");
+    hHandlerStop = CreateEventW(NULL, TRUE, FALSE, NULL);
+    hHandlerGo = CreateEventW(NULL, TRUE, FALSE, NULL);
+    SetConsoleCtrlHandler(WaitForTheProgram, TRUE);
+    WaitForSingleObject(hHandlerStop, 1000);
+    EXPECT_FALSE(SimWm_ProcessEnded());
+    Sleep(3999);
+    EXPECT_FALSE(SimWm_ProcessEnded());
+    Sleep(1);
+    EXPECT_TRUE(SimWm_ProcessEnded());
+    SetConsoleCtrlHandler(WaitForTheProgram, FALSE);
 }
 
 const RefusalCase rgtimelinerefusal[] = {

@@ -359,6 +359,11 @@ TEST(Option, VersionIsTheProgramsNameAndVersion)
     EXPECT_EQ(result.sErr, "");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(RunOn("window 0x10", {"--version", "--json"}).status, 2);
+    // Help and the version are printed whatever the watch's values beside
+    // them, which go with nothing then.
+    result = RunOn("window 0x10", {"--version", "--for", "1"});
+    EXPECT_EQ(result.sOut, "switchwhy " SWITCHLIST_VERSION "\n");
+    EXPECT_EQ(result.status, 0);
 }
 
 // Users of Windows type /?, others -h: both are --help. After --, or with

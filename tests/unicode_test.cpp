@@ -23,6 +23,15 @@ void Load(const std::string &sDesktop)
     ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
 }
 
+// The text c times over.
+std::string Repeated(const std::string &s, int c)
+{
+    std::string sAll;
+    for (int i = 0; i < c; i++)
+        sAll += s;
+    return sAll;
+}
+
 std::u16string WideTitle(uint32_t hwnd)
 {
     std::u16string ws((size_t)GetWindowTextLengthW(SimWm_Hwnd(hwnd)) + 1, u'\0');
@@ -142,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(DesktopFile, Text, testing::ValuesIn(rgtext),
 TEST(Text, TitlesAreCutInTheirOwnUnits)
 {
     std::string sAccents;
-    for (int i = 0; i < 200; i++)
-        sAccents += "\xc3\xa9";
+    sAccents += Repeated("\xc3\xa9", 200);
     Load("codepage 65001\nwindow 0x10 title=\"" + sAccents + "\"");
     char sz[256];
     EXPECT_EQ(GetWindowTextA(SimWm_Hwnd(0x10), sz, sizeof sz), 254);
@@ -279,11 +287,9 @@ TEST(Console, ErrorsShowTheArgumentInTheirStreamsText)
 TEST(Console, UnmatchedNameIsSaidAfterTheOutputAndCutWhole)
 {
     std::string sEmoji;
-    for (int i = 0; i < 100; i++)
-        sEmoji += "\xf0\x9f\x98\x80";
+    sEmoji += Repeated("\xf0\x9f\x98\x80", 100);
     std::string sShownEmoji;
-    for (int i = 0; i < 31; i++)
-        sShownEmoji += "\xf0\x9f\x98\x80";
+    sShownEmoji += Repeated("\xf0\x9f\x98\x80", 31);
     Load(szCafe);
     SimWm_AttachConsole(true, true);
     RunWhy({"0x10", sEmoji});
@@ -298,6 +304,52 @@ TEST(Console, UnmatchedNameIsSaidAfterTheOutputAndCutWhole)
     Load(szCafe);
     Outcome run = RunWhy({"0x10", sEmoji});
     EXPECT_EQ(run.sErr, "switchwhy: no window matches '" + std::string(62, '?') + "'\n");
+}
+
+// A name of 63 control characters, the most an error echoes, is echoed
+// whole, each escaped, DEL too, on a console as redirected.
+TEST(Console, EchoedNameOfControlsIsWholeAndEscaped)
+{
+    const std::string sName = std::string(62, '\x01') + "\x7f";
+    std::string sShown;
+    sShown += Repeated("\\x01", 62);
+    sShown += "\\x7f";
+    Load(szCafe);
+    Outcome run = RunWhy({sName});
+    EXPECT_EQ(run.sErr, "switchwhy: no window matches '" + sShown + "'\n");
+    Load(szCafe);
+    SimWm_AttachConsole(true, true);
+    RunWhy({sName});
+    EXPECT_EQ(ConsoleText(), "switchwhy: no window matches '" + sShown + "'\n");
+}
+
+// Characters at the bounds of UTF-8's lengths are shown as themselves on a
+// console: U+007E, U+00A0, U+07FF, U+0800, U+FFFD, U+10000.
+TEST(Console, CharactersAtTheBoundsOfTheirLengthsAreThemselves)
+{
+    Load("window 0x10 title=\"\\u007e \\u00a0 \\u07ff \\u0800 \\ufffd \\ud800\\udc00\"\n");
+    SimWm_AttachConsole(true, true);
+    RunWhy({"--steps"});
+    std::string sScreen = ConsoleText();
+    EXPECT_EQ(sScreen.substr(0, sScreen.find('\n')),
+              "0x00000010  ~ \xc2\xa0 \xdf\xbf \xe0\xa0\x80 \xef\xbf\xbd \xf0\x90\x80\x80");
+}
+
+// On a console, a title whose ANSI form is empty (it was set between the
+// two reads) is shown as the window manager holds it.
+TEST(Console, TitleWithoutAnAnsiFormIsShown)
+{
+    const std::string sDesktop = "window 0x10 title=\"\"\nbefore GetWindowTextW 0x10 set 0x10 title=\"Late\"\n";
+    Load(sDesktop);
+    SimWm_AttachConsole(true, true);
+    RunWhy({});
+    std::string sScreen = ConsoleText();
+    EXPECT_NE(sScreen.find("  Late\n"), std::string::npos) << sScreen;
+    Load(sDesktop);
+    SimWm_AttachConsole(true, true);
+    RunWhy({"--steps"});
+    sScreen = ConsoleText();
+    EXPECT_EQ(sScreen.substr(0, sScreen.find('\n')), "0x00000010  Late");
 }
 
 // A console that cannot take the report fails as a file does: exit 1 and
@@ -448,8 +500,7 @@ TEST(Console, ColumnsLineUpByCells)
 TEST(Console, PairAtTheBoundOfAWriteStaysWhole)
 {
     std::string sEmoji;
-    for (int i = 0; i < 63; i++)
-        sEmoji += "\xf0\x9f\x98\x80";
+    sEmoji += Repeated("\xf0\x9f\x98\x80", 63);
     for (bool fSwitchwhy : {false, true}) {
         bool fCutBefore = false;
         for (int cchFirst = 0; cchFirst < 130; cchFirst += 7) {
@@ -541,22 +592,38 @@ TEST(Width, TableOfUtf8BytesLinesUpByCharacters)
     EXPECT_NE(sTable.find("  abcdef  T2\n"), std::string::npos) << sTable;
 }
 
+// Redirected in code page 1252, a byte is a character: names with accents
+// line up as the ASCII ones do.
+TEST(Width, TableOfBytesOfACodePageLinesUpByBytes)
+{
+    Load("window 0x10 class=\"caf\\u00e9\" pid=3 process=\"\\u00e9t\\u00e9.exe\" title=\"T1\"\n"
+         "window 0x20 class=\"cafe\" pid=4 process=\"ete.exe\" title=\"T2\"\n");
+    std::string sTable = RunWhy({}).sOut;
+    EXPECT_NE(LineOf(sTable, "0x00000010").find("  \xe9t\xe9.exe  caf\xe9   T1"), std::string::npos) << sTable;
+    EXPECT_NE(LineOf(sTable, "0x00000020").find("  ete.exe  cafe   T2"), std::string::npos) << sTable;
+    EXPECT_EQ(LineOf(sTable, "0x00000010").find("T1"), sTable.find("title"));
+}
+
 // In code page 65001 a character's ANSI form takes up to three bytes: the
 // longest class and a long process name are whole in every output of bytes,
 // never cut inside a character, and the table lines up by characters.
 TEST(Width, LongNamesInUtf8AreWhole)
 {
     std::string sClass, sClassUtf8, sProcess, sProcessUtf8;
-    for (int i = 0; i < 256; i++)
-        sClass += "\\u65e5", sClassUtf8 += "\xe6\x97\xa5";
-    for (int i = 0; i < 250; i++)
-        sProcess += "\\u00e9", sProcessUtf8 += "\xc3\xa9";
+    sClass += Repeated("\\u65e5", 256);
+    sClassUtf8 += Repeated("\xe6\x97\xa5", 256);
+    sProcess += Repeated("\\u00e9", 250);
+    sProcessUtf8 += Repeated("\xc3\xa9", 250);
     const std::string sDesktop = "codepage 65001\nwindow 0x10 class=\"" + sClass + "\" pid=3 process=\"" + sProcess +
                                  ".exe\" title=\"T1\"\nwindow 0x20 class=\"c\" pid=4 process=\"p.exe\" title=\"T2\"\n";
     Load(sDesktop);
     std::string sTsv = RunWhy({"--tsv"}).sOut;
     EXPECT_TRUE(FieldOfTsvRow(sTsv, LineOf(sTsv, "0x00000010"), "class") == sClassUtf8);
     EXPECT_TRUE(FieldOfTsvRow(sTsv, LineOf(sTsv, "0x00000010"), "process") == sProcessUtf8 + ".exe");
+    Load(sDesktop);
+    std::string sJsonProcess = "\"process\": \"";
+    sJsonProcess += Repeated("\\u00e9", 250);
+    EXPECT_NE(RunWhy({"--json"}).sOut.find(sJsonProcess + ".exe\""), std::string::npos);
     Load(sDesktop);
     std::string sTable = RunWhy({}).sOut;
     EXPECT_NE(LineOf(sTable, "0x00000010").find("  " + sProcessUtf8 + ".exe  " + sClassUtf8 + "  T1"), std::string::npos);
@@ -653,23 +720,52 @@ TEST(Snapshot, WritesWhatReplaysAsItWas)
     EXPECT_EQ(AnsiTitle(0x30), "plain \xe9");
 }
 
+// A long title is written whole, every escape whole, and gets no ANSI form
+// of its own where its ANSI form is what the title makes (cut at 255
+// bytes); an ANSI form of its own escapes its high bytes and DEL. --json
+// keeps every escape of a long title of emoji whole too.
+TEST(Snapshot, LongTitlesAreWholeAndAnAnsiFormIsEscaped)
+{
+    std::string sAccents, sEmoji;
+    sAccents += Repeated("\\u00e9", 300);
+    sEmoji += Repeated("\\ud83d\\ude00", 50);
+    const std::string sDesktop = "window 0x10 title=\"" + std::string(300, 'x') + "\"\nwindow 0x20 title=\"" + sAccents +
+                                 "\"\nwindow 0x30 title=\"e\\u20ac\" ansi_title=\"e\\x80\\x7f\"\nwindow 0x40 title=\"" + sEmoji +
+                                 "\"\n";
+    Load(sDesktop);
+    std::string sSnapshot = RunWhy({"--desktop"}).sOut;
+    EXPECT_NE(sSnapshot.find(" title=\"" + std::string(300, 'x') + "\"\n"), std::string::npos) << sSnapshot;
+    EXPECT_NE(sSnapshot.find(" title=\"" + sAccents + "\"\n"), std::string::npos) << sSnapshot;
+    EXPECT_NE(sSnapshot.find(" title=\"e\\u20ac\" ansi_title=\"e\\x80\\x7f\"\n"), std::string::npos) << sSnapshot;
+    EXPECT_NE(sSnapshot.find(" title=\"" + sEmoji + "\"\n"), std::string::npos) << sSnapshot;
+    Load(sDesktop);
+    std::string sJson = RunWhy({"--json"}).sOut;
+    EXPECT_NE(sJson.find("\"title\": \"" + sEmoji + "\""), std::string::npos) << sJson;
+    EXPECT_NE(sJson.find("\"title\": \"" + sAccents + "\""), std::string::npos) << sJson;
+    // After a few ASCII characters, the escapes fall anywhere in what is
+    // written at a time.
+    for (int cch = 1; cch < 12; cch++) {
+        const std::string sTitle = std::string((size_t)cch, 'a') + sEmoji + sAccents;
+        Load("window 0x10 title=\"" + sTitle + "\"\n");
+        EXPECT_NE(RunWhy({"--desktop"}).sOut.find(" title=\"" + sTitle + "\"\n"), std::string::npos) << cch;
+        Load("window 0x10 title=\"" + sTitle + "\"\n");
+        EXPECT_NE(RunWhy({"--json"}).sOut.find("\"title\": \"" + sTitle + "\""), std::string::npos) << cch;
+    }
+}
+
 // Titles longer than 255: the title as switchlist reads it (title_ansi)
 // is cut at 255 bytes, at a whole character; the title as the window
 // manager holds it is whole, however long, a surrogate pair never split.
 TEST(Json, TitlesAreWholeAndTheirAnsiFormsCutAt255Bytes)
 {
     std::string sEmoji, sAccents;
-    for (int i = 0; i < 300; i++)
-        sEmoji += "\xf0\x9f\x98\x80";
-    for (int i = 0; i < 200; i++)
-        sAccents += "\xc3\xa9";
+    sEmoji += Repeated("\xf0\x9f\x98\x80", 300);
+    sAccents += Repeated("\xc3\xa9", 200);
     Load("codepage 65001\nwindow 0x10 title=\"" + sEmoji + "\"\nwindow 0x20 title=\"" + sAccents + "\"\n");
     Outcome run = RunWhy({"--json"});
     std::string sEscapedEmoji, sEscapedAccents;
-    for (int i = 0; i < 300; i++)
-        sEscapedEmoji += "\\ud83d\\ude00";
-    for (int i = 0; i < 200; i++)
-        sEscapedAccents += "\\u00e9";
+    sEscapedEmoji += Repeated("\\ud83d\\ude00", 300);
+    sEscapedAccents += Repeated("\\u00e9", 200);
     EXPECT_NE(run.sOut.find("\"title\": \"" + sEscapedEmoji + "\""), std::string::npos) << run.sOut;
     EXPECT_NE(run.sOut.find("\"title_ansi\": \"" + sEscapedEmoji.substr(0, 63 * 12) + "\""), std::string::npos);
     EXPECT_NE(run.sOut.find("\"title\": \"" + sEscapedAccents + "\""), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -94,6 +95,11 @@ const ChangeCase rgchange[] = {
     {"MadeAndGoneAsItIsReadIsNoLine", "at 1010ms create 0x30 title=\"C\"\nbefore GetWindowTextW 0x30 destroy 0x30", ""},
     {"ShownAndGoneAsItIsReadIsNoLine",
      "window 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible\nbefore GetWindowTextW 0x30 destroy 0x30", ""},
+    // A title cut back to what it began with is a new title all the same;
+    // a title longer than switchlist's is written as switchlist's, whole.
+    {"RetitledToTheStartOfItself", "at 1010ms set 0x20 title=\"\"", "12:00:01.015  0x00000020  retitled\n"},
+    {"RetitledAtLength", "at 1010ms set 0x20 title=\"" + std::string(300, 'x') + "\"",
+     "12:00:01.015  0x00000020  retitled  " + std::string(255, 'x') + "\n"},
     // Without events (a platform that sends few), the poll still sees it.
     {"TitleWithoutEventsAtThePoll", "winevents none\nat 1010ms set 0x20 title=\"B2\"",
      "12:00:01.250  0x00000020  retitled  B2\n"},
@@ -112,6 +118,145 @@ TEST_P(Change, IsALineAsItHappens)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Change, testing::ValuesIn(rgchange),
                          [](const testing::TestParamInfo<ChangeCase> &info) { return info.param.szName; });
+
+// The lines of one look, of whole desktops: a title before the cloaking, of
+// the list and of a window named; a window there before that comes to
+// match a name appears; names as text and as a handle, in either order, are
+// each watched; a family whose entry leaves the list is said to have none
+// by the name of its owner; two names of one window watch it once.
+struct LookCase {
+    const char *szName;
+    std::string sDesktop;
+    std::vector<std::string> rgsArg;
+    std::string sOut;
+};
+
+void PrintTo(const LookCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const char szDialogOfB[] = "window 0x30 owner=0x20 title=\"D\"\nwindow 0x20 popup=0x30 title=\"B\"\n";
+
+const LookCase rglook[] = {
+    {"TitleBeforeCloaking", std::string(szAB) + "at 1010ms set 0x20 title=\"B2\" cloaked=app\n", {},
+     std::string(szListedAB) + "12:00:01.015  0x00000020  retitled  B2\n12:00:01.015  0x00000020  cloaked app  B2\n"},
+    {"TitleBeforeCloakingOfAWindowNamed", std::string(szAB) + "at 1010ms set 0x20 title=\"B2\" cloaked=app\n", {"B"},
+     "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+     "12:00:01.015  0x00000020  retitled  B2\n12:00:01.015  0x00000020  cloaked now app  B2\n"},
+    {"WindowThatComesToMatchAppears", std::string(szAB) + "window 0x30 title=\"X\"\nat 1010ms set 0x30 title=\"later\"\n",
+     {"later"}, "12:00:01.015  0x00000030  appears: listed at 2, taskbar yes, cloaked no  later\n"},
+    {"NamesAsTextThenAsAHandle", std::string(szAB) + "at 1010ms create 0x30 title=\"later one\"\n", {"later", "0x10"},
+     "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
+     "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  later one\n"},
+    {"NamesAsAHandleThenAsText", std::string(szAB) + "at 1010ms create 0x30 title=\"later one\"\n", {"0x10", "later"},
+     "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
+     "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  later one\n"},
+    {"EntryOfAWindowNamedLeavesTheList", std::string(szDialogOfB) + "at 1010ms set 0x30 exstyle=0x80\n", {"B"},
+     "12:00:00.000  0x00000020  is shown as 0x00000030, taskbar yes, cloaked no  B\n"
+     "12:00:01.250  0x00000020  now no entry: ends on 0x00000030  B\n"},
+    {"EntryOfAWindowNamedComesBack", std::string(szDialogOfB) + "at 1010ms set 0x30 exstyle=0x80\nat 1510ms set 0x30 exstyle=0\n",
+     {"B"},
+     "12:00:00.000  0x00000020  is shown as 0x00000030, taskbar yes, cloaked no  B\n"
+     "12:00:01.250  0x00000020  now no entry: ends on 0x00000030  B\n"
+     "12:00:01.750  0x00000020  now shown as 0x00000030  B\n"},
+    {"TwoNamesOfOneWindow", std::string(szAB) + "at 1010ms set 0x20 hidden\n", {"B", "0x20"},
+     "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+     "12:00:01.015  0x00000020  now hidden  B\n12:00:01.015  0x00000020  taskbar now no  B\n"},
+};
+
+class Look : public testing::TestWithParam<LookCase> {};
+
+TEST_P(Look, SaysWhatChangedInItsLines)
+{
+    std::vector<std::string> rgsArg = {"--for", "2"};
+    rgsArg.insert(rgsArg.end(), GetParam().rgsArg.begin(), GetParam().rgsArg.end());
+    Outcome outcome = Watch(GetParam().sDesktop, rgsArg);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.sOut, GetParam().sOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Look, testing::ValuesIn(rglook),
+                         [](const testing::TestParamInfo<LookCase> &info) { return info.param.szName; });
+
+// On a full desktop the owner named and its dialog are read in slices of
+// their own: the owner's entry leaving the list is said all the same, once,
+// when the slice of the dialog finds it.
+TEST(Watch, EntryThatLeavesTheListInAnotherSliceIsSaid)
+{
+    std::string sDesktop = "querytime 100us\nwindow 0x30 owner=0x20 title=\"D\"\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\"\n";
+    sDesktop += "window 0x20 popup=0x30 title=\"B\"\nat 1010ms set 0x30 exstyle=0x80\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "30", "--interval", "100", "B"});
+    EXPECT_EQ(outcome.status, 0);
+    // Each line after its time.
+    std::vector<std::string> rgsLine;
+    for (size_t i = 0; i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1)
+        rgsLine.push_back(outcome.sOut.substr(i + 12, outcome.sOut.find('\n', i) - i - 12));
+    EXPECT_EQ(rgsLine, (std::vector<std::string>{"  0x00000020  is shown as 0x00000030, taskbar yes, cloaked no  B",
+                                                 "  0x00000020  now no entry: ends on 0x00000030  B"}))
+        << outcome.sOut;
+}
+
+// More windows change in one burst than the news has room for (1,100
+// hidden windows shown at once): one census then takes them in, every one
+// at once, with nothing said of the rest but what changed, and their lasting
+// facts kept; the retitle after it is a look again, not another census.
+// It gives back all it took, the census before among them.
+TEST(Watch, BurstOfMoreNewsThanItsRoomIsOneCensus)
+{
+    std::string sDesktop = "window 0x10 title=\"A\" pid=1 process=\"a.exe\" class=\"K\"\n";
+    for (int i = 0; i < 1100; i++)
+        sDesktop += "window " + std::to_string(0x1000 + i) + " hidden pid=2 process=\"b.exe\" class=\"C\" title=\"W" +
+                    std::to_string(i) + "\"\n";
+    for (int i = 0; i < 1100; i++)
+        sDesktop += "at 1010ms set " + std::to_string(0x1000 + i) + " visible\n";
+    sDesktop += "at 1510ms set 0x10 title=\"A2\"\n";
+    size_t cbLiveBefore = cbLive;
+    Outcome outcome = Watch(sDesktop, {"--tsv", "--for", "2", "--interval", "3600000"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(cbLive, cbLiveBefore) << "blocks it did not give back";
+    std::vector<std::string> rgsLine;
+    for (size_t i = outcome.sOut.find('\n') + 1; i > 0 && i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1)
+        rgsLine.push_back(outcome.sOut.substr(i, outcome.sOut.find('\n', i) - i));
+    ASSERT_EQ(rgsLine.size(), 1102u);
+    EXPECT_EQ(rgsLine[0], "2026-12-20T12:00:00.000\tlisted\t0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t1\ta.exe\tK\tA\tyes\t");
+    for (int i = 0; i < 1100; i++) {
+        char szHwnd[16];
+        snprintf(szHwnd, sizeof szHwnd, "0x%08x", 0x1000 + i);
+        EXPECT_EQ(rgsLine[1 + i], std::string("2026-12-20T12:00:01.015\tenter\t") + szHwnd + "\t" + std::to_string(i + 1) +
+                                      "\tlisted\t" + szHwnd + "\t" + szHwnd + "\tno\t2\tb.exe\tC\tW" + std::to_string(i) +
+                                      "\tyes\t")
+            << i;
+    }
+    EXPECT_EQ(rgsLine[1101], "2026-12-20T12:00:01.515\ttitle\t0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t1\ta.exe\tK\tA2\tyes\t");
+    EXPECT_EQ(CountCalls("EnumWindows"), 2u);
+    EXPECT_EQ(CountCalls("GetClassNameW"), 1101u);
+    EXPECT_EQ(CountCalls("OpenProcess"), 2u);
+}
+
+// Redirected, the list as it stands is written as soon as the first census
+// is taken: before the watch first waits.
+void NoteBytesWritten(void *pv, uint32_t)
+{
+    struct stat st;
+    ((std::vector<long> *)pv)->push_back(fstat(fileno(stdout), &st) == 0 ? (long)st.st_size : -1);
+}
+
+TEST(Watch, ListAsItStandsIsWrittenAtOnce)
+{
+    cbAllocMax = SIZE_MAX;
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(std::string(szAB) + "at 1010ms set 0x20 hidden\n", "desktop", &sError)) << sError;
+    std::vector<long> rgcbWritten;
+    SimWm_OnWait(NoteBytesWritten, &rgcbWritten);
+    int status;
+    RunSwitchwhyMain({"--watch", "--for", "2"}, &status);
+    SimWm_OnWait(nullptr, nullptr);
+    ASSERT_FALSE(rgcbWritten.empty());
+    EXPECT_EQ(rgcbWritten[0], (long)strlen(szListedAB));
+}
 
 // The calls of the log from the nth EnumWindows (counted from 0) to the
 // next, or to the end.
@@ -449,6 +594,53 @@ TEST(Watch, StopsWithWhatItPrintedComplete)
     EXPECT_EQ(SimWm_Milliseconds(), 1500u);
 }
 
+// The console closing while a look is under way (its handler runs on a
+// thread of its own, and the process ends when it returns): the look's
+// lines reach the console all the same, and the watch ends.
+TEST(Watch, ConsoleClosingWaitsForTheLastLines)
+{
+    cbAllocMax = SIZE_MAX;
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(std::string(szAB) + "at 1010ms set 0x20 hidden\nbefore IsWindow 0x20 close\n", "desktop",
+                               &sError))
+        << sError;
+    SimWm_AttachConsole(true, true);
+    int status;
+    RunSwitchwhyMain({"--watch", "--for", "10"}, &status);
+    EXPECT_EQ(status, 0);
+    std::string sScreen;
+    for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
+        sScreen += write.sText;
+    EXPECT_EQ(sScreen, std::string(szListedAB) + "12:00:01.015  0x00000020  leaves: hidden  B\n");
+    EXPECT_EQ(SimWm_Milliseconds(), 1015u);
+    // Its handler returned once the watch was done: the process has ended.
+    EXPECT_TRUE(SimWm_ProcessEnded());
+}
+
+// Ctrl+C while a burst of events is still coming ends the watch there, with
+// no look at the burst.
+TEST(Watch, CtrlCInABurstEndsIt)
+{
+    Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 1012ms ctrl-c\n", {"--for", "10"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.sOut, szListedAB);
+    EXPECT_EQ(SimWm_Milliseconds(), 1012u);
+}
+
+// Events that never rest, one every 4 ms: each burst is looked at 25 ms
+// after its first event, to the millisecond (the second's first came at
+// 1,038 ms).
+TEST(Watch, BurstThatNeverRestsIsLookedAtAfter25Ms)
+{
+    std::string sDesktop = std::string(szAB) + "window 0x30 hidden title=\"C\"\nwindow 0x40 hidden\nat 1010ms set 0x30 visible\n";
+    for (int ms = 1014; ms < 1100; ms += 4)
+        sDesktop += "at " + std::to_string(ms) + "ms set 0x40 title=\"t" + std::to_string(ms) + "\"\n";
+    sDesktop += "at 1040ms set 0x30 hidden\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.035  0x00000030  enters at 2  C\n"
+                                                      "12:00:01.063  0x00000030  leaves: hidden  C\n");
+}
+
 // A console that stops taking the lines halfway: exit 1 and the reason,
 // once, at once.
 TEST(Watch, WriteThatFailsEndsIt)
@@ -624,6 +816,119 @@ TEST(Watch, SweepOfAFullDesktopIsASmallShareOfTheTime)
     for (size_t i = 1; i < rgwaiting.size(); i++)
         EXPECT_LE((rgwaiting[i].cCalls - rgwaiting[i - 1].cCalls) / 10, 40u) << "at " << rgwaiting[i].ms << " ms";
 }
+
+// The sweep's pace, to the millisecond, on small desktops whose queries take
+// long: each wait of the watch (when it began, the calls made since the
+// wait before, and how long it was to last). A slice makes about the
+// queries of 25 ms, as the slice before it measured them (the first census
+// measures the first), and never fewer than 64; the next comes 25 times as
+// long after its end as it took, and after a sweep's last slice an
+// interval at the soonest; a slice that took no time sizes the next at twice
+// its queries; the shortened last slice of a sweep measures nothing.
+struct PaceCase {
+    const char *szName;
+    std::string sDesktop;
+    const char *szFor;
+    std::vector<std::vector<uint32_t>> rgwait;  // ms, calls since the last wait, timeout
+};
+
+void PrintTo(const PaceCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+void NoteWaitWithTimeout(void *pv, uint32_t msTimeout)
+{
+    ((std::vector<std::vector<uint32_t>> *)pv)->push_back({SimWm_Milliseconds(), (uint32_t)SimWm_CallCount(), msTimeout});
+}
+
+// cWindow plain listed windows, each of whose rows makes 14 queries by the
+// watch's count (a pass of 9, and its text) and 11 when read again.
+std::string PlainDesktop(const char *szQueryTime, int cWindow)
+{
+    std::string s = std::string("querytime ") + szQueryTime + "\n";
+    for (int i = 0; i < cWindow; i++)
+        s += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    return s;
+}
+
+// Four such windows, then cNoArea windows of no area (a row of 5 queries,
+// 4 read again) and cHidden hidden ones (2, and 1), at 1 ms a query.
+std::string MixedDesktop(int cNoArea, int cHidden)
+{
+    std::string s = PlainDesktop("1000us", 4);
+    for (int i = 0; i < cNoArea; i++)
+        s += "window " + std::to_string(0x300 + i) + " rect=0,0,0,0\n";
+    for (int i = 0; i < cHidden; i++)
+        s += "window " + std::to_string(0x200 + i) + " hidden\n";
+    return s;
+}
+
+// A window owned by a chain of sixteen, at 1 ms a query: the passes of the
+// first windows of the chain make more queries than a slice.
+std::string LongChainDesktop()
+{
+    std::string s = "querytime 1000us\n";
+    for (int i = 0; i < 16; i++)
+        s += "window " + std::to_string(0x100 + i) + " owner=" + std::to_string(0x101 + i) + "\n";
+    return s + "window 0x110\n";
+}
+
+std::string DesktopThatGrows()
+{
+    std::string s = "querytime 1us\nwindow 0x10 title=\"A\"\nwindow 0x11 title=\"B\"\n";
+    for (int i = 0; i < 100; i++)
+        s += "at 50ms create " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    return s;
+}
+
+const PaceCase rgpace[] = {
+    // The first census, 842 queries in 168 ms: slices of 125 queries (8
+    // rows), then 112 * 25 / 18 = 155 (11 rows) and so on; the sweep's last
+    // slice (8 rows) at 3,258 ms, the next sweep 25 * 17 ms after it.
+    {"SixtyWindowsAt200us", PlainDesktop("200us", 60), "5",
+     {{168, 842, 100}, {286, 89, 450}, {760, 121, 600}, {1384, 121, 600}, {2008, 121, 600}, {2633, 121, 625},
+      {3275, 88, 425}, {3725, 122, 625}, {4374, 121, 600}, {4998, 121, 2}}},
+    // 140 queries of rows in 142 ms measure 24 a slice: 64 at the least,
+    // 4 rows; the last slice, of the 2 rows left, ends the sweep.
+    {"TenWindowsAt1ms", PlainDesktop("1000us", 10), "3", {{142, 142, 100}, {287, 45, 1125}, {1456, 44, 1100}, {2578, 22, 422}}},
+    // Slices of 64 queries at the least, never more: rows of 56, 58, ...,
+    // 64 queries are the first slice (4 plain windows and 4 hidden), the
+    // one hidden window left the second; rows of 56, 61, 63 and 65 queries
+    // leave out the one that would make 65.
+    {"LeastSliceIsSixtyFourQueries", MixedDesktop(0, 5), "2", {{73, 73, 100}, {222, 49, 1225}, {1448, 1, 100}, {1597, 49, 403}}},
+    {"LeastSliceIsNoMore", MixedDesktop(1, 3), "2", {{73, 73, 100}, {223, 50, 1250}, {1475, 2, 100}, {1625, 50, 375}}},
+    // A row whose pass makes more queries than a slice (73) is a slice of
+    // its own.
+    {"RowLongerThanASliceIsASliceOfItsOwn", LongChainDesktop(), "3", {{736, 736, 100}, {910, 74, 1850}, {2829, 69, 171}}},
+    // A census of two windows takes no time: 64 queries at the least, then
+    // the 100 windows made at 50 ms are swept in slices twice as long as
+    // the one before, each at once, until one took a millisecond.
+    {"SlicesThatTakeNoTime", DesktopThatGrows(), "0.3",
+     {{0, 30, 100}, {50, 0, 5}, {56, 1602, 44}, {100, 45, 0}, {100, 88, 0}, {100, 176, 0}, {101, 352, 25}, {126, 462, 100},
+      {227, 1123, 73}}},
+};
+
+class Pace : public testing::TestWithParam<PaceCase> {};
+
+TEST_P(Pace, OfTheSweepIsItsOwnTimeTwentyFiveTimesOver)
+{
+    std::string sError;
+    cbAllocMax = SIZE_MAX;
+    ASSERT_TRUE(SimWm_LoadText(GetParam().sDesktop, "desktop", &sError)) << sError;
+    std::vector<std::vector<uint32_t>> rgwait;
+    SimWm_OnWait(NoteWaitWithTimeout, &rgwait);
+    int status;
+    RunSwitchwhyMain({"--watch", "--for", GetParam().szFor, "--interval", "100"}, &status);
+    SimWm_OnWait(nullptr, nullptr);
+    EXPECT_EQ(status, 0);
+    for (size_t i = rgwait.size(); i-- > 1;)
+        rgwait[i][1] -= rgwait[i - 1][1];
+    EXPECT_EQ(rgwait, GetParam().rgwait);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Pace, testing::ValuesIn(rgpace),
+                         [](const testing::TestParamInfo<PaceCase> &info) { return info.param.szName; });
 
 // A window that stays hidden is asked once a census whether it is visible,
 // its class and process once in its life, its title never; a window
