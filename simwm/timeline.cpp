@@ -63,6 +63,7 @@ const uint32_t cWaitsSpinning = 1000000;
 // after reaches its console.
 struct CtrlRun {
     std::thread thread;
+    bool fRunning = false;        // the handlers' thread is there (set before it starts)
     std::thread::id idProgram;    // the program's own thread
     bool fWaiting = false;        // a handler waits for hAwaited
     HANDLE hAwaited = nullptr;
@@ -191,7 +192,7 @@ DWORD WaitOfHandler(HANDLE h, DWORD dwMilliseconds);
 DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMessages)
 {
     EnsureStarted();
-    if (ctrl.thread.joinable() && std::this_thread::get_id() != ctrl.idProgram)
+    if (ctrl.fRunning && std::this_thread::get_id() != ctrl.idProgram)
         return nCount == 1 ? WaitOfHandler(pHandles[0], dwMilliseconds) : WAIT_FAILED;
     if (timeline.pfnOnWait)
         timeline.pfnOnWait(timeline.pvOnWait, dwMilliseconds);
@@ -337,6 +338,7 @@ void SendConsoleCtrl(DWORD dwCtrlType)
     FinishCtrl();
     ctrl = CtrlRun();
     ctrl.idProgram = std::this_thread::get_id();
+    ctrl.fRunning = true;
     std::unique_lock<std::mutex> lock(mutexCtrl);
     ctrl.thread = std::thread(RunHandlers, timeline.rgpfnCtrl, dwCtrlType);
     cvCtrl.wait(lock, [] { return ctrl.fWaiting || ctrl.fDone; });
