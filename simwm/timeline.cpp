@@ -185,11 +185,26 @@ int IhandleSignaled(DWORD nCount, const HANDLE *pHandles)
     return -1;
 }
 
+// Whether every one of the handles is signaled; those that reset
+// themselves are reset.
+bool FAllSignaled(DWORD nCount, const HANDLE *pHandles)
+{
+    for (DWORD i = 0; i < nCount; i++) {
+        EventObject *pobject = PobjectOf(pHandles[i]);
+        if (!pobject || !pobject->fSignaled)
+            return false;
+    }
+    for (DWORD i = 0; i < nCount; i++)
+        PobjectOf(pHandles[i])->fSignaled = PobjectOf(pHandles[i])->fManualReset;
+    return true;
+}
+
 // Waits as the platform does, the clock moving to the next change or the
-// deadline: for one of the handles, or (fMessages) for a WinEvent to take.
+// deadline: for one of the handles, or (fMessages) for a WinEvent to take;
+// with fWaitAll, for every handle and, with fMessages, a WinEvent as well.
 DWORD WaitOfHandler(HANDLE h, DWORD dwMilliseconds);
 
-DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMessages)
+DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMessages, bool fWaitAll = false)
 {
     EnsureStarted();
     if (ctrl.fRunning && std::this_thread::get_id() != ctrl.idProgram)
@@ -206,11 +221,16 @@ DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMes
     uint64_t msDeadline = dwMilliseconds == INFINITE ? UINT64_MAX : (uint64_t)timeline.msNow + dwMilliseconds;
     for (;;) {
         FireDue();
-        int ihandle = IhandleSignaled(nCount, pHandles);
-        if (ihandle >= 0)
-            return WAIT_OBJECT_0 + (DWORD)ihandle;
-        if (fMessages && !timeline.rgeventQueued.empty())
-            return WAIT_OBJECT_0 + nCount;
+        if (fWaitAll) {
+            if ((!fMessages || !timeline.rgeventQueued.empty()) && FAllSignaled(nCount, pHandles))
+                return fMessages ? WAIT_OBJECT_0 + nCount : WAIT_OBJECT_0;
+        } else {
+            int ihandle = IhandleSignaled(nCount, pHandles);
+            if (ihandle >= 0)
+                return WAIT_OBJECT_0 + (DWORD)ihandle;
+            if (fMessages && !timeline.rgeventQueued.empty())
+                return WAIT_OBJECT_0 + nCount;
+        }
         uint32_t msNext = MsNextChange();
         if (msNext != UINT32_MAX && msNext <= msDeadline) {
             AdvanceTo(msNext);
@@ -419,9 +439,8 @@ void Sleep(DWORD dwMilliseconds)
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE *pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
                                 DWORD dwWakeMask)
 {
-    (void)fWaitAll;
     (void)dwWakeMask;
-    return Wait(nCount, pHandles, dwMilliseconds, true);
+    return Wait(nCount, pHandles, dwMilliseconds, true, fWaitAll != FALSE);
 }
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)

@@ -196,9 +196,16 @@ static BOOL FSameCloaking(const WINDOWROW *prow1, const WINDOWROW *prow2)
     return prow1->cloaked == prow2->cloaked && prow1->dwCloaked == prow2->dwCloaked;
 }
 
-static BOOL FSameTitle(const WINDOWROW *prow1, const WINDOWROW *prow2)
+// Whether the title the output shows is the same: for --tsv and bytes for
+// people, its ANSI form; on a console, the title as the window manager
+// holds it; for --json, both.
+static BOOL FSameTitle(int output, const WINDOWROW *prow1, const WINDOWROW *prow2)
 {
-    return FSameWide(WzTitleOf(prow1), WzTitleOf(prow2)) && strcmp(prow1->szTitle, prow2->szTitle) == 0;
+    BOOL fSameAnsi = strcmp(prow1->szTitle, prow2->szTitle) == 0;
+    BOOL fSameWide = FSameWide(WzTitleOf(prow1), WzTitleOf(prow2));
+    if (output == watchJson)
+        return fSameAnsi && fSameWide;
+    return output == watchPeople && FUnicodeText() ? fSameWide : fSameAnsi;
 }
 
 // Whether the rules decided the same of the two rows: the same step, and
@@ -213,7 +220,7 @@ static BOOL FSameVerdict(const WINDOWROW *prow1, const WINDOWROW *prow2)
 }
 
 // The changes of a listed window, or of one that enters or leaves the list.
-static int CchangeOfListed(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
+static int CchangeOfListed(int output, const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
 {
     char sz[64];
     BOOL fWasListed = prowBefore && FListed(prowBefore);
@@ -226,7 +233,7 @@ static int CchangeOfListed(const WINDOWROW *prow, const WINDOWROW *prowBefore, C
         rgchange[cchange].szCode = "leave";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "leaves: %s", sz);
     } else if (FListed(prow)) {
-        if (!FSameTitle(prow, prowBefore)) {
+        if (!FSameTitle(output, prow, prowBefore)) {
             rgchange[cchange].szCode = "title";
             snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "retitled");
         }
@@ -243,7 +250,7 @@ static int CchangeOfListed(const WINDOWROW *prow, const WINDOWROW *prowBefore, C
 // its walk up stops at, its taskbar button, its title and its cloaking that
 // changed (the title before the cloaking, as for the list); or, for a
 // window watched from now on, its whole state.
-static int CchangeOfWatched(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
+static int CchangeOfWatched(int output, const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
 {
     char sz[64];
     if (!prowBefore || !prowBefore->fSelected) {
@@ -265,7 +272,7 @@ static int CchangeOfWatched(const WINDOWROW *prow, const WINDOWROW *prowBefore, 
         rgchange[cchange].szCode = "taskbar";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "taskbar now %s", SzTaskbar(prow->taskbar));
     }
-    if (!FSameTitle(prow, prowBefore)) {
+    if (!FSameTitle(output, prow, prowBefore)) {
         rgchange[cchange].szCode = "title";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "retitled");
     }
@@ -332,8 +339,9 @@ static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARIS
         if (prowBefore == prow)
             continue;
         CHANGE rgchange[5];
-        int cchange = pwatch->poptions->cwzWindow == 0 ? CchangeOfListed(prow, prowBefore, rgchange)
-                      : prow->fSelected                 ? CchangeOfWatched(prow, prowBefore, rgchange)
+        int output = pwatch->poptions->output;
+        int cchange = pwatch->poptions->cwzWindow == 0 ? CchangeOfListed(output, prow, prowBefore, rgchange)
+                      : prow->fSelected                 ? CchangeOfWatched(output, prow, prowBefore, rgchange)
                                                         : 0;
         if (cchange > 0 && !IsWindow(prow->hwnd)) {
             comparison.rgfWent[irow] = TRUE;

@@ -9,6 +9,7 @@
 size_t cbAllocMax = 261 * sizeof(void *);
 long cAllocBeforeFailure = -1;
 bool fFailForGood = true;
+long cAllocAsked;
 
 size_t cbLive, cbLivePeak;
 
@@ -26,6 +27,7 @@ static void *PvCounted(void *pv)
 
 static bool FAllocationFails(size_t cb)
 {
+    cAllocAsked++;
     if (cAllocBeforeFailure == 0) {
         cAllocBeforeFailure = fFailForGood ? 0 : -1;
         return true;

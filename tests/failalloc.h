@@ -17,6 +17,9 @@ extern long cAllocBeforeFailure;
 // that one.
 extern bool fFailForGood;
 
+// How many allocations the program has asked for, failed or not.
+extern long cAllocAsked;
+
 // The bytes the program's blocks take now (as malloc_usable_size counts
 // them), and the most they took since cbLivePeak was last set to 0. Only
 // counted where free is wrapped too.

@@ -480,7 +480,8 @@ LookCalls CallsOfLookAt(const std::vector<WaitAt> &rgwait, uint32_t msChange)
 }
 
 // Each pass asks afresh: once the owner's last active pop-up is another
-// dialog, news of the first no longer reads the owner again.
+// dialog, news of the first no longer reads the owner again; once a pass
+// asks about fewer windows, news of the others no longer reads its row.
 TEST(Pass, KeepsOnlyWhatItAskedItself)
 {
     std::vector<WaitAt> rgwait;
@@ -489,6 +490,13 @@ TEST(Pass, KeepsOnlyWhatItAskedItself)
                     NoteWaitAt, &rgwait);
     EXPECT_EQ(CallsOfLookAt(rgwait, 1010).rgsPassed, (std::vector<std::string>{"0x30", "0x20", "0x10"}));
     EXPECT_EQ(CallsOfLookAt(rgwait, 1510).rgsPassed, (std::vector<std::string>{"0x20"}));
+    // A pass that asked about more windows than a row keeps, then, its
+    // owner hidden, about one: news of another window no longer reads it.
+    rgwait.clear();
+    WatchTwoSeconds(OwnerChain(0x100, 9) + "window 0x40 hidden\nat 1010ms set 0x101 hidden\nat 1510ms set 0x40 visible\n",
+                    NoteWaitAt, &rgwait);
+    EXPECT_EQ(CallsOfLookAt(rgwait, 1010).rgsPassed, (std::vector<std::string>{"0x100", "0x101"}));
+    EXPECT_EQ(CallsOfLookAt(rgwait, 1510).rgsPassed, (std::vector<std::string>{"0x40"}));
 }
 
 }  // namespace

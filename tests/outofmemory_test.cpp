@@ -98,38 +98,53 @@ TEST_F(OutOfMemory, SwitchwhyCensusStopsWhereItsRowsCannotGrow)
 
 // Whichever of switchwhy's allocations fails first, in whichever output,
 // whether memory comes back after it or not, it ends with the one line and
-// exit 1 and prints nothing; with enough memory, it prints what it always
-// prints.
+// exit 1, prints nothing and gives back every block it took; with enough
+// memory, it prints what it always prints.
 TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
 {
-    const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(100, 0x100) +
-                                 "window 0x200 title=\"" + std::string(1000, 'l') + "\"\n";
+    const std::string sSample = std::string(SimWm_SampleDesktop()) + PlainWindows(100, 0x100) +
+                                "window 0x200 title=\"" + std::string(1000, 'l') + "\"\n";
+    // A title that grows after its length was asked (the 13th call), so
+    // that it is read into a buffer grown twice.
+    const std::string sGrowing = "window 0x10 title=\"" + std::string(300, 'x') + "\"\nat 13 set 0x10 title=\"" +
+                                 std::string(3000, 'y') + "\"\n";
     cbAllocMax = SIZE_MAX;
-    for (const std::vector<std::string> &rgsArg :
-         std::vector<std::vector<std::string>>{{}, {"--tsv"}, {"--steps"}, {"--desktop"}}) {
+    const struct {
+        std::string sDesktop;
+        std::vector<std::string> rgsArg;
+    } rgrun[] = {{sSample, {}}, {sSample, {"--tsv"}}, {sSample, {"--steps"}}, {sSample, {"--desktop"}},
+                 {sGrowing, {"--json"}}};
+    for (const auto &run : rgrun) {
+        const std::string &sDesktop = run.sDesktop;
+        const std::vector<std::string> &rgsArg = run.rgsArg;
         Load(sDesktop);
         int status;
         std::string sErr;
+        long cAllocBefore = cAllocAsked;
         const std::string sExpected = RunSwitchwhyMain(rgsArg, &status, &sErr);
         ASSERT_EQ(status, 0);
+        const long cAllocWhole = cAllocAsked - cAllocBefore;
+        // Failing for good from each allocation on, until memory enough;
+        // failing once, at each.
         for (bool fForGood : {true, false}) {
-            for (long cAlloc = 0;; cAlloc++) {
+            for (long cAlloc = 0; cAlloc <= cAllocWhole; cAlloc++) {
                 Load(sDesktop);
                 cAllocBeforeFailure = cAlloc;
                 fFailForGood = fForGood;
+                size_t cbLiveBefore = cbLive;
                 std::string sOut = RunSwitchwhyMain(rgsArg, &status, &sErr);
                 cAllocBeforeFailure = -1;
                 fFailForGood = true;
+                EXPECT_EQ(cbLive, cbLiveBefore) << "blocks not given back, " << cAlloc << " allocations";
                 if (status == 0) {
-                    EXPECT_EQ(sOut, sExpected);
+                    EXPECT_EQ(sOut, sExpected) << cAlloc << " allocations";
                     EXPECT_EQ(sErr, "");
-                    break;
+                    EXPECT_TRUE(!fForGood || cAlloc == cAllocWhole) << cAlloc << " allocations";
+                    continue;
                 }
                 EXPECT_EQ(status, 1) << cAlloc << " allocations";
                 EXPECT_EQ(sOut, "") << cAlloc << " allocations";
                 EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n") << cAlloc << " allocations";
-                // Each window's title is a block of its own.
-                ASSERT_LT(cAlloc, 1000) << "switchwhy never stops failing";
             }
         }
     }

@@ -549,8 +549,11 @@ TEST(Timeline, ClockMovesOnlyWhileWaiting)
     HANDLE hEvent = CreateEventW(NULL, FALSE, FALSE, NULL);
     EXPECT_EQ(WaitForSingleObject(hEvent, 50), (DWORD)WAIT_TIMEOUT);
     SetEvent(hEvent);
+    // Waiting for all, the event and a message, with no message to come.
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &hEvent, TRUE, 10, QS_ALLINPUT), (DWORD)WAIT_TIMEOUT);
+    EXPECT_EQ(GetTickCount64() - msStart, 260u);
     EXPECT_EQ(MsgWaitForMultipleObjects(1, &hEvent, FALSE, 1000, QS_ALLINPUT), (DWORD)WAIT_OBJECT_0);
-    EXPECT_EQ(GetTickCount64() - msStart, 250u);
+    EXPECT_EQ(GetTickCount64() - msStart, 260u);
     EXPECT_EQ(SimWm_OpenHandleCount(), 1u);
     CloseHandle(hEvent);
     EXPECT_EQ(SimWm_OpenHandleCount(), 0u);

@@ -561,6 +561,11 @@ const WidthCase rgwidth[] = {
     {"FourBytesOfUtf8", "\\ud800\\udc00", 1},
     {"LastCharacter", "\\udbff\\udfff", 1},
     {"Ascii", "a", 1},
+    // The last leads of two and three bytes of UTF-8: a combining mark of
+    // NKo (none) and the replacement character (one).
+    {"CombiningMarkOfTwoBytes", "a\\u07eb", 1},
+    {"ReplacementCharacterOfThreeBytes", "\\ufffd", 1},
+    {"FullwidthFormIsWide", "\\uff01", 2},
 };
 
 class Width : public testing::TestWithParam<WidthCase> {};
@@ -637,6 +642,26 @@ TEST(Width, LongNamesInUtf8AreWhole)
     std::string sHeader = sTable.substr(0, sTable.find('\n'));
     EXPECT_EQ(CcellBefore(LineOf(sTable, "0x00000020"), "T2"), CcellBefore(sHeader, "title"));
     EXPECT_EQ(CcellBefore(LineOf(sTable, "0x00000010"), "T1"), CcellBefore(sHeader, "title"));
+}
+
+// The longest names are whole, and all that follows them in a row stays as
+// read: a class of 256 bidi controls shown escaped on a console, every one;
+// a process image of 259 characters, the longest a path holds, beside the
+// window's cloaking.
+TEST(Width, LongestNamesAreWholeOnAConsole)
+{
+    Load("window 0x10 class=\"" + Repeated("\\u202e", 256) + "\" pid=3 process=\"" + std::string(259, 'p') +
+         "\" cloaked=app title=\"T\"\n");
+    SimWm_AttachConsole(true, false);
+    RunWhy({});
+    std::string sLine = LineOf(ConsoleText(), "0x00000010");
+    EXPECT_NE(sLine.find("  " + std::string(259, 'p') + "  " + Repeated("\\u202e", 256) + "  T"), std::string::npos)
+        << sLine;
+    Load("window 0x10 pid=3 process=\"" + std::string(259, 'p') + "\" cloaked=app title=\"T\"\n");
+    std::string sTsv = RunWhy({"--tsv"}).sOut;
+    EXPECT_EQ(FieldOfTsvRow(sTsv, LineOf(sTsv, "0x00000010"), "cloaked"), "yes");
+    EXPECT_EQ(FieldOfTsvRow(sTsv, LineOf(sTsv, "0x00000010"), "cloaked_by"), "app");
+    EXPECT_EQ(FieldOfTsvRow(sTsv, LineOf(sTsv, "0x00000010"), "process"), std::string(259, 'p'));
 }
 
 // Text in UTF-8 whose last character is cut short ends where its bytes

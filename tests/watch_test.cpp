@@ -80,6 +80,8 @@ const ChangeCase rgchange[] = {
     {"LeavesWithNoEntryAtThePoll", "window 0x30 owner=0x20 hidden title=\"D\"\nat 1010ms set 0x20 popup=0x30",
      "12:00:01.250  0x00000020  leaves: no entry: ends on 0x00000030  B\n"},
     {"LeavesWhenDestroyed", "at 1010ms destroy 0x20", "12:00:01.015  0x00000020  leaves: gone  B\n"},
+    {"HiddenAndShownAgain", "at 1010ms set 0x20 hidden\nat 1510ms set 0x20 visible",
+     "12:00:01.015  0x00000020  leaves: hidden  B\n12:00:01.515  0x00000020  enters at 1  B\n"},
     {"Retitled", "at 1010ms set 0x20 title=\"B\\u00e9\"", "12:00:01.015  0x00000020  retitled  B\xe9\n"},
     {"CloakedAndUncloaked", "at 1010ms set 0x20 cloaked=shell\nat 1510ms set 0x20 cloaked=no",
      "12:00:01.015  0x00000020  cloaked shell  B\n12:00:01.515  0x00000020  cloaked no  B\n"},
@@ -236,6 +238,25 @@ TEST(Watch, BurstOfMoreNewsThanItsRoomIsOneCensus)
     EXPECT_EQ(CountCalls("OpenProcess"), 2u);
 }
 
+// A window named by a title it no longer has is watched all the same
+// after a census of every window (here one of more news than its room).
+TEST(Watch, WindowNamedStaysWatchedThroughACensus)
+{
+    std::string sDesktop = "window 0x30 title=\"later\"\n";
+    for (int i = 0; i < 1100; i++)
+        sDesktop += "window " + std::to_string(0x1000 + i) + " hidden title=\"W\"\n";
+    sDesktop += "at 1010ms set 0x30 title=\"renamed\"\n";
+    for (int i = 0; i < 1100; i++)
+        sDesktop += "at 1510ms set " + std::to_string(0x1000 + i) + " visible\n";
+    sDesktop += "at 2010ms set 0x30 hidden\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "3", "--interval", "3600000", "later"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  is listed at 0, taskbar yes, cloaked no  later\n"
+                            "12:00:01.015  0x00000030  retitled  renamed\n"
+                            "12:00:02.015  0x00000030  now hidden  renamed\n"
+                            "12:00:02.015  0x00000030  taskbar now no  renamed\n");
+    EXPECT_EQ(CountCalls("EnumWindows"), 2u);
+}
+
 // Redirected, the list as it stands is written as soon as the first census
 // is taken: before the watch first waits.
 void NoteBytesWritten(void *pv, uint32_t)
@@ -372,13 +393,35 @@ TEST(Watch, EveryChangeOfCloakingIsALine)
 }
 
 // A title changed to another that reads as the same bytes in the code page
-// (both '?') is retitled all the same; a window never listed has no line
-// when it goes, hidden or not listed; an untitled window's lines end with
-// their words, no blanks after.
+// (both '?') is a change of what a console and --json show, not of what
+// bytes for people and --tsv show; a window never listed has no line when
+// it goes, hidden or not listed; an untitled window's lines end with their
+// words, no blanks after.
 TEST(Watch, LinesOfWhatChangesAndOfNothingElse)
 {
-    Outcome outcome = Watch("window 0x10 title=\"\\u65e5\"\nat 1010ms set 0x10 title=\"\\u672c\"\n", {"--for", "2"});
-    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  listed at 0  ?\n12:00:01.015  0x00000010  retitled  ?\n");
+    const std::string sRetitled = "window 0x10 title=\"\\u65e5 10\"\nat 1010ms set 0x10 title=\"\\u672c 10\"\n";
+    Outcome outcome = Watch(sRetitled, {"--for", "2"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  listed at 0  ? 10\n");
+    outcome = Watch(sRetitled, {"--for", "2", "--tsv"});
+    EXPECT_EQ(outcome.sOut.find("\ttitle\t0x"), std::string::npos) << outcome.sOut;
+    outcome = Watch(sRetitled, {"--for", "2", "--json"});
+    EXPECT_NE(outcome.sOut.find("\"change\": \"title\", \"hwnd\": \"0x00000010\""), std::string::npos) << outcome.sOut;
+    for (const char *szName : {"", "10"}) {
+        std::string sError;
+        ASSERT_TRUE(SimWm_LoadText(sRetitled, "desktop", &sError)) << sError;
+        SimWm_AttachConsole(true, false);
+        std::vector<std::string> rgsArg = {"--watch", "--for", "2"};
+        if (*szName)
+            rgsArg.push_back(szName);
+        int status;
+        RunSwitchwhyMain(rgsArg, &status);
+        std::string sScreen;
+        for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
+            sScreen += write.sText;
+        EXPECT_NE(sScreen.find("12:00:01.015  0x00000010  retitled  \xe6\x9c\xac 10\n"), std::string::npos) << sScreen;
+    }
+    outcome = Watch(sRetitled, {"--for", "2", "10"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  ? 10\n");
     outcome = Watch(std::string(szAB) + "window 0x30 hidden title=\"C\"\nwindow 0x40 exstyle=0x80 title=\"T\"\n"
                                         "at 1010ms destroy 0x30\nat 1010ms set 0x40 hidden\nat 1510ms destroy 0x40\n",
                     {"--for", "2"});
@@ -662,14 +705,16 @@ TEST(Watch, WriteThatFailsEndsIt)
     EXPECT_EQ(SimWm_Milliseconds(), 2015u);
 }
 
-// A desktop where a window comes and goes every 20 ms, and another shows
-// and hides: the class, process id and image name of each window are read
-// once in its life, and a watch of a minute holds no more memory and no
-// more handles than one of five seconds, and gives back all it took. The
-// windows that come and go have titles too long for the first read.
+// A desktop where a window comes and goes every 20 ms, another shows and
+// hides, and a third is hidden for good: the class, process id and image
+// name of each window are read once in its life, and a watch of a minute
+// holds no more memory and no more handles than one of five seconds, and
+// gives back all it took. The windows that come and go have titles too
+// long for the first read.
 std::string Churn(int msFor)
 {
-    std::string s = "window 0x10 title=\"steady\" pid=1 process=\"a.exe\"\nwindow 0x11 title=\"blinks\" pid=1\n";
+    std::string s = "window 0x10 title=\"steady\" pid=1 process=\"a.exe\"\nwindow 0x11 title=\"blinks\" pid=1\n"
+                    "window 0x12 title=\"once\" pid=1\nat 1001ms set 0x12 hidden\n";
     std::string sLong(300, 't');
     for (int ms = 1005, i = 0; ms < msFor; ms += 10, i++) {
         std::string sHwnd = std::to_string(0x100 + i / 2);
@@ -719,12 +764,12 @@ TEST(Watch, LongWatchHoldsNoMoreThanAShortOne)
         EXPECT_EQ(cbLive, cbLiveBefore) << msFor;
         rgcbPeak[i] = cbLivePeak;
         rgcHandle[i] = SimWm_OpenHandleCount();
-        // Each window a census saw, once: the steady two share a process.
+        // Each window a census saw, once: the steady three share a process.
         std::vector<std::string> rgsSeen = WindowsSeen();
         EXPECT_GT(rgsSeen.size(), (size_t)msFor / 200) << msFor;
         EXPECT_EQ(HandlesOfCalls("GetClassNameW"), rgsSeen) << msFor;
         EXPECT_EQ(HandlesOfCalls("GetWindowThreadProcessId"), rgsSeen) << msFor;
-        EXPECT_EQ(HandlesOfCalls("OpenProcess").size(), rgsSeen.size() - 1) << msFor;
+        EXPECT_EQ(HandlesOfCalls("OpenProcess").size(), rgsSeen.size() - 2) << msFor;
         EXPECT_GT(std::count(outcome.sOut.begin(), outcome.sOut.end(), '\n'), msFor / 100) << msFor;
     }
     EXPECT_GT(rgcbPeak[0], 0u);
@@ -874,6 +919,18 @@ std::string LongChainDesktop()
     return s + "window 0x110\n";
 }
 
+// Sixty plain windows and 1,100 hidden ones at 20 us a query, the hidden
+// ones shown at once at 200 ms: more news than its room, so a census.
+std::string DesktopShownAtOnce()
+{
+    std::string s = PlainDesktop("20us", 60);
+    for (int i = 0; i < 1100; i++)
+        s += "window " + std::to_string(0x1000 + i) + " hidden title=\"H\"\n";
+    for (int i = 0; i < 1100; i++)
+        s += "at 200ms set " + std::to_string(0x1000 + i) + " visible\n";
+    return s;
+}
+
 std::string DesktopThatGrows()
 {
     std::string s = "querytime 1us\nwindow 0x10 title=\"A\"\nwindow 0x11 title=\"B\"\n";
@@ -901,6 +958,11 @@ const PaceCase rgpace[] = {
     // A row whose pass makes more queries than a slice (73) is a slice of
     // its own.
     {"RowLongerThanASliceIsASliceOfItsOwn", LongChainDesktop(), "3", {{736, 736, 100}, {910, 74, 1850}, {2829, 69, 171}}},
+    // A census of every window, for more news than its room, measures no
+    // slice: the sweep after it (25 times its 300 ms later) has the slices
+    // of 1,653 queries that the slice before measured.
+    {"CensusOfMoreNewsThanItsRoomKeepsThePace", DesktopShownAtOnce(), "8.1",
+     {{82, 4142, 100}, {196, 704, 350}, {200, 0, 5}, {505, 14961, 7500}, {8031, 1299, 69}}},
     // A census of two windows takes no time: 64 queries at the least, then
     // the 100 windows made at 50 ms are swept in slices twice as long as
     // the one before, each at once, until one took a millisecond.
@@ -969,30 +1031,40 @@ TEST(Watch, MemoryThatRunsOutEndsIt)
 // Whichever allocation fails, in a census, in a look, taking the order
 // again, of a long title, whether memory then comes back or not: the one
 // line and exit 1, every line before whole and the same as with memory
-// enough (no window the look did not reach is said to be gone).
+// enough (no window the look did not reach is said to be gone), and every
+// block given back.
 TEST(Watch, WhereverMemoryRunsOutItEndsWithTheOneLine)
 {
     const std::string sDesktop = std::string(szAB) + "window 0x30 owner=0x20 title=\"D\"\n"
                                                      "at 1010ms create 0x40 title=\"" + std::string(300, 'n') + "\"\n"
                                                      "at 1310ms activate 0x30\nat 1610ms set 0x10 hidden\n"
                                                      "at 1910ms destroy 0x20\nat 2210ms set 0x40 title=\"m\"\n";
-    const Outcome whole = Watch(sDesktop, {"--for", "2.5"});
-    ASSERT_EQ(whole.status, 0);
-    for (bool fForGood : {true, false}) {
-        for (long cAlloc = 0;; cAlloc++) {
-            cAllocBeforeFailure = cAlloc;
-            fFailForGood = fForGood;
-            Outcome outcome = Watch(sDesktop, {"--for", "2.5"});
-            cAllocBeforeFailure = -1;
-            fFailForGood = true;
-            if (outcome.status == 0) {
-                EXPECT_EQ(outcome.sOut, whole.sOut);
-                break;
+    for (const char *szOutput : {"--tsv", "--json"}) {
+        long cAllocBefore = cAllocAsked;
+        const Outcome whole = Watch(sDesktop, {szOutput, "--for", "2.5"});
+        ASSERT_EQ(whole.status, 0);
+        const long cAllocWhole = cAllocAsked - cAllocBefore;
+        ASSERT_LT(cAllocWhole, 2000);
+        // Failing for good, from each allocation on until one after the
+        // last; failing once, at each.
+        for (bool fForGood : {true, false}) {
+            for (long cAlloc = 0; cAlloc <= cAllocWhole; cAlloc++) {
+                cAllocBeforeFailure = cAlloc;
+                fFailForGood = fForGood;
+                size_t cbLiveBefore = cbLive;
+                Outcome outcome = Watch(sDesktop, {szOutput, "--for", "2.5"});
+                cAllocBeforeFailure = -1;
+                fFailForGood = true;
+                EXPECT_EQ(cbLive, cbLiveBefore) << "blocks not given back, " << cAlloc << " allocations";
+                if (outcome.status == 0) {
+                    EXPECT_EQ(outcome.sOut, whole.sOut) << cAlloc << " allocations";
+                    EXPECT_TRUE(!fForGood || cAlloc == cAllocWhole) << cAlloc << " allocations";
+                    continue;
+                }
+                EXPECT_EQ(outcome.status, 1) << cAlloc;
+                EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc;
+                EXPECT_EQ(whole.sOut.rfind(outcome.sOut, 0), 0u) << cAlloc << " allocations:\n" << outcome.sOut;
             }
-            EXPECT_EQ(outcome.status, 1) << cAlloc;
-            EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc;
-            EXPECT_EQ(whole.sOut.rfind(outcome.sOut, 0), 0u) << cAlloc << " allocations:\n" << outcome.sOut;
-            ASSERT_LT(cAlloc, 2000) << "the watch never stops failing";
         }
     }
 }
@@ -1013,9 +1085,11 @@ TEST(Watch, EnumerationCutShortStopsTheWatch)
     for (long cAlloc = 0; cAlloc < 400; cAlloc++) {
         cAllocBeforeFailure = cAlloc;
         fFailForGood = false;
+        size_t cbLiveBefore = cbLive;
         Outcome outcome = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
         cAllocBeforeFailure = -1;
         fFailForGood = true;
+        EXPECT_EQ(cbLive, cbLiveBefore) << "blocks not given back, " << cAlloc << " allocations";
         EXPECT_EQ(outcome.sOut.find("leaves: gone"), std::string::npos) << cAlloc;
         cFailed += outcome.status == 1;
         if (outcome.status == 0) {
