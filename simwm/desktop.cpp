@@ -541,6 +541,16 @@ bool FParseMicroseconds(const std::string &s, uint32_t *pus)
     return true;
 }
 
+// "Nms", how long a destroyed window stays, a minute at most.
+bool FParseMilliseconds(const std::string &s, uint32_t *pms)
+{
+    uint64_t ul;
+    if (s.size() < 3 || s.compare(s.size() - 2, 2, "ms") != 0 || !FParseUnsigned(s.substr(0, s.size() - 2), 60000, &ul))
+        return false;
+    *pms = (uint32_t)ul;
+    return true;
+}
+
 // Whether the handle is none, or a window of the file or one a change makes.
 bool FKnown(const SimDesktop &desktop, const std::unordered_set<uint32_t> &setMade, uint32_t hwnd, const char *szRole,
             Fault *pfault, int iLine)
@@ -711,16 +721,19 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             *pfCodePage = true;
             return true;
         }
-    } else if ((sFirst == "winevents" || sFirst == "clock" || sFirst == "querytime") && !rgtoken[0].fValue) {
+    } else if ((sFirst == "winevents" || sFirst == "clock" || sFirst == "querytime" || sFirst == "destroytime") &&
+               !rgtoken[0].fValue) {
         bool fOne = rgtoken.size() == 2 && !rgtoken[1].fValue;
         const std::string sValue = fOne ? rgtoken[1].sKey : "";
         if ((sFirst == "winevents" && fOne && FParseWinEvents(sValue, &pdesktop->grfWinEvents)) ||
             (sFirst == "clock" && fOne && FParseClock(sValue, &pdesktop->clockStart)) ||
-            (sFirst == "querytime" && fOne && FParseMicroseconds(sValue, &pdesktop->usQuery)))
+            (sFirst == "querytime" && fOne && FParseMicroseconds(sValue, &pdesktop->usQuery)) ||
+            (sFirst == "destroytime" && fOne && FParseMilliseconds(sValue, &pdesktop->msDestroy)))
             return true;
-        sWhat = sFirst == "winevents" ? "'winevents' needs all, none, or names of events joined with ','"
-                : sFirst == "clock"   ? "'clock' needs a local time, YYYY-MM-DDTHH:MM:SS.mmm"
-                                      : "'querytime' needs microseconds, as 15us, no more than 1000000us";
+        sWhat = sFirst == "winevents"   ? "'winevents' needs all, none, or names of events joined with ','"
+                : sFirst == "clock"     ? "'clock' needs a local time, YYYY-MM-DDTHH:MM:SS.mmm"
+                : sFirst == "querytime" ? "'querytime' needs microseconds, as 15us, no more than 1000000us"
+                                        : "'destroytime' needs milliseconds, as 70ms, no more than 60000ms";
     } else if ((sFirst == "at" || sFirst == "before") && !rgtoken[0].fValue) {
         SimChange change;
         if (FParseChange(rgtoken, &change, &sWhat)) {
@@ -729,7 +742,8 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             return true;
         }
     } else {
-        sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock' or 'querytime', not " +
+        sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock', 'querytime' or "
+                "'destroytime', not " +
                 Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};

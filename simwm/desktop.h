@@ -55,6 +55,8 @@ struct SimWindow {
     bool fCloakKnown = true;  // false when the desktop cannot say whether it is cloaked
     uint32_t dwCloaked = 0;   // DWMWA_CLOAKED's answer: 0, or why it is cloaked
     bool fDestroyed = false;
+    bool fGoing = false;     // destroyed, hidden, and gone at msGone
+    uint32_t msGone = 0;
 };
 
 // Which attributes a window line or a "set" change gives.
@@ -127,6 +129,7 @@ struct SimClockStart {
 struct SimDesktop {
     uint32_t cp = 1252;  // the ANSI code page
     uint32_t usQuery = 0;  // the microseconds of simulated time each query takes
+    uint32_t msDestroy = 0;  // how long a window destroyed stays, hidden, before it goes
     unsigned grfWinEvents = weventAll;  // the WinEvents sent
     SimClockStart clockStart;
     std::vector<SimWindow> rgwindow;  // in enumeration order

@@ -77,15 +77,48 @@ SimWindow *PwindowLive(HWND hwnd)
 
 // Destroys the window and, as the platform does, every window it owns and
 // its child windows.
+// Whether the window is owned, or is a child, of one of the windows going
+// or destroyed by the destroy under way.
+bool FTakenBy(const SimWindow &window, bool (*pfnTaking)(const SimWindow &))
+{
+    const SimWindow *pwindowOwner = PwindowFind(desktopCur, window.hwndOwner ? window.hwndOwner : window.hwndParent);
+    return pwindowOwner && pfnTaking(*pwindowOwner);
+}
+
+// Destroyed at once, with the windows it owns and its child windows, as
+// the platform destroys them; or, on a desktop whose destroys take time
+// (destroytime), hidden at once, the others with it, and destroyed when
+// that time is up (DestroyDue).
 void Destroy(SimWindow *pwindow)
 {
+    if (pwindow->fGoing)
+        return;
+    if (desktopCur.msDestroy > 0) {
+        uint32_t msGone = SimWm_Milliseconds() + desktopCur.msDestroy;
+        pwindow->fGoing = true;
+        for (bool fMore = true; fMore;) {
+            fMore = false;
+            for (SimWindow &window : desktopCur.rgwindow) {
+                if (!window.fDestroyed && !window.fGoing && FTakenBy(window, [](const SimWindow &w) { return w.fGoing; }))
+                    window.fGoing = fMore = true;
+            }
+        }
+        for (SimWindow &window : desktopCur.rgwindow) {
+            if (!window.fGoing || window.msGone)
+                continue;
+            window.msGone = msGone;
+            if (window.fVisible && !window.hwndParent)
+                SendWinEvent(weventHide, window.hwnd);
+            window.fVisible = false;
+        }
+        return;
+    }
     pwindow->fDestroyed = true;
     SendWinEvent(weventDestroy, pwindow->hwnd);
     for (bool fMore = true; fMore;) {
         fMore = false;
         for (SimWindow &window : desktopCur.rgwindow) {
-            SimWindow *pwindowOwner = PwindowFind(desktopCur, window.hwndOwner ? window.hwndOwner : window.hwndParent);
-            if (!window.fDestroyed && pwindowOwner && pwindowOwner->fDestroyed) {
+            if (!window.fDestroyed && FTakenBy(window, [](const SimWindow &w) { return w.fDestroyed; })) {
                 window.fDestroyed = fMore = true;
                 SendWinEvent(weventDestroy, window.hwnd);
             }
@@ -190,6 +223,36 @@ void Set(SimWindow *pwindow, const SimChange &change)
 
 }  // namespace
 
+uint32_t MsNextDestroy()
+{
+    uint32_t msNext = UINT32_MAX;
+    for (const SimWindow &window : desktopCur.rgwindow) {
+        if (window.fGoing && !window.fDestroyed)
+            msNext = std::min(msNext, window.msGone);
+    }
+    return msNext;
+}
+
+void DestroyDue(uint32_t msNow)
+{
+    bool fSome = false;
+    for (SimWindow &window : desktopCur.rgwindow) {
+        if (window.fGoing && !window.fDestroyed && window.msGone <= msNow) {
+            window.fDestroyed = fSome = true;
+            SendWinEvent(weventDestroy, window.hwnd);
+        }
+    }
+    for (bool fMore = fSome; fMore;) {
+        fMore = false;
+        for (SimWindow &window : desktopCur.rgwindow) {
+            if (!window.fDestroyed && FTakenBy(window, [](const SimWindow &w) { return w.fDestroyed; })) {
+                window.fDestroyed = fMore = true;
+                SendWinEvent(weventDestroy, window.hwnd);
+            }
+        }
+    }
+}
+
 // Makes one change, refusing what the platform refuses: any change to a
 // window that is gone, and what Set refuses.
 void ApplyChange(const SimChange &change)
@@ -203,7 +266,7 @@ void ApplyChange(const SimChange &change)
         return;
     }
     SimWindow *pwindow = PwindowLive(change.hwnd);
-    if (!pwindow)
+    if (!pwindow || pwindow->fGoing)
         return;
     if (change.action == actionDestroy)
         Destroy(pwindow);

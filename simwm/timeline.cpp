@@ -127,21 +127,32 @@ std::vector<size_t> &RgichangeByTime()
     return timeline.rgichangeByTime;
 }
 
-// The time of the next change still to come, or UINT32_MAX.
-uint32_t MsNextChange()
+// The time of the next change of the file's still to come, or UINT32_MAX.
+uint32_t MsNextFileChange()
 {
     const std::vector<size_t> &rgichange = RgichangeByTime();
     return timeline.ichangeNext < rgichange.size() ? (*PrgchangeOfDesktop())[rgichange[timeline.ichangeNext]].msAt
                                                    : UINT32_MAX;
 }
 
-// The changes due at the time of the clock: those whose time has come.
+// The time of the next change still to come, the file's or a window's
+// going, or UINT32_MAX.
+uint32_t MsNextChange()
+{
+    return std::min(MsNextFileChange(), MsNextDestroy());
+}
+
+// The changes due at the time of the clock: those whose time has come, the
+// file's and then the windows whose destroy is over.
 void FireDue()
 {
     while (MsNextChange() <= timeline.msNow) {
-        SimChange &change = (*PrgchangeOfDesktop())[RgichangeByTime()[timeline.ichangeNext++]];
-        change.fFired = true;
-        ApplyChange(change);
+        while (MsNextFileChange() <= timeline.msNow) {
+            SimChange &change = (*PrgchangeOfDesktop())[RgichangeByTime()[timeline.ichangeNext++]];
+            change.fFired = true;
+            ApplyChange(change);
+        }
+        DestroyDue(timeline.msNow);
     }
 }
 

@@ -135,20 +135,6 @@ static BOOL FEnumerateWindows(HWND **prghwnd, int *pchwnd)
     return TRUE;
 }
 
-// Copies the row, with a title of its own; FALSE when memory ran out.
-static BOOL FCopyRow(WINDOWROW *prowTo, const WINDOWROW *prowFrom)
-{
-    *prowTo = *prowFrom;
-    prowTo->wzTitle = NULL;
-    if (!prowFrom->wzTitle)
-        return TRUE;
-    size_t cb = (CwchOf(prowFrom->wzTitle) + 1) * sizeof(WCHAR);
-    prowTo->wzTitle = (WCHAR *)malloc(cb);
-    if (prowTo->wzTitle)
-        memcpy(prowTo->wzTitle, prowFrom->wzTitle, cb);
-    return prowTo->wzTitle != NULL;
-}
-
 // Copies into *prowsTo the rows of prowsFrom that rgfCopy marks, each with
 // a title of its own, found by handle; FALSE when memory ran out.
 static BOOL FCopyRows(DESKTOPROWS *prowsTo, const DESKTOPROWS *prowsFrom, const BOOL *rgfCopy)
@@ -281,6 +267,103 @@ static BOOL FReadRowsAgainOf(DESKTOPROWS *prows, const unsigned char *rgreread, 
     return FPlaceRowsAgain(prows);
 }
 
+// Adds to *prowsTo copies of the rows of prowsFrom that rgfCopy marks;
+// FALSE when memory ran out, with *prowsTo as it was.
+static BOOL FAppendCopies(DESKTOPROWS *prowsTo, const DESKTOPROWS *prowsFrom, const BOOL *rgfCopy)
+{
+    DESKTOPROWS rowsMore;
+    if (!FCopyRows(&rowsMore, prowsFrom, rgfCopy))
+        return FALSE;
+    int crow = prowsTo->crow + rowsMore.crow;
+    WINDOWROW *rgrow = (WINDOWROW *)realloc(prowsTo->rgrow, (size_t)(crow ? crow : 1) * sizeof(WINDOWROW));
+    ROWKEY *rgkey = (ROWKEY *)malloc((size_t)(crow ? crow : 1) * sizeof(ROWKEY));
+    if (!rgrow || !rgkey) {
+        prowsTo->rgrow = rgrow ? rgrow : prowsTo->rgrow;
+        free(rgkey);
+        FreeRows(&rowsMore);
+        return FALSE;
+    }
+    memcpy(rgrow + prowsTo->crow, rowsMore.rgrow, (size_t)rowsMore.crow * sizeof(WINDOWROW));
+    free(rowsMore.rgrow);
+    free(rowsMore.rgkeyByHwnd);
+    free(prowsTo->rgkeyByHwnd);
+    prowsTo->rgrow = rgrow;
+    prowsTo->crow = crow;
+    prowsTo->rgkeyByHwnd = rgkey;
+    return FIndexRowsByHwnd(prowsTo);
+}
+
+// Whether the rules decided otherwise of the row than of its row before
+// (null for a window new to the rows, as if it had been hidden): another
+// step, or another window where a walk stopped or ended.
+static BOOL FVerdictChanged(const WINDOWROW *prow, const WINDOWROW *prowBefore)
+{
+    if (!prowBefore)
+        return prow->verdict.why != whyHidden;
+    if (prow->verdict.why != prowBefore->verdict.why)
+        return TRUE;
+    return FWalked(prow) && (prow->verdict.hwndEntry != prowBefore->verdict.hwndEntry ||
+                             prow->verdict.hwndOwner != prowBefore->verdict.hwndOwner);
+}
+
+// What a look finds changed, it follows as news is followed, whatever told
+// it (an event, or a slice of the sweep): of each window whose verdict
+// changed, the passes of the rows whose last pass asked about it are read
+// in the same look if they were not yet, and when it is now visible, not a
+// tool window and of some area (it may now be its owners' entry), those of
+// its owners too, and when its family now ends on another window, that
+// window's, which says whether the family has an entry; and so on from
+// what those find. rgreread and rgfCopy grow with them. FALSE when memory
+// ran out.
+static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rgfCopy, const ROWREADING *preading,
+                           LOOK *plook)
+{
+    size_t crow = (size_t)prows->crow + 1;
+    unsigned char *rgreadRound = (unsigned char *)malloc(crow * sizeof *rgreadRound);
+    unsigned char *rgrereadNext = (unsigned char *)calloc(crow, sizeof *rgrereadNext);
+    BOOL *rgfCopyNext = (BOOL *)calloc(crow, sizeof *rgfCopyNext);
+    NEWSBOOK *pfollow = (NEWSBOOK *)calloc(1, sizeof *pfollow);
+    BOOL fOk = rgreadRound && rgrereadNext && rgfCopyNext && pfollow;
+    if (fOk)
+        memcpy(rgreadRound, rgreread, crow * sizeof *rgreadRound);
+    for (BOOL fMore = fOk; fMore && fOk;) {
+        pfollow->cnews = 0;
+        pfollow->fOverflow = FALSE;
+        const DESKTOPROWS *prowsBefore = &plook->rowsBefore;
+        for (int irow = 0; irow < prows->crow; irow++) {
+            const WINDOWROW *prow = &prows->rgrow[irow];
+            int irowBefore = rgreadRound[irow] >= rereadRules && rgreadRound[irow] != rereadWhole && prowsBefore->crow
+                                 ? IrowOfHwnd(prowsBefore, prow->hwnd)
+                                 : -1;
+            const WINDOWROW *prowBefore = irowBefore >= 0 ? &prowsBefore->rgrow[irowBefore] : NULL;
+            if (rgreadRound[irow] < rereadRules || !FVerdictChanged(prow, prowBefore))
+                continue;
+            AddNews(pfollow, prow->hwnd, newsRules | (FWalked(prow) ? newsActive : 0));
+            // Its words rest on the window it now ends on: listed or not.
+            if (prow->verdict.why == whyFamily)
+                AddNews(pfollow, prow->verdict.hwndEntry, newsRules);
+        }
+        SpreadNewsToOwners(pfollow, prows->crow);
+        MarkRereads(prows, pfollow, NULL, rgrereadNext);
+        fMore = FALSE;
+        for (int irow = 0; irow < prows->crow; irow++) {
+            BOOL fRead = rgreread[irow] < rereadRules && (rgrereadNext[irow] >= rereadRules || pfollow->fOverflow);
+            rgreadRound[irow] = fRead ? (unsigned char)rereadRules : (unsigned char)rereadNone;
+            rgfCopyNext[irow] = fRead && !rgfCopy[irow];
+            rgfCopy[irow] |= fRead;
+            rgreread[irow] = fRead ? (unsigned char)rereadRules : rgreread[irow];
+            fMore |= fRead;
+        }
+        fOk = !fMore || (FAppendCopies(&plook->rowsBefore, prows, rgfCopyNext) &&
+                         FReadRowsAgainOf(prows, rgreadRound, &plook->rowsBefore, preading));
+    }
+    free(rgreadRound);
+    free(rgrereadNext);
+    free(rgfCopyNext);
+    free(pfollow);
+    return fOk;
+}
+
 // The rows to compare each row with: its copy from before the look, a row
 // as it was for one whose family's entry came or went, null for a window
 // new to the rows, or the row itself where nothing of it changed.
@@ -343,6 +426,7 @@ BOOL FLookAtNews(DESKTOPROWS *prows, NEWSBOOK *pnews, SWEEP *psweep, const ROWRE
     }
     fOk = fOk && FCopyRows(&plook->rowsBefore, prows, rgfCopy) &&
           FReadRowsAgainOf(prows, rgreread, &plook->rowsBefore, preading) &&
+          FFollowChanges(prows, rgreread, rgfCopy, preading, plook) &&
           FFindRowsBefore(prows, rgreread, rgfCopy, rgfEntryListedBefore, plook);
     free(rgfNew);
     free(rgreread);

@@ -531,6 +531,19 @@ BOOL FPlaceRowsAgain(DESKTOPROWS *prows)
     return TRUE;
 }
 
+BOOL FCopyRow(WINDOWROW *prowTo, const WINDOWROW *prowFrom)
+{
+    *prowTo = *prowFrom;
+    prowTo->wzTitle = NULL;
+    if (!prowFrom->wzTitle)
+        return TRUE;
+    size_t cb = (CwchOf(prowFrom->wzTitle) + 1) * sizeof(WCHAR);
+    prowTo->wzTitle = (WCHAR *)malloc(cb);
+    if (prowTo->wzTitle)
+        memcpy(prowTo->wzTitle, prowFrom->wzTitle, cb);
+    return prowTo->wzTitle != NULL;
+}
+
 void FreeRows(DESKTOPROWS *prows)
 {
     for (int irow = 0; irow < prows->crow; irow++)

@@ -130,6 +130,10 @@ BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows);
 
 void FreeRows(DESKTOPROWS *prows);
 
+// Copies the row, with a title of its own (to be freed with free); FALSE
+// when memory ran out, with no title.
+BOOL FCopyRow(WINDOWROW *prowTo, const WINDOWROW *prowFrom);
+
 // For the watch's look, which keeps its rows and reads again only what
 // changed. What reading a row again reads: nothing; the text a watch shows
 // (title and cloaking); the rules' pass and all that follows from it; or,

@@ -29,6 +29,14 @@ static const ULONGLONG cSweepShare = 25;
 static const ULONGLONG msSliceAbout = 25;
 static const long long cqSliceLeast = 64;
 
+// A window shown (listed, or watched) that is seen hidden may be being
+// closed: the platform hides a window as it destroys it, and says it was
+// destroyed a little after (on Wine's display some tens of ms after its
+// hide; Wine 8 outside a virtual desktop hides it 2 s before it is gone, and
+// says neither). Its lines wait so long to see whether it goes, as said by
+// an event that it was hidden, and as found hidden otherwise.
+static const ULONGLONG msHoldAnnounced = 150, msHoldFound = 2500;
+
 // The events of one change of the desktop come one after another: a look
 // waits until none has come for so long, so that it sees the change whole (a
 // window hidden as it is destroyed is gone), but no longer than so long in
@@ -62,7 +70,7 @@ static void CALLBACK NoteWinEvent(HWINEVENTHOOK hWinEventHook, DWORD event, HWND
     (void)hWinEventHook, (void)idEventThread, (void)dwmsEventTime;
     BOOL fOfTheWindow = idObject == OBJID_WINDOW || (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT);
     if (fOfTheWindow && idChild == CHILDID_SELF && hwnd)
-        AddNews(&news, hwnd, GrfNewsOfEvent(event));
+        AddNews(&news, hwnd, GrfNewsOfEvent(event) | newsEvent);
 }
 
 // Called by the system on a thread of its own. When the console closes, the
@@ -75,10 +83,15 @@ static BOOL WINAPI StopOnCtrl(DWORD dwCtrlType)
     return TRUE;
 }
 
+struct HELD;
+
 struct WATCH {
     const WATCHOPTIONS *poptions;
     DESKTOPROWS rows;  // the desktop as the watch knows it
     SWEEP sweep;
+    HELD *rgheld;      // the lines of windows seen hidden, waiting
+    int cheld, cheldRoom;
+    int irowListedNext;  // where the text of the listed windows read with a slice goes on
     BOOL fTextNames;   // whether some name may be text, found in any title
     BOOL *rgfMatched;  // room for SelectRows
     char szTime[48];   // when the look was taken, as the output writes it
@@ -143,6 +156,17 @@ static void NoteTime(WATCH *pwatch)
 struct CHANGE {
     const char *szCode;
     char szWords[192];
+};
+
+// The lines of a window seen hidden, waiting to see whether it goes: the
+// row as last shown, for the line of its going; as seen hidden, for its
+// lines as seen then; and until when they wait.
+struct HELD {
+    WINDOWROW rowBefore;
+    WINDOWROW rowHidden;
+    CHANGE rgchange[5];
+    int cchange;
+    ULONGLONG msUntil;
 };
 
 // One line: for people, the time, the window, what changed in words and
@@ -322,17 +346,105 @@ struct COMPARISON {
     BOOL *rgfWent;  // for each row: its window went while it was read
 };
 
+// The held lines of the window, or -1.
+static int IheldOf(const WATCH *pwatch, HWND hwnd)
+{
+    for (int iheld = 0; iheld < pwatch->cheld; iheld++) {
+        if (pwatch->rgheld[iheld].rowHidden.hwnd == hwnd)
+            return iheld;
+    }
+    return -1;
+}
+
+// Says the held lines, at the time of the look under way: the window's
+// going, with fGone, or its lines as seen hidden; and lets them go.
+static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
+{
+    HELD *pheld = &pwatch->rgheld[iheld];
+    if (fGone)
+        PrintGone(pwatch, &pheld->rowBefore);
+    for (int ichange = 0; !fGone && ichange < pheld->cchange; ichange++)
+        PrintChange(pwatch, &pheld->rowHidden, pheld->rgchange[ichange]);
+    free(pheld->rowBefore.wzTitle);
+    free(pheld->rowHidden.wzTitle);
+    *pheld = pwatch->rgheld[--pwatch->cheld];
+}
+
+// Whether an event of the window's own, among the news of the look, said
+// that a fact of the rules changed: that it was hidden, say.
+static BOOL FAnnounced(HWND hwnd)
+{
+    for (int inews = 0; inews < news.cnews; inews++) {
+        if (news.rgnews[inews].hwnd == hwnd)
+            return (news.rgnews[inews].grf & (newsRules | newsEvent)) == (newsRules | newsEvent);
+    }
+    return FALSE;
+}
+
+// Whether the window shown before is seen hidden now, so that it may be
+// being closed.
+static BOOL FSeenHidden(const WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore)
+{
+    return prowBefore && FShown(pwatch, prowBefore) && prowBefore->verdict.why != whyHidden &&
+           prow->verdict.why == whyHidden && (pwatch->poptions->cwzWindow == 0 || prow->fSelected);
+}
+
+// Holds the lines of a window seen hidden for msHold; FALSE when memory ran
+// out.
+static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore, const CHANGE *rgchange, int cchange,
+                  ULONGLONG msHold)
+{
+    void *pv = PvGrow(pwatch->rgheld, &pwatch->cheldRoom, pwatch->cheld + 1, sizeof(HELD), 8);
+    if (!pv)
+        return FALSE;
+    pwatch->rgheld = (HELD *)pv;
+    HELD *pheld = &pwatch->rgheld[pwatch->cheld];
+    if (!FCopyRow(&pheld->rowBefore, prowBefore))
+        return FALSE;
+    if (!FCopyRow(&pheld->rowHidden, prow)) {
+        free(pheld->rowBefore.wzTitle);
+        return FALSE;
+    }
+    memcpy(pheld->rgchange, rgchange, (size_t)cchange * sizeof *rgchange);
+    pheld->cchange = cchange;
+    pheld->msUntil = GetTickCount64() + msHold;
+    pwatch->cheld++;
+    return TRUE;
+}
+
+// Says the held lines whose wait is over (with fAll, all of them): the
+// window's going when it is gone, else its lines as seen hidden.
+static void SayHeldDue(WATCH *pwatch, BOOL fAll)
+{
+    ULONGLONG msNow = GetTickCount64();
+    if (pwatch->cheld > 0)
+        NoteTime(pwatch);
+    for (int iheld = pwatch->cheld; iheld-- > 0;) {
+        const HELD *pheld = &pwatch->rgheld[iheld];
+        if (fAll || pheld->msUntil <= msNow)
+            SayHeld(pwatch, iheld, !IsWindow(pheld->rowHidden.hwnd));
+    }
+}
+
 // Says what changed: the windows shown before that have gone, then, in
 // enumeration order, each change of each row. A window that went while it
 // was read is gone, not changed: a row with a change whose window is no
 // longer there is said to be gone when it was shown before (a window new
 // to the watch that went as it was first read is no line at all), and
-// marked as having gone.
-static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison)
+// marked as having gone. The lines of a window shown before and seen
+// hidden wait, held, until it is seen gone or the wait is over; a window
+// held that changes again has its held lines said first. FALSE when memory
+// ran out for lines to wait.
+static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison)
 {
+    BOOL fOk = TRUE;
     for (int iGone = 0; iGone < comparison.cGone; iGone++) {
-        if (FShown(pwatch, comparison.rgrefGone[iGone].prow))
-            PrintGone(pwatch, comparison.rgrefGone[iGone].prow);
+        const WINDOWROW *prowGone = comparison.rgrefGone[iGone].prow;
+        int iheld = IheldOf(pwatch, prowGone->hwnd);
+        if (iheld >= 0)
+            SayHeld(pwatch, iheld, TRUE);
+        else if (FShown(pwatch, prowGone))
+            PrintGone(pwatch, prowGone);
     }
     for (int irow = 0; irow < prows->crow; irow++) {
         const WINDOWROW *prow = &prows->rgrow[irow], *prowBefore = comparison.rgrefBefore[irow].prow;
@@ -343,15 +455,28 @@ static void PrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARIS
         int cchange = pwatch->poptions->cwzWindow == 0 ? CchangeOfListed(output, prow, prowBefore, rgchange)
                       : prow->fSelected                 ? CchangeOfWatched(output, prow, prowBefore, rgchange)
                                                         : 0;
-        if (cchange > 0 && !IsWindow(prow->hwnd)) {
+        if (cchange == 0)
+            continue;
+        int iheld = IheldOf(pwatch, prow->hwnd);
+        if (!IsWindow(prow->hwnd)) {
             comparison.rgfWent[irow] = TRUE;
-            if (prowBefore && FShown(pwatch, prowBefore))
+            if (iheld >= 0)
+                SayHeld(pwatch, iheld, TRUE);
+            else if (prowBefore && FShown(pwatch, prowBefore))
                 PrintGone(pwatch, prowBefore);
+            continue;
+        }
+        if (iheld >= 0)
+            SayHeld(pwatch, iheld, FALSE);
+        if (FSeenHidden(pwatch, prow, prowBefore)) {
+            fOk = fOk && FHold(pwatch, prow, prowBefore, rgchange, cchange,
+                               FAnnounced(prow->hwnd) ? msHoldAnnounced : msHoldFound);
             continue;
         }
         for (int ichange = 0; ichange < cchange; ichange++)
             PrintChange(pwatch, prow, rgchange[ichange]);
     }
+    return fOk;
 }
 
 // Marks the rows of the windows named.
@@ -401,7 +526,7 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
         if (fOk) {
             SelectWatched(pwatch, &rows, rgrefBefore);
             NoteTime(pwatch);
-            PrintChanges(pwatch, &rows, comparison);
+            fOk = FPrintChanges(pwatch, &rows, comparison);
         }
         fOk = fOk && FDropWent(&rows, rgfWent);
         free(rgrefGone);
@@ -427,9 +552,9 @@ static BOOL FSayChanges(WATCH *pwatch, const LOOK *plook)
     for (int iGone = 0; iGone < rowsGone.crow; iGone++)
         rgrefGone[iGone].prow = &rowsGone.rgrow[iGone];
     COMPARISON comparison = {rgrefGone, rowsGone.crow, plook->rgrefBefore, plook->rgfWent};
-    PrintChanges(pwatch, prows, comparison);
+    BOOL fOk = FPrintChanges(pwatch, prows, comparison);
     free(rgrefGone);
-    return FDropWent(prows, plook->rgfWent);
+    return FDropWent(prows, plook->rgfWent) && fOk;
 }
 
 // A look at what the news names, and with fSlice at the next slice of the
@@ -497,6 +622,37 @@ static BOOL FFirstCensus(WATCH *pwatch)
     return fOk;
 }
 
+// The windows named are few: their passes are read again every interval,
+// beside the sweep, so that a change of theirs that no event announces is
+// seen within about an interval however many windows there are.
+static void AddNewsOfNamed(const WATCH *pwatch)
+{
+    const DESKTOPROWS *prows = &pwatch->rows;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        if (prows->rgrow[irow].fSelected)
+            AddNews(&news, prows->rgrow[irow].hwnd, newsRules);
+    }
+}
+
+// With each slice of the sweep, the text of the next so many listed
+// windows, round the list, is read too: on a full desktop a title that no
+// event announces is seen at the next slice, not at the sweep's.
+static const int crowListedTextMost = 64;
+
+static void AddNewsOfListed(WATCH *pwatch)
+{
+    const DESKTOPROWS *prows = &pwatch->rows;
+    int irowFirst = pwatch->irowListedNext;
+    for (int i = 0, cAdded = 0; i < prows->crow && cAdded < crowListedTextMost; i++) {
+        int irow = (irowFirst + i) % prows->crow;
+        if (!FListed(&prows->rgrow[irow]))
+            continue;
+        AddNews(&news, prows->rgrow[irow].hwnd, newsText);
+        cAdded++;
+        pwatch->irowListedNext = irow + 1;
+    }
+}
+
 // A slice of the sweep, with the news, or a census of every window when the
 // news overflowed; and when the next slice is due: 25 times as long
 // after it as it took, and an interval after a sweep's end at the soonest.
@@ -506,6 +662,8 @@ static BOOL FSweepScheduled(WATCH *pwatch, ULONGLONG *pmsNext)
 {
     ULONGLONG msStart = GetTickCount64();
     pwatch->sweep.cqSliceRead = 0;
+    if (pwatch->poptions->cwzWindow == 0)
+        AddNewsOfListed(pwatch);
     BOOL fOk = news.fOverflow ? FCensus(pwatch, FALSE) : FLook(pwatch, TRUE);
     pwatch->sweep.fSweeping &= !news.fOverflow;
     ULONGLONG msEnd = GetTickCount64(), msTook = msEnd - msStart;
@@ -536,6 +694,17 @@ static BOOL FTakeBurst(void)
     return TRUE;
 }
 
+// When the loop is next due: the end, the next slice, the windows named's
+// passes, or the end of the wait of held lines, whichever comes first.
+static ULONGLONG MsNextDue(const WATCH *pwatch, ULONGLONG msEnd, ULONGLONG msCensus, ULONGLONG msShown)
+{
+    ULONGLONG msNext = msCensus < msShown || pwatch->poptions->cwzWindow == 0 ? msCensus : msShown;
+    msNext = pwatch->poptions->msFor && msEnd < msNext ? msEnd : msNext;
+    for (int iheld = 0; iheld < pwatch->cheld; iheld++)
+        msNext = pwatch->rgheld[iheld].msUntil < msNext ? pwatch->rgheld[iheld].msUntil : msNext;
+    return msNext;
+}
+
 // Watches until stopped, the end or a failure; FALSE when memory ran out.
 static BOOL FWatchUntilStopped(WATCH *pwatch)
 {
@@ -543,10 +712,10 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
     ULONGLONG msEnd = GetTickCount64() + poptions->msFor;
     if (!FFirstCensus(pwatch))
         return FALSE;
-    ULONGLONG msCensus = GetTickCount64() + poptions->msInterval;
+    ULONGLONG msCensus = GetTickCount64() + poptions->msInterval, msShown = msCensus;
     while (!FOutputFailed()) {
         ULONGLONG msNow = GetTickCount64();
-        ULONGLONG msNext = poptions->msFor && msEnd < msCensus ? msEnd : msCensus;
+        ULONGLONG msNext = MsNextDue(pwatch, msEnd, msCensus, msShown);
         DWORD msWait = msNext > msNow ? (DWORD)(msNext - msNow) : 0;
         if (MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             break;
@@ -556,15 +725,24 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
         msNow = GetTickCount64();
         if (poptions->msFor && msNow >= msEnd)
             break;
+        if (poptions->cwzWindow > 0 && msNow >= msShown) {
+            AddNewsOfNamed(pwatch);
+            msShown = msNow + poptions->msInterval;
+        }
         if (msNow >= msCensus || news.fOverflow) {
             if (!FSweepScheduled(pwatch, &msCensus))
                 return FALSE;
+            // A sweep in one slice reads the windows named too: theirs
+            // comes with the next.
+            msShown = pwatch->sweep.fSweeping ? msShown : msCensus;
         } else if (news.cnews > 0) {
             BOOL fOk = FLook(pwatch, FALSE);
             news.cnews = 0;
             if (!fOk)
                 return FALSE;
         }
+        SayHeldDue(pwatch, FALSE);
+        FlushOutput();
     }
     return TRUE;
 }
@@ -590,7 +768,9 @@ int Watch(const WATCHOPTIONS *poptions)
     BOOL fOk = watch.rgfMatched && hStop && hFinished && FWatchUntilStopped(&watch);
     for (int ihook = 0; ihook < chook; ihook++)
         UnhookWinEvent(rghook[ihook]);
+    SayHeldDue(&watch, TRUE);
     FreeRows(&watch.rows);
+    free(watch.rgheld);
     free(watch.rgfMatched);
     int status = FReportOutputFailure("switchwhy") ? 1 : 0;
     if (!fOk && status == 0) {

@@ -117,11 +117,13 @@ struct Timeline {
     uint32_t msEnd;
 };
 
-Timeline RandomTimeline(unsigned seed, bool fUnannounced)
+Timeline RandomTimeline(unsigned seed, bool fUnannounced, uint32_t msDestroy)
 {
     std::mt19937 rng(seed);
     auto Random = [&](int c) { return (int)(rng() % (unsigned)c); };
     Timeline timeline;
+    if (msDestroy > 0)
+        timeline.sDesktop += "destroytime " + std::to_string(msDestroy) + "ms\n";
     std::vector<int> rghwnd, rghwndChild;
     int hwndNext = 0x100;
     auto Facts = [&]() {
@@ -219,7 +221,70 @@ bool FComparable(const Census &census, const Timeline &timeline, uint32_t msInte
     return true;
 }
 
-class RandomTimelines : public testing::TestWithParam<bool> {};
+// The kinds of timeline: whether some changes go unannounced, and how
+// long a destroyed window stays, hidden, before it goes (as on Wine's
+// display, some 70 ms).
+struct TimelineKind {
+    const char *szName;
+    bool fUnannounced;
+    uint32_t msDestroy;
+};
+
+void PrintTo(const TimelineKind &kind, std::ostream *pos)
+{
+    *pos << kind.szName;
+}
+
+// How long the watch holds the lines of a window that an event said was
+// hidden, to see whether it goes, and a little more for its look.
+const uint32_t msHeld = 150 + 10;
+
+// Where a census and the watch may rightly disagree: a window the census
+// has seen hidden, or gone, for less time than the watch holds its lines;
+// such windows are left out of the comparison. mpHwndHidden keeps when
+// each window was first seen hidden or gone.
+void LeaveOutHeld(const Census &census, std::map<std::string, uint32_t> *pmpHwndHidden,
+                  std::map<std::string, WindowState> *pmpWatch, std::map<std::string, WindowState> *pmpCensus)
+{
+    std::map<std::string, uint32_t> &mpHwndHidden = *pmpHwndHidden;
+    for (const auto &[sHwnd, state] : *pmpWatch) {
+        auto it = census.mpHwndState.find(sHwnd);
+        bool fHidden = it == census.mpHwndState.end() || it->second.sWhy == "hidden";
+        if (!fHidden)
+            mpHwndHidden.erase(sHwnd);
+        else if (!mpHwndHidden.count(sHwnd))
+            mpHwndHidden[sHwnd] = census.ms;
+    }
+    for (const auto &[sHwnd, msHidden] : mpHwndHidden) {
+        if (census.ms < msHidden + msHeld) {
+            pmpWatch->erase(sHwnd);
+            pmpCensus->erase(sHwnd);
+        }
+    }
+}
+
+// A window the watch said left the list, or became, hidden (at its time,
+// when its lines no longer waited) was not being destroyed: the last census
+// before the destroy time would be up still has it.
+void ExpectHiddenNotGone(const std::vector<Record> &rgrecord, const std::vector<Census> &rgcensus, uint32_t msDestroy,
+                         unsigned seed)
+{
+    for (const Record &record : rgrecord) {
+        if (record.state.sWhy != "hidden" || (record.sChange != "leave" && record.sChange != "verdict"))
+            continue;
+        const Census *pcensusLast = nullptr;
+        for (const Census &census : rgcensus) {
+            if (census.ms <= record.ms + msDestroy + 10)
+                pcensusLast = &census;
+        }
+        ASSERT_NE(pcensusLast, nullptr);
+        EXPECT_TRUE(pcensusLast->mpHwndState.count(record.sHwnd))
+            << "seed " << seed << ": " << record.sHwnd << " said hidden at " << record.ms << " ms was gone at "
+            << pcensusLast->ms << " ms";
+    }
+}
+
+class RandomTimelines : public testing::TestWithParam<TimelineKind> {};
 
 // With a window named that every window matches, the watch says every change
 // of every window: after each of its looks, what its records last said of
@@ -227,14 +292,15 @@ class RandomTimelines : public testing::TestWithParam<bool> {};
 // says are there are the census's.
 TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
 {
-    bool fUnannounced = GetParam();
-    const uint32_t msInterval = fUnannounced ? 100 : 3600000;
+    const TimelineKind &kind = GetParam();
+    const uint32_t msInterval = kind.fUnannounced ? 100 : 3600000;
     int cComparedAll = 0;
     for (unsigned seed = 1; seed <= 150; seed++) {
-        Timeline timeline = RandomTimeline(seed, fUnannounced);
+        Timeline timeline = RandomTimeline(seed, kind.fUnannounced, kind.msDestroy);
         std::vector<Census> rgcensus;
         std::vector<Record> rgrecord = WatchTimeline(timeline, {"--interval", std::to_string(msInterval), "r.exe"}, &rgcensus);
         std::map<std::string, WindowState> mpHwndState;
+        std::map<std::string, uint32_t> mpHwndHidden;
         size_t irecord = 0;
         int cCompared = 0;
         for (const Census &census : rgcensus) {
@@ -245,14 +311,16 @@ TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
                 else
                     mpHwndState[record.sHwnd] = record.state;
             }
+            std::map<std::string, WindowState> mpWatch = mpHwndState, mpCensus = census.mpHwndState;
+            LeaveOutHeld(census, &mpHwndHidden, &mpWatch, &mpCensus);
             if (!FComparable(census, timeline, msInterval))
                 continue;
             cCompared++;
-            ASSERT_EQ(mpHwndState, census.mpHwndState) << "seed " << seed << " at " << census.ms << " ms:\n"
-                                                        << timeline.sDesktop;
+            ASSERT_EQ(mpWatch, mpCensus) << "seed " << seed << " at " << census.ms << " ms:\n" << timeline.sDesktop;
         }
         EXPECT_GT(cCompared, 3) << "seed " << seed;
         cComparedAll += cCompared;
+        ExpectHiddenNotGone(rgrecord, rgcensus, kind.msDestroy, seed);
     }
     EXPECT_GT(cComparedAll, 150 * 20);
 }
@@ -262,13 +330,14 @@ TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
 // that enters does so at the census's position.
 TEST_P(RandomTimelines, ListAgreesWithACensusAfterEachChange)
 {
-    bool fUnannounced = GetParam();
-    const uint32_t msInterval = fUnannounced ? 100 : 3600000;
+    const TimelineKind &kind = GetParam();
+    const uint32_t msInterval = kind.fUnannounced ? 100 : 3600000;
     for (unsigned seed = 1000; seed < 1150; seed++) {
-        Timeline timeline = RandomTimeline(seed, fUnannounced);
+        Timeline timeline = RandomTimeline(seed, kind.fUnannounced, kind.msDestroy);
         std::vector<Census> rgcensus;
         std::vector<Record> rgrecord = WatchTimeline(timeline, {"--interval", std::to_string(msInterval)}, &rgcensus);
         std::map<std::string, std::string> mpHwndTitle;
+        std::map<std::string, uint32_t> mpHwndHidden;
         size_t irecord = 0;
         for (const Census &census : rgcensus) {
             for (; irecord < rgrecord.size() && rgrecord[irecord].ms <= census.ms; irecord++) {
@@ -282,23 +351,35 @@ TEST_P(RandomTimelines, ListAgreesWithACensusAfterEachChange)
                         << "seed " << seed << ": " << record.sHwnd << " at " << census.ms << " ms";
                 }
             }
+            std::map<std::string, WindowState> mpWatch, mpCensus = census.mpHwndState;
+            for (const auto &[sHwnd, sTitle] : mpHwndTitle)
+                mpWatch[sHwnd] = WindowState{"listed", "", "", "", sTitle, ""};
+            LeaveOutHeld(census, &mpHwndHidden, &mpWatch, &mpCensus);
             if (!FComparable(census, timeline, msInterval))
                 continue;
-            std::map<std::string, std::string> mpHwndTitleListed;
-            for (const auto &[sHwnd, state] : census.mpHwndState) {
+            std::map<std::string, std::string> mpHwndTitleWatch, mpHwndTitleListed;
+            for (const auto &[sHwnd, state] : mpWatch)
+                mpHwndTitleWatch[sHwnd] = state.sTitle;
+            for (const auto &[sHwnd, state] : mpCensus) {
                 if (state.sWhy == "listed")
                     mpHwndTitleListed[sHwnd] = state.sTitle;
             }
-            ASSERT_EQ(mpHwndTitle, mpHwndTitleListed) << "seed " << seed << " at " << census.ms << " ms:\n"
-                                                      << timeline.sDesktop;
+            ASSERT_EQ(mpHwndTitleWatch, mpHwndTitleListed) << "seed " << seed << " at " << census.ms << " ms:\n"
+                                                           << timeline.sDesktop;
         }
+        ExpectHiddenNotGone(rgrecord, rgcensus, kind.msDestroy, seed);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, RandomTimelines, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &info) {
-                             return info.param ? "SomeUnannounced" : "AllAnnounced";
-                         });
+const TimelineKind rgkind[] = {
+    {"AllAnnounced", false, 0},
+    {"SomeUnannounced", true, 0},
+    {"AllAnnouncedClosedIn70Ms", false, 70},
+    {"SomeUnannouncedClosedIn70Ms", true, 70},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, RandomTimelines, testing::ValuesIn(rgkind),
+                         [](const testing::TestParamInfo<TimelineKind> &info) { return info.param.szName; });
 
 // Watches the desktop for two seconds with no census after the first (the
 // next is an hour away), pfn called with pv at each wait.
@@ -388,8 +469,9 @@ void PrintTo(const EventCase &testCase, std::ostream *pos)
 }
 
 const EventCase rgevent[] = {
-    // The window shown; no other window's pass asked about it.
-    {"ShowReadsTheWindowShown", "set 0x40 visible", {"0x40"}, {"0x40"}, 0, {}, 13, ""},
+    // The window shown; no other window's pass asked about it, and its
+    // owner is asked (it has none), whose entry it may now be.
+    {"ShowReadsTheWindowShown", "set 0x40 visible", {"0x40"}, {"0x40"}, 0, {}, 14, ""},
     // The dialog, and its owner, whose walk down ended on it; the owner is
     // no longer listed, nor was it, so its title is not read.
     {"HideReadsTheWindowsThatAskedAboutIt", "set 0x20 hidden", {"0x20", "0x10"}, {"0x20"}, 0, {}, 16, ""},
@@ -401,12 +483,13 @@ const EventCase rgevent[] = {
     // news of any window; one that asked about as many as it keeps (its own
     // window, the null window and a window asked twice not among them) only
     // on news of those.
-    {"PassThatAskedAboutMoreIsReadOnAnyNews", "set 0x40 visible", {"0x40", "0x100"}, {"0x40"}, 0, {}, 58,
+    {"PassThatAskedAboutMoreIsReadOnAnyNews", "set 0x40 visible", {"0x40", "0x100"}, {"0x40"}, 0, {}, 59,
      OwnerChain(0x100, 9)},
-    {"PassThatAskedAboutEightIsNot", "set 0x40 visible", {"0x40"}, {"0x40"}, 0, {}, 13, OwnerChain(0x100, 8)},
+    {"PassThatAskedAboutEightIsNot", "set 0x40 visible", {"0x40"}, {"0x40"}, 0, {}, 14, OwnerChain(0x100, 8)},
     {"CloakingReadsTheCloakingAlone", "set 0x30 cloaked=app", {}, {"0x30"}, 0, {}, 3, ""},
-    // A window made: the order again, and the new window whole.
-    {"CreateTakesTheOrderAgain", "create 0x60 title=\"New\"", {"0x60"}, {"0x60"}, 1, {"0x60"}, 18, ""},
+    // A window made: the order again, and the new window whole; it is shown,
+    // so its owners are asked, whose entry it may be.
+    {"CreateTakesTheOrderAgain", "create 0x60 title=\"New\"", {"0x60"}, {"0x60"}, 1, {"0x60"}, 19, ""},
     // Its owner and the dialog it owns go: the order again, and no pass.
     {"DestroyTakesTheOrderAgain", "destroy 0x10", {}, {}, 1, {}, 1, ""},
     // The dialog activated is its owner's last active pop-up again: both.
@@ -414,11 +497,11 @@ const EventCase rgevent[] = {
     {"ActivationOfAWindowAlone", "activate 0x30", {"0x30"}, {"0x30"}, 1, {}, 13, ""},
     // The frame's last pass asked about no dialog, but the dialog is now its
     // last active pop-up: its owners are read too.
-    {"ActivationReachesOwnersWhosePassesDidNotAskAboutIt", "activate 0x80", {"0x80", "0x90"}, {"0x80", "0x90"}, 1, {}, 36, ""},
+    {"ActivationReachesOwnersWhosePassesDidNotAskAboutIt", "activate 0x80", {"0x80", "0x90"}, {"0x80", "0x90"}, 1, {}, 39, ""},
     // A window that went unannounced, found gone when a window made takes
     // the order again: the owner whose walk down asked about it is read.
     {"WindowFoundGoneReadsThoseThatAskedAboutIt", "destroy 0x20\nat 1010ms create 0x60\nwinevents create",
-     {"0x60", "0x10"}, {"0x60", "0x10"}, 1, {"0x60"}, 31, ""},
+     {"0x60", "0x10"}, {"0x60", "0x10"}, 1, {"0x60"}, 33, ""},
     // A child window's news costs one question, and nothing more.
     {"FocusOfAChildWindowIsOneQuestion", "focus 0x50", {}, {}, 0, {"0x50"}, 1, ""},
     {"ChildWindowMadeIsOneQuestion", "create 0x70 parent=0x30", {}, {}, 0, {"0x70"}, 1, ""},
@@ -449,7 +532,10 @@ TEST_P(Event, ReadsAgainWhatItCanHaveChanged)
     EXPECT_EQ(iEnd - rgcCalls[0], event.cCalls);
     // The end of --for, not the census an hour away.
     EXPECT_EQ(SimWm_Milliseconds(), 2000u);
-    EXPECT_EQ(iEnd, rgsLog.size()) << "a look after the one of the change";
+    // After the look, at most the end of the wait of a window seen hidden:
+    // whether it is still there.
+    for (size_t i = iEnd; i < rgsLog.size(); i++)
+        EXPECT_EQ(rgsLog[i].rfind("IsWindow 0x", 0), 0u) << "a look after the one of the change: " << rgsLog[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Event, testing::ValuesIn(rgevent),
@@ -495,7 +581,11 @@ TEST(Pass, KeepsOnlyWhatItAskedItself)
     rgwait.clear();
     WatchTwoSeconds(OwnerChain(0x100, 9) + "window 0x40 hidden\nat 1010ms set 0x101 hidden\nat 1510ms set 0x40 visible\n",
                     NoteWaitAt, &rgwait);
-    EXPECT_EQ(CallsOfLookAt(rgwait, 1010).rgsPassed, (std::vector<std::string>{"0x100", "0x101"}));
+    // The window, now listed, may be the entry of its owners: they are read
+    // too, in the same look.
+    EXPECT_EQ(CallsOfLookAt(rgwait, 1010).rgsPassed,
+              (std::vector<std::string>{"0x100", "0x101", "0x102", "0x103", "0x104", "0x105", "0x106", "0x107", "0x108",
+                                        "0x109"}));
     EXPECT_EQ(CallsOfLookAt(rgwait, 1510).rgsPassed, (std::vector<std::string>{"0x40"}));
 }
 

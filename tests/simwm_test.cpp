@@ -186,7 +186,7 @@ const RefusalCase rgrefusal[] = {
     {"ValueWithALineBreakIsShownOnOneLine", "window 0x10 rect=\"1,\\n2\\xff\"",
      "desktop:1: bad value '1,\\x0a2\\xff' for rect"},
     {"ControlByteIsShownEscaped", "window\x01 0x10",
-     "desktop:1: a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock' or 'querytime', not 'window\\x01'"},
+     "desktop:1: a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock', 'querytime' or 'destroytime', not 'window\\x01'"},
     {"LongValueIsShownCut", "window 0x10 exstyle=" + std::string(60, '7'),
      "desktop:1: bad value '" + std::string(40, '7') + "...' for exstyle"},
     {"ProcessNamedTwoWays", "window 0x10 pid=5 process=a.exe\nwindow 0x20\nwindow 0x30 pid=5 process=\"b.exe\"",
@@ -212,7 +212,9 @@ const RefusalCase rgrefusal[] = {
     {"RectBeyond32Bits", "window 0x10 rect=0,0,2147483648,1", "desktop:1: bad value '0,0,2147483648,1' for rect"},
     {"RectWithPlusSign", "window 0x10 rect=0,0,+5,1", "desktop:1: bad value '0,0,+5,1' for rect"},
     {"ExStyleBeyond32Bits", "window 0x10 exstyle=0x100000000", "desktop:1: bad value '0x100000000' for exstyle"},
-    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock' or 'querytime', not 'windw'"},
+    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock', 'querytime' or 'destroytime', not 'windw'"},
+    {"DestroyTimeWithoutItsUnit", "destroytime 70\nwindow 0x10", "desktop:1: 'destroytime' needs milliseconds, as 70ms, no more than 60000ms"},
+    {"DestroyTimeOfMoreThanAMinute", "destroytime 60001ms\nwindow 0x10", "desktop:1: 'destroytime' needs milliseconds, as 70ms, no more than 60000ms"},
     {"AtWithoutCount", "window 0x10\nat x destroy 0x10", "desktop:2: 'x' is no count of calls, nor a time in ms"},
     {"AtWithoutChange", "window 0x10\nat 1",
      "desktop:2: a change needs an action: destroy, set, create, activate or focus HANDLE, or ctrl-c, ctrl-break or "
@@ -493,6 +495,10 @@ const EventCase rgevent[] = {
     {"Cloaking", "at 100ms set 0x10 cloaked=shell\nat 200ms set 0x10 cloaked=app\nat 300ms set 0x10 cloaked=no",
      {"8017 0x10", "8018 0x10"}},
     {"DestroyOfAnOwner", "at 100ms destroy 0x10", {"8001 0x10", "8001 0x20"}},
+    // As Wine's display destroys a shown window: hidden at once, with the
+    // windows it owns, and destroyed once the desktop's destroy time is up.
+    {"DestroyThatTakesTime", "destroytime 70ms\nat 100ms set 0x20 visible\nat 200ms destroy 0x10",
+     {"8002 0x20", "8003 0x10", "8003 0x20", "8001 0x10", "8001 0x20"}},
     {"Create", "at 100ms create 0x30 title=\"N\"", {"8000 0x30", "8002 0x30"}},
     {"CreateHidden", "at 100ms create 0x30 hidden", {"8000 0x30"}},
     // As Windows and Wine send it, the focus is the client area's.
@@ -514,6 +520,18 @@ TEST_P(Event, IsSentAsWindowsSendsIt)
 
 INSTANTIATE_TEST_SUITE_P(Timeline, Event, testing::ValuesIn(rgevent),
                          [](const testing::TestParamInfo<EventCase> &info) { return info.param.szName; });
+
+// A destroy that takes time: the windows are hidden and still there until
+// it is up, then gone; a destroy meanwhile changes nothing.
+TEST(Timeline, DestroyThatTakesTimeHidesFirst)
+{
+    Load("destroytime 70ms\nwindow 0x10\nwindow 0x20 owner=0x10\nat 100ms destroy 0x10\nat 150ms destroy 0x20\n");
+    Sleep(169);
+    EXPECT_TRUE(IsWindow(SimWm_Hwnd(0x10)) && IsWindow(SimWm_Hwnd(0x20)));
+    EXPECT_FALSE(IsWindowVisible(SimWm_Hwnd(0x10)) || IsWindowVisible(SimWm_Hwnd(0x20)));
+    Sleep(1);
+    EXPECT_FALSE(IsWindow(SimWm_Hwnd(0x10)) || IsWindow(SimWm_Hwnd(0x20)));
+}
 
 // Activating a window brings its owner family to the top, the window and
 // those it owns first, and makes it the last active pop-up of its owners.

@@ -449,7 +449,9 @@ TEST(Watch, EndsOfTheRangesAreTaken)
 INSTANTIATE_TEST_SUITE_P(Watch, Option, testing::ValuesIn(rgwatchoption),
                          [](const testing::TestParamInfo<OptionCase> &info) { return info.param.szName; });
 
-// A second and a half, and the windows named after the options.
+// A second and a half, and the windows named after the options; the lines
+// of a window seen hidden that still waits to be seen gone come as it
+// stops.
 TEST(Watch, ForTakesDecimalsAndWindowsNamedComeAfterTheOptions)
 {
     RunResult result = RunOn("window 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\nat 1430ms set 0x20 hidden\n"
@@ -457,8 +459,8 @@ TEST(Watch, ForTakesDecimalsAndWindowsNamedComeAfterTheOptions)
                              {"--watch", "--for", "1.5", "--interval", "100", "--", "B", "A"});
     EXPECT_EQ(result.sOut, "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
                            "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
-                           "12:00:01.435  0x00000020  now hidden  B\n"
-                           "12:00:01.435  0x00000020  taskbar now no  B\n");
+                           "12:00:01.500  0x00000020  now hidden  B\n"
+                           "12:00:01.500  0x00000020  taskbar now no  B\n");
     EXPECT_EQ(result.status, 0);
 }
 

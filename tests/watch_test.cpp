@@ -67,7 +67,9 @@ const ChangeCase rgchange[] = {
     {"EntersWhenShown", "window 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible",
      "12:00:01.015  0x00000030  enters at 2  C\n"},
     {"EntersWhenMade", "at 1010ms create 0x30 title=\"C\"", "12:00:01.015  0x00000030  enters at 0  C\n"},
-    {"LeavesWhenHidden", "at 1010ms set 0x20 hidden", "12:00:01.015  0x00000020  leaves: hidden  B\n"},
+    // Seen hidden, a window waits 150 ms to be seen gone, as one closed is
+    // hidden first.
+    {"LeavesWhenHidden", "at 1010ms set 0x20 hidden", "12:00:01.165  0x00000020  leaves: hidden  B\n"},
     {"LeavesAsAToolWindowAtThePoll", "at 1010ms set 0x20 exstyle=0x80",
      "12:00:01.250  0x00000020  leaves: tool window  B\n"},
     {"LeavesWithNoAreaAtThePoll", "at 1010ms set 0x20 rect=0,0,0,0", "12:00:01.250  0x00000020  leaves: no area  B\n"},
@@ -81,7 +83,7 @@ const ChangeCase rgchange[] = {
      "12:00:01.250  0x00000020  leaves: no entry: ends on 0x00000030  B\n"},
     {"LeavesWhenDestroyed", "at 1010ms destroy 0x20", "12:00:01.015  0x00000020  leaves: gone  B\n"},
     {"HiddenAndShownAgain", "at 1010ms set 0x20 hidden\nat 1510ms set 0x20 visible",
-     "12:00:01.015  0x00000020  leaves: hidden  B\n12:00:01.515  0x00000020  enters at 1  B\n"},
+     "12:00:01.165  0x00000020  leaves: hidden  B\n12:00:01.515  0x00000020  enters at 1  B\n"},
     {"Retitled", "at 1010ms set 0x20 title=\"B\\u00e9\"", "12:00:01.015  0x00000020  retitled  B\xe9\n"},
     {"CloakedAndUncloaked", "at 1010ms set 0x20 cloaked=shell\nat 1510ms set 0x20 cloaked=no",
      "12:00:01.015  0x00000020  cloaked shell  B\n12:00:01.515  0x00000020  cloaked no  B\n"},
@@ -164,7 +166,7 @@ const LookCase rglook[] = {
      "12:00:01.750  0x00000020  now shown as 0x00000030  B\n"},
     {"TwoNamesOfOneWindow", std::string(szAB) + "at 1010ms set 0x20 hidden\n", {"B", "0x20"},
      "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
-     "12:00:01.015  0x00000020  now hidden  B\n12:00:01.015  0x00000020  taskbar now no  B\n"},
+     "12:00:01.165  0x00000020  now hidden  B\n12:00:01.165  0x00000020  taskbar now no  B\n"},
 };
 
 class Look : public testing::TestWithParam<LookCase> {};
@@ -252,9 +254,67 @@ TEST(Watch, WindowNamedStaysWatchedThroughACensus)
     Outcome outcome = Watch(sDesktop, {"--for", "3", "--interval", "3600000", "later"});
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  is listed at 0, taskbar yes, cloaked no  later\n"
                             "12:00:01.015  0x00000030  retitled  renamed\n"
-                            "12:00:02.015  0x00000030  now hidden  renamed\n"
-                            "12:00:02.015  0x00000030  taskbar now no  renamed\n");
+                            "12:00:02.165  0x00000030  now hidden  renamed\n"
+                            "12:00:02.165  0x00000030  taskbar now no  renamed\n");
     EXPECT_EQ(CountCalls("EnumWindows"), 2u);
+}
+
+// The lines of a watch, each as its time in milliseconds of the clock
+// (from noon) and what follows it.
+std::vector<std::pair<int, std::string>> TimedLines(const std::string &sOut)
+{
+    std::vector<std::pair<int, std::string>> rgline;
+    for (size_t i = 0; i < sOut.size(); i = sOut.find('\n', i) + 1) {
+        int h = 0, m = 0, sec = 0, ms = 0;
+        sscanf(sOut.c_str() + i, "%d:%d:%d.%d", &h, &m, &sec, &ms);
+        rgline.emplace_back(((h - 12) * 60 + m) * 60000 + sec * 1000 + ms, sOut.substr(i + 12, sOut.find('\n', i) - i - 12));
+    }
+    return rgline;
+}
+
+// On a full desktop, where no event says so: a dialog shown, now its
+// owner's last active pop-up, enters the list as its owner leaves it for
+// the dialog, in one look, whichever of the two a slice of the sweep finds
+// first (the dialog, the first window, or the owner), the other read in
+// the same look though its slice is far.
+TEST(Watch, WhatASliceFindsItFollows)
+{
+    for (bool fDialogFirst : {true, false}) {
+        std::string sDesktop = "winevents none\nquerytime 100us\n", sDialog = "window 0x20 owner=0x10 hidden title=\"D\"\n";
+        sDesktop += fDialogFirst ? sDialog : "window 0x10 title=\"O\"\n";
+        for (int i = 0; i < 300; i++)
+            sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+        sDesktop += fDialogFirst ? "window 0x10 title=\"O\"\n" : sDialog;
+        sDesktop += "at 100ms set 0x20 visible\nat 100ms set 0x10 popup=0x20\n";
+        Outcome outcome = Watch(sDesktop, {"--for", "30"});
+        EXPECT_EQ(outcome.status, 0);
+        std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
+        ASSERT_EQ(rgline.size(), 303u) << outcome.sOut;
+        std::vector<std::string> rgsExpected = {"  0x00000020  enters at 0  D", "  0x00000010  leaves: shown as 0x00000020  O"};
+        if (!fDialogFirst)
+            rgsExpected = {"  0x00000010  leaves: shown as 0x00000020  O", "  0x00000020  enters at 300  D"};
+        EXPECT_EQ(rgline[301].second, rgsExpected[0]);
+        EXPECT_EQ(rgline[302].second, rgsExpected[1]);
+        EXPECT_EQ(rgline[301].first, rgline[302].first) << outcome.sOut;
+        EXPECT_LT(rgline[301].first, 1000) << outcome.sOut;
+    }
+}
+
+// On a full desktop where no event says so, a window named that is hidden
+// is seen hidden within about an interval however long the sweep takes,
+// and then said so once its lines have waited to see whether it goes.
+TEST(Watch, WindowNamedIsLookedAtEveryInterval)
+{
+    std::string sDesktop = "winevents create,focus\nquerytime 100us\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    sDesktop += "window 0x30 title=\"N\"\nat 1010ms set 0x30 hidden\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "30", "N"});
+    std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
+    ASSERT_EQ(rgline.size(), 3u) << outcome.sOut;
+    EXPECT_EQ(rgline[1].second, "  0x00000030  now hidden  N");
+    EXPECT_LE(rgline[1].first, 1010 + 250 + 2500 + 50) << outcome.sOut;
+    EXPECT_GE(rgline[1].first, 1010 + 2500) << outcome.sOut;
 }
 
 // Redirected, the list as it stands is written as soon as the first census
@@ -278,6 +338,55 @@ TEST(Watch, ListAsItStandsIsWrittenAtOnce)
     ASSERT_FALSE(rgcbWritten.empty());
     EXPECT_EQ(rgcbWritten[0], (long)strlen(szListedAB));
 }
+
+// A listed window closed is gone, however the platform closes it: at once
+// (Windows); hidden first and destroyed some 70 ms later, both announced
+// (Wine 10 on its display); hidden first and destroyed 2 s later, neither
+// announced (Wine 8 outside a virtual desktop), where the sweep finds it
+// hidden and its lines wait 2.5 s, and a window hidden and not closed
+// leaves hidden once they have waited; and so do the dialogs an owner takes
+// with it.
+struct CloseCase {
+    const char *szName;
+    std::string sLines;  // beside A and B, a change at 1,010 ms
+    std::string sChanges;
+};
+
+void PrintTo(const CloseCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const CloseCase rgclose[] = {
+    {"AtOnce", "at 1010ms destroy 0x20", "12:00:01.015  0x00000020  leaves: gone  B\n"},
+    {"HiddenFirstAnnounced", "destroytime 70ms\nat 1010ms destroy 0x20", "12:00:01.085  0x00000020  leaves: gone  B\n"},
+    {"HiddenFirstUnannounced", "winevents create,focus\ndestroytime 2000ms\nat 1010ms destroy 0x20",
+     "12:00:03.250  0x00000020  leaves: gone  B\n"},
+    {"HiddenAndNotClosedUnannounced", "winevents create,focus\nat 1010ms set 0x20 hidden",
+     "12:00:03.750  0x00000020  leaves: hidden  B\n"},
+    {"DialogTakenByItsOwner",
+     "window 0x30 owner=0x10 exstyle=0x40000 title=\"D\"\ndestroytime 70ms\nat 1010ms destroy 0x10",
+     "12:00:01.085  0x00000010  leaves: gone  A\n12:00:01.085  0x00000030  leaves: gone  D\n"},
+};
+
+class Close : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(Close, IsGone)
+{
+    Outcome outcome = Watch(std::string(szAB) + GetParam().sLines + "\n", {"--for", "5"});
+    EXPECT_EQ(outcome.status, 0);
+    // The lines after the list as it stands.
+    std::string sChanges;
+    for (size_t i = 0; i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1) {
+        std::string sLine = outcome.sOut.substr(i, outcome.sOut.find('\n', i) + 1 - i);
+        if (sLine.rfind("12:00:00.000", 0) != 0)
+            sChanges += sLine;
+    }
+    EXPECT_EQ(sChanges, GetParam().sChanges) << outcome.sOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, Close, testing::ValuesIn(rgclose),
+                         [](const testing::TestParamInfo<CloseCase> &info) { return info.param.szName; });
 
 // The calls of the log from the nth EnumWindows (counted from 0) to the
 // next, or to the end.
@@ -303,6 +412,7 @@ struct CodeCase {
     const char *szHwnd;
     const char *szWords;
     const char *szCode;
+    const char *szAt = "01.015";  // when it is said: a window hidden waits 150 ms more
 };
 
 void PrintTo(const CodeCase &testCase, std::ostream *pos)
@@ -312,14 +422,14 @@ void PrintTo(const CodeCase &testCase, std::ostream *pos)
 
 const CodeCase rgcode[] = {
     {"Enter", "window 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible", {}, "0x00000030", "enters at 2", "enter"},
-    {"Leave", "at 1010ms set 0x20 hidden", {}, "0x00000020", "leaves: hidden", "leave"},
+    {"Leave", "at 1010ms set 0x20 hidden", {}, "0x00000020", "leaves: hidden", "leave", "01.165"},
     {"Gone", "at 1010ms destroy 0x20", {}, "0x00000020", "leaves: gone", "gone"},
     {"Title", "at 1010ms set 0x20 title=\"B2\"", {}, "0x00000020", "retitled", "title"},
     {"Cloak", "at 1010ms set 0x20 cloaked=app", {}, "0x00000020", "cloaked app", "cloak"},
     {"Appear", "at 1010ms create 0x30 title=\"B3\"", {"B"}, "0x00000030",
      "appears: listed at 0, taskbar yes, cloaked no", "appear"},
-    {"Verdict", "at 1010ms set 0x20 hidden", {"B"}, "0x00000020", "now hidden", "verdict"},
-    {"Taskbar", "at 1010ms set 0x20 hidden", {"B"}, "0x00000020", "taskbar now no", "taskbar"},
+    {"Verdict", "at 1010ms set 0x20 hidden", {"B"}, "0x00000020", "now hidden", "verdict", "01.165"},
+    {"Taskbar", "at 1010ms set 0x20 hidden", {"B"}, "0x00000020", "taskbar now no", "taskbar", "01.165"},
     {"Owner", "window 0x30 hidden\nwindow 0x40 owner=0x30 title=\"D\"\nat 1010ms set 0x30 visible", {"D"}, "0x00000040",
      "its walk up now stops at 0x00000030", "owner"},
     {"CloakOfAWindowNamed", "at 1010ms set 0x20 cloaked=shell", {"B"}, "0x00000020", "cloaked now shell", "cloak"},
@@ -336,17 +446,18 @@ TEST_P(Code, IsSaidInWordsAndAsItsCode)
     std::vector<std::string> rgsArg = {"--for", "2"};
     rgsArg.insert(rgsArg.end(), code.rgsArg.begin(), code.rgsArg.end());
     Outcome outcome = Watch(sDesktop, rgsArg);
-    EXPECT_NE(outcome.sOut.find(std::string("12:00:01.015  ") + code.szHwnd + "  " + code.szWords), std::string::npos)
+    EXPECT_NE(outcome.sOut.find(std::string("12:00:") + code.szAt + "  " + code.szHwnd + "  " + code.szWords),
+              std::string::npos)
         << outcome.sOut;
     rgsArg.insert(rgsArg.begin(), "--tsv");
     outcome = Watch(sDesktop, rgsArg);
-    EXPECT_NE(outcome.sOut.find(std::string("2026-12-20T12:00:01.015\t") + code.szCode + "\t" + code.szHwnd + "\t"),
+    EXPECT_NE(outcome.sOut.find(std::string("2026-12-20T12:00:") + code.szAt + "\t" + code.szCode + "\t" + code.szHwnd + "\t"),
               std::string::npos)
         << outcome.sOut;
     rgsArg[0] = "--json";
     outcome = Watch(sDesktop, rgsArg);
-    EXPECT_NE(outcome.sOut.find(std::string("{\"time\": \"2026-12-20T12:00:01.015\", \"change\": \"") + code.szCode +
-                                "\", \"hwnd\": \"" + code.szHwnd + "\""),
+    EXPECT_NE(outcome.sOut.find(std::string("{\"time\": \"2026-12-20T12:00:") + code.szAt + "\", \"change\": \"" +
+                                code.szCode + "\", \"hwnd\": \"" + code.szHwnd + "\""),
               std::string::npos)
         << outcome.sOut;
 }
@@ -355,7 +466,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Code, testing::ValuesIn(rgcode),
                          [](const testing::TestParamInfo<CodeCase> &info) { return info.param.szName; });
 
 // The lines of one look: the windows gone first, then what changed of the
-// others in enumeration order.
+// others in enumeration order; a listed window hidden waits to be seen to
+// go, as one closed is hidden first, and when it does not, its line comes
+// after, with the time it was seen hidden.
 TEST(Watch, LinesOfOneLookComeGoneFirstThenInOrder)
 {
     Outcome outcome = Watch("window 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\nwindow 0x30 hidden title=\"C\"\n"
@@ -366,9 +479,9 @@ TEST(Watch, LinesOfOneLookComeGoneFirstThenInOrder)
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  listed at 0  A\n12:00:00.000  0x00000020  listed at 1  B\n"
                             "12:00:00.000  0x00000040  listed at 2  D\n"
                             "12:00:01.015  0x00000040  leaves: gone  D\n"
-                            "12:00:01.015  0x00000010  leaves: hidden  A\n"
                             "12:00:01.015  0x00000020  retitled  B2\n"
-                            "12:00:01.015  0x00000030  enters at 1  C\n");
+                            "12:00:01.015  0x00000030  enters at 1  C\n"
+                            "12:00:01.165  0x00000010  leaves: hidden  A\n");
 }
 
 // Cloaking from any of no, ? (cannot be said), app and shell to any other:
@@ -436,7 +549,7 @@ TEST(Watch, LinesOfWhatChangesAndOfNothingElse)
 struct HookCase {
     const char *szName;
     const char *szLines;
-    const char *szLine;  // at 1,015 ms, or none
+    const char *szLine;  // at 1,015 ms (a window hidden, 150 ms later), or none
 };
 
 void PrintTo(const HookCase &testCase, std::ostream *pos)
@@ -451,6 +564,7 @@ const HookCase rghook[] = {
     {"Create", "winevents create\nat 1010ms create 0x30 title=\"C\"", "0x00000030  enters at 0  C"},
     {"Show", "winevents show\nwindow 0x30 hidden title=\"C\"\nat 1010ms set 0x30 visible", "0x00000030  enters at 2  C"},
     {"Hide", "winevents hide\nat 1010ms set 0x20 hidden", "0x00000020  leaves: hidden  B"},
+    {"HideThenDestroy", "winevents hide,destroy\ndestroytime 70ms\nat 1010ms destroy 0x20", "0x00000020  leaves: gone  B"},
     {"Destroy", "winevents destroy\nat 1010ms destroy 0x20", "0x00000020  leaves: gone  B"},
     {"NameChange", "winevents namechange\nat 1010ms set 0x20 title=\"B2\"", "0x00000020  retitled  B2"},
     {"Cloaked", "winevents cloaked\nat 1010ms set 0x20 cloaked=app", "0x00000020  cloaked app  B"},
@@ -467,8 +581,10 @@ TEST_P(Hook, CausesALook)
     std::string sChanges = outcome.sOut.substr(outcome.sOut.find("\n12:00:01") + 1);
     EXPECT_EQ(outcome.sOut.find("\n12:00:01") != std::string::npos, GetParam().szLine != nullptr) << outcome.sOut;
     if (GetParam().szLine) {
-        EXPECT_EQ(sChanges.substr(0, sChanges.find('\n')), std::string("12:00:01.015  ") + GetParam().szLine)
-            << outcome.sOut;
+        const char *szAt = strstr(GetParam().szLine, "hidden") ? "12:00:01.165  "
+                           : strstr(GetParam().szLine, "gone") && strcmp(GetParam().szName, "Destroy") != 0 ? "12:00:01.085  "
+                                                                                                             : "12:00:01.015  ";
+        EXPECT_EQ(sChanges.substr(0, sChanges.find('\n')), szAt + std::string(GetParam().szLine)) << outcome.sOut;
     }
 }
 
@@ -514,10 +630,10 @@ TEST(Watch, BurstIsOneLookAndEachChangeIsSeenAsItComes)
             continue;
         // The census at 1,000 ms (a query of each hidden window), then the
         // look: a pass of the rules over each window shown, then its title
-        // both ways and its cloaking, then whether it is still there, as it
-        // changed.
+        // both ways and its cloaking, then its owner, whose entry it may now
+        // be, then whether it is still there, as it changed.
         std::vector<std::string> rgsLook = CallsOfCensus(4), rgsExpected = {"EnumWindows"};
-        for (const char *szCall : {"IsWindowVisible", "PASS", "TEXT", "IsWindow"}) {
+        for (const char *szCall : {"IsWindowVisible", "PASS", "TEXT", "GetWindow", "IsWindow"}) {
             for (int i = 0; i < 10; i++) {
                 std::string sHwnd = "0x3" + std::to_string(i);
                 if (strcmp(szCall, "PASS") == 0)
@@ -544,7 +660,7 @@ TEST(Watch, FlashShorterThanThePollOnlyAnEventCatches)
                                                    "at 1010ms set 0x30 visible\nat 1110ms set 0x30 hidden\n";
     Outcome outcome = Watch(sFlash, {"--for", "3", "--interval", "1000"});
     EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.015  0x00000030  enters at 2  Flash\n"
-                                                      "12:00:01.115  0x00000030  leaves: hidden  Flash\n");
+                                                      "12:00:01.265  0x00000030  leaves: hidden  Flash\n");
     outcome = Watch("winevents none\n" + sFlash, {"--for", "3", "--interval", "1000"});
     EXPECT_EQ(outcome.sOut, szListedAB);
 }
@@ -577,8 +693,8 @@ TEST(Watch, WindowsNamedHaveEveryChangeOfTheirs)
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
                             "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  later one\n"
-                            "12:00:01.515  0x00000020  now hidden  B\n"
-                            "12:00:01.515  0x00000020  taskbar now no  B\n"
+                            "12:00:01.665  0x00000020  now hidden  B\n"
+                            "12:00:01.665  0x00000020  taskbar now no  B\n"
                             "12:00:02.015  0x00000030  retitled  renamed\n"
                             "12:00:02.515  0x00000020  now listed at 1  B\n");
     // The owner is hidden, so the walk up stops at the window itself; once
@@ -622,7 +738,7 @@ TEST(Watch, RecordsForScripts)
 TEST(Watch, StopsWithWhatItPrintedComplete)
 {
     const std::string sDesktop = std::string(szAB) + "at 1010ms set 0x20 hidden\nat 2010ms set 0x20 visible\n";
-    const std::string sUntil = std::string(szListedAB) + "12:00:01.015  0x00000020  leaves: hidden  B\n";
+    const std::string sUntil = std::string(szListedAB) + "12:00:01.165  0x00000020  leaves: hidden  B\n";
     for (const char *szStop : {"ctrl-c", "ctrl-break", "close"}) {
         Outcome outcome = Watch(sDesktop + "at 1510ms " + szStop + "\n", {"--for", "10"});
         EXPECT_EQ(outcome.status, 0) << szStop;
@@ -639,7 +755,8 @@ TEST(Watch, StopsWithWhatItPrintedComplete)
 
 // The console closing while a look is under way (its handler runs on a
 // thread of its own, and the process ends when it returns): the look's
-// lines reach the console all the same, and the watch ends.
+// lines reach the console all the same, the line of a window seen hidden
+// that no longer waits among them, and the watch ends.
 TEST(Watch, ConsoleClosingWaitsForTheLastLines)
 {
     cbAllocMax = SIZE_MAX;
@@ -681,7 +798,7 @@ TEST(Watch, BurstThatNeverRestsIsLookedAtAfter25Ms)
     sDesktop += "at 1040ms set 0x30 hidden\n";
     Outcome outcome = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
     EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.035  0x00000030  enters at 2  C\n"
-                                                      "12:00:01.063  0x00000030  leaves: hidden  C\n");
+                                                      "12:00:01.213  0x00000030  leaves: hidden  C\n");
 }
 
 // A console that stops taking the lines halfway: exit 1 and the reason,
@@ -701,7 +818,7 @@ TEST(Watch, WriteThatFailsEndsIt)
     std::string sScreen;
     for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
         sScreen += write.sText;
-    EXPECT_EQ(sScreen, std::string(szListedAB) + "12:00:01.015  0x00000020  leaves: hidden  B\n");
+    EXPECT_EQ(sScreen, std::string(szListedAB) + "12:00:01.165  0x00000020  leaves: hidden  B\n");
     EXPECT_EQ(SimWm_Milliseconds(), 2015u);
 }
 
@@ -940,35 +1057,37 @@ std::string DesktopThatGrows()
 }
 
 const PaceCase rgpace[] = {
-    // The first census, 842 queries in 168 ms: slices of 125 queries (8
-    // rows), then 112 * 25 / 18 = 155 (11 rows) and so on; the sweep's last
-    // slice (8 rows) at 3,258 ms, the next sweep 25 * 17 ms after it.
+    // The first census, 842 queries in 168 ms: a slice of 125 queries (8
+    // rows' passes), with the text of every listed window (60 of them), 193
+    // queries in 39 ms; then 112 * 25 / 39 = 71 (5 rows) and so on.
     {"SixtyWindowsAt200us", PlainDesktop("200us", 60), "5",
-     {{168, 842, 100}, {286, 89, 450}, {760, 121, 600}, {1384, 121, 600}, {2008, 121, 600}, {2633, 121, 625},
-      {3275, 88, 425}, {3725, 122, 625}, {4374, 121, 600}, {4998, 121, 2}}},
+     {{168, 842, 100}, {307, 193, 975}, {1315, 165, 825}, {2171, 156, 775}, {2977, 156, 775}, {3783, 156, 775},
+      {4589, 156, 411}}},
     // 140 queries of rows in 142 ms measure 24 a slice: 64 at the least,
-    // 4 rows; the last slice, of the 2 rows left, ends the sweep.
-    {"TenWindowsAt1ms", PlainDesktop("1000us", 10), "3", {{142, 142, 100}, {287, 45, 1125}, {1456, 44, 1100}, {2578, 22, 422}}},
+    // 4 rows; the last slice, of the 2 rows left, ends the sweep, and the
+    // next comes 25 times its 38 ms after it.
+    {"TenWindowsAt1ms", PlainDesktop("1000us", 10), "5",
+     {{142, 142, 100}, {299, 57, 1425}, {1780, 56, 1400}, {3218, 38, 950}, {4225, 57, 775}}},
     // Slices of 64 queries at the least, never more: rows of 56, 58, ...,
     // 64 queries are the first slice (4 plain windows and 4 hidden), the
     // one hidden window left the second; rows of 56, 61, 63 and 65 queries
     // leave out the one that would make 65.
-    {"LeastSliceIsSixtyFourQueries", MixedDesktop(0, 5), "2", {{73, 73, 100}, {222, 49, 1225}, {1448, 1, 100}, {1597, 49, 403}}},
-    {"LeastSliceIsNoMore", MixedDesktop(1, 3), "2", {{73, 73, 100}, {223, 50, 1250}, {1475, 2, 100}, {1625, 50, 375}}},
+    {"LeastSliceIsSixtyFourQueries", MixedDesktop(0, 5), "2", {{73, 73, 100}, {222, 49, 1225}, {1456, 9, 225}, {1730, 49, 270}}},
+    {"LeastSliceIsNoMore", MixedDesktop(1, 3), "2", {{73, 73, 100}, {223, 50, 1250}, {1483, 10, 250}, {1783, 50, 217}}},
     // A row whose pass makes more queries than a slice (73) is a slice of
     // its own.
-    {"RowLongerThanASliceIsASliceOfItsOwn", LongChainDesktop(), "3", {{736, 736, 100}, {910, 74, 1850}, {2829, 69, 171}}},
+    {"RowLongerThanASliceIsASliceOfItsOwn", LongChainDesktop(), "3", {{736, 736, 100}, {912, 76, 1900}, {2883, 71, 117}}},
     // A census of every window, for more news than its room, measures no
     // slice: the sweep after it (25 times its 300 ms later) has the slices
     // of 1,653 queries that the slice before measured.
     {"CensusOfMoreNewsThanItsRoomKeepsThePace", DesktopShownAtOnce(), "8.1",
-     {{82, 4142, 100}, {196, 704, 350}, {200, 0, 5}, {505, 14961, 7500}, {8031, 1299, 69}}},
+     {{82, 4142, 100}, {196, 704, 350}, {200, 0, 5}, {505, 14961, 7500}, {8031, 1311, 69}}},
     // A census of two windows takes no time: 64 queries at the least, then
     // the 100 windows made at 50 ms are swept in slices twice as long as
-    // the one before, each at once, until one took a millisecond.
+    // the one before, each at once, until one took a millisecond; each
+    // slice reads the text of 64 listed windows too.
     {"SlicesThatTakeNoTime", DesktopThatGrows(), "0.3",
-     {{0, 30, 100}, {50, 0, 5}, {56, 1602, 44}, {100, 45, 0}, {100, 88, 0}, {100, 176, 0}, {101, 352, 25}, {126, 462, 100},
-      {227, 1123, 73}}},
+     {{0, 30, 100}, {50, 0, 5}, {56, 1702, 44}, {100, 165, 0}, {101, 200, 25}, {127, 990, 100}, {228, 1123, 72}}},
 };
 
 class Pace : public testing::TestWithParam<PaceCase> {};
@@ -1028,6 +1147,22 @@ TEST(Watch, MemoryThatRunsOutEndsIt)
     EXPECT_EQ(outcome.sOut.back(), '\n');
 }
 
+// The lines of --tsv or --json records without their times.
+std::string WithoutTimes(const std::string &s)
+{
+    std::string sWithout;
+    for (size_t i = 0; i < s.size(); i = s.find('\n', i) + 1) {
+        std::string sLine = s.substr(i, s.find('\n', i) - i);
+        size_t ichTime = sLine.find("\"time\": \"");
+        if (ichTime != std::string::npos)
+            sLine.erase(ichTime, sLine.find('"', ichTime + 9) + 1 - ichTime);
+        else if (sLine.find('\t') != std::string::npos && sLine.rfind("time\t", 0) != 0)
+            sLine.erase(0, sLine.find('\t'));
+        sWithout += sLine + "\n";
+    }
+    return sWithout;
+}
+
 // Whichever allocation fails, in a census, in a look, taking the order
 // again, of a long title, whether memory then comes back or not: the one
 // line and exit 1, every line before whole and the same as with memory
@@ -1063,7 +1198,10 @@ TEST(Watch, WhereverMemoryRunsOutItEndsWithTheOneLine)
                 }
                 EXPECT_EQ(outcome.status, 1) << cAlloc;
                 EXPECT_EQ(outcome.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc;
-                EXPECT_EQ(whole.sOut.rfind(outcome.sOut, 0), 0u) << cAlloc << " allocations:\n" << outcome.sOut;
+                // The lines of windows seen hidden that still wait are said
+                // as it stops, at that time.
+                EXPECT_EQ(WithoutTimes(whole.sOut).rfind(WithoutTimes(outcome.sOut), 0), 0u)
+                    << cAlloc << " allocations:\n" << outcome.sOut;
             }
         }
     }
