@@ -3,13 +3,15 @@
 // A census of the windows is taken first; titles are read for the report,
 // which goes out through one full buffer, written once at the end: as the
 // bytes of the ANSI code page that the titles are in, or to a console as the
-// characters they mean.
+// characters they mean, escaped as switchwhy escapes text for people, so
+// that no title can act on the console or break its line.
 #include <windows.h>
 
 #include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
 
+#include "escape.h"
 #include "output.h"
 #include "switcher.h"
 
@@ -64,6 +66,22 @@ static int FinishReport(void)
     return 0;
 }
 
+// A window line: its title's bytes as they are, or on a console the
+// characters they mean, escaped.
+static void PrintWindowLine(int i, const char *szTitle)
+{
+    if (!FOutputIsConsole()) {
+        OutPrintf("%d: %s\n", i, szTitle);
+        return;
+    }
+    WCHAR wzTitle[256];
+    if (MultiByteToWideChar(CP_ACP, 0, szTitle, -1, wzTitle, sizeof wzTitle / sizeof(WCHAR)) == 0)
+        wzTitle[0] = 0;
+    char szShown[6 * 256 + 1];
+    EscapeWide(wzTitle, szShown, sizeof szShown);
+    OutPrintf("%d: %s\n", i, szShown);
+}
+
 int main()
 {
     char szTitle[256];
@@ -71,6 +89,8 @@ int main()
     cWindows = 0;
     fOutOfMemory = FALSE;
     BeginOutput(CP_ACP);
+    if (FOutputIsConsole())
+        SetOutputCodePage(CP_UTF8);
     EnumWindows(CollectWindowProc, 0);
 
     OutPrintf("cWindows: %d\n", cWindows);
@@ -79,7 +99,7 @@ int main()
         // rather than with the previous window's.
         szTitle[0] = '\0';
         GetWindowTextA(rghwndWindows[i], szTitle, sizeof szTitle);
-        OutPrintf("%d: %s\n", i, szTitle);
+        PrintWindowLine(i, szTitle);
     }
     return FinishReport();
 }

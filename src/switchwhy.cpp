@@ -80,7 +80,7 @@ static void PrintArgument(const WCHAR *wzArg)
         char szAnsi[4 * sizeof wzCut];
         if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wzCut, -1, szAnsi, sizeof szAnsi, NULL, NULL) == 0)
             szAnsi[0] = '\0';
-        EscapeText(szAnsi, escapeDel, szShown, sizeof szShown);
+        EscapeText(szAnsi, escapeForPeople, szShown, sizeof szShown);
     }
     ErrPrintf("'%s'", szShown);
 }

@@ -7,38 +7,21 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "escape.h"
 #include "rows.h"
 
 // The room of a buffer for any field escaped: every byte as \xHH, every
 // UTF-16 unit as \uXXXX.
 const size_t cchFieldMax = 6 * MAX_PATH + 1;
 
-// What EscapeText escapes beside tab, CR, LF, backslash and the other
-// bytes below 0x20.
-enum {
-    escapeQuote = 1 << 0,  // the double quote
-    escapeDel = 1 << 1,    // DEL, which a terminal may act on
-    escapeHigh = 1 << 2,   // the bytes above 0x7f
-};
-
-// Writes s into the buffer of cch bytes with tab, CR, LF and backslash
-// escaped as \t, \r, \n and \\, and the other bytes below 0x20, and those
-// that grfEscape names, as \xHH, so that it stays on one line. Cut to the
-// buffer, never inside an escape.
-void EscapeText(const char *s, unsigned grfEscape, char *sz, size_t cch);
-
 // Whether the text for people is Unicode, as UTF-8: when it goes to a
 // console; else it is bytes of the ANSI code page.
 BOOL FUnicodeText(void);
 
 // A window's text for people: on a console, the text as the window manager
-// holds it (wz) in UTF-8, escaped as EscapeText escapes bytes (DEL too) and,
-// so that
-// no text can reorder or break the line it sits on, with C1 controls,
-// Unicode's bidi controls, line and paragraph separators and lone
-// surrogates as \u202e and the like; else its ANSI form (sz), escaped as
-// EscapeText does with escapeDel. Cut to the buffer, never inside an escape or a
-// character.
+// holds it (wz) in UTF-8, escaped as EscapeWide escapes it; else its ANSI
+// form (sz), escaped as EscapeText does with escapeForPeople. Cut to the
+// buffer, never inside an escape or a character.
 void FormatPeopleText(const char *sz, const WCHAR *wz, char *szOut, size_t cch);
 
 // The same, written whole to standard output, however long.
@@ -51,10 +34,6 @@ BOOL FPeopleTitle(const WINDOWROW *prow);
 // Writes two blanks and the row's title for people, whole; nothing when it
 // has none.
 void PrintTitleAfter(const WINDOWROW *prow);
-
-// Text as a console shows it to people, in UTF-8, escaped as
-// FormatPeopleText escapes it.
-void EscapeWide(const WCHAR *wz, char *sz, size_t cch);
 
 // The cells of a console that text of FormatPeopleText takes: those of its
 // characters when it is UTF-8 (on a console, or as the ANSI code page),

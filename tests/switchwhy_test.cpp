@@ -228,7 +228,7 @@ TEST(Escaping, HostileTextStaysInItsField)
               "a\\tb\\rc\\nd\\\\e\\x22f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f\tyes\t");
     RunResult resultTable = RunOn(szDesktop, {});
     std::string sLine = LineOf(resultTable.sOut, "0x00000010");
-    EXPECT_NE(sLine.find("  a\\tb.exe  c\"l\\x1b[31m  a\\tb\\rc\\nd\\\\e\"f %n%s%x \x80\xe9\xff \\x01\\x1f\\x7f"),
+    EXPECT_NE(sLine.find("  a\\tb.exe  c\"l\\x1b[31m  a\\tb\\rc\\nd\\e\"f %n%s%x \x80\xe9\xff \\x01\\x1f\\x7f"),
               std::string::npos)
         << sLine;
     EXPECT_EQ(std::count(resultTable.sOut.begin(), resultTable.sOut.end(), '\n'), 2);

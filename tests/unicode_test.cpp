@@ -204,6 +204,29 @@ TEST(Console, SwitchlistShowsItsBytesAsTheirCharacters)
     EXPECT_EQ(rgwrite[0].sText, "cWindows: 1\n0: Caf\xc3\xa9 \xc2\xab\xe2\x82\xac\xc2\xbb\n");
 }
 
+// Titles that would act on a terminal: colour, clear the screen, retitle
+// it, go back to the start of the line, ring or erase. On a console
+// switchlist shows them escaped, each on its own line, the backslashes of a
+// path as they are but the one before "notes", which would read as a line
+// end; redirected, their bytes go as they are.
+TEST(Console, SwitchlistShowsTitlesThatWouldActOnItEscaped)
+{
+    const std::string sDesktop = "window 0x10 title=\"TRK4 \\x1b[31mRED \\x1b[0m\"\n"
+                                 "window 0x20 title=\"\\x1b[2J\\x1b[H\"\n"
+                                 "window 0x30 title=\"\\x1b]0;pwned\\x07next\"\n"
+                                 "window 0x40 title=\"abc\\rXYZ\\x07\\x08\"\n"
+                                 "window 0x50 title=\"C:\\\\Users\\\\me\\\\notes.txt\"\n";
+    Load(sDesktop);
+    SimWm_AttachConsole(true, true);
+    int status;
+    EXPECT_EQ(RunSwitchlistMain(&status), "");
+    EXPECT_EQ(ConsoleText(), "cWindows: 5\n0: TRK4 \\x1b[31mRED \\x1b[0m\n1: \\x1b[2J\\x1b[H\n2: \\x1b]0;pwned\\x07next\n"
+                             "3: abc\\rXYZ\\x07\\x08\n4: C:\\Users\\me\\\\notes.txt\n");
+    Load(sDesktop);
+    EXPECT_EQ(RunSwitchlistMain(&status), "cWindows: 5\n0: TRK4 \x1b[31mRED \x1b[0m\n1: \x1b[2J\x1b[H\n2: \x1b]0;pwned\x07next\n"
+                                          "3: abc\rXYZ\x07\x08\n4: C:\\Users\\me\\notes.txt\n");
+}
+
 // A report too large for the buffer it starts in is still one write to the
 // console, given to WriteConsoleW in pieces it takes.
 TEST(Console, LongReportIsWrittenAtTheEnd)
@@ -414,7 +437,14 @@ void PrintTo(const EscapeCase &testCase, std::ostream *pos)
 const EscapeCase rgescape[] = {
     {"ControlBelowSpace", "a\\x1fb", "a\\x1fb", ""},
     {"Tab", "a\\tb", "a\\tb", ""},
-    {"Backslash", "a\\\\b", "a\\\\b", ""},
+    // A backslash is itself but where it would start an escape: before a
+    // backslash, before t, r, n, x or u, before a character escaped.
+    {"Backslash", "a\\\\b", "a\\b", ""},
+    {"BackslashesOfAPath", "C:\\\\Users\\\\me\\\\x.txt", "C:\\Users\\me\\\\x.txt", ""},
+    {"BackslashBeforeALetterOfAnEscape", "\\\\t\\\\r\\\\n\\\\u", "\\\\t\\\\r\\\\n\\\\u", ""},
+    {"TwoBackslashes", "\\\\\\\\server", "\\\\\\server", ""},
+    {"BackslashBeforeAnEscapedCharacter", "a\\\\\\tb", "a\\\\\\tb", ""},
+    {"BackslashLast", "a\\\\", "a\\", ""},
     {"Del", "a\\x7fb", "a\\x7fb", ""},
     {"FirstC1Control", "a\\u0080b", "a\\u0080b", "a?b"},
     {"LastC1Control", "a\\u009fb", "a\\u009fb", "a?b"},
@@ -460,6 +490,21 @@ TEST_P(Escape, KeepsTheTitleOnItsLine)
         sText = fConsole ? ConsoleText() : run.sOut;
         EXPECT_NE(sText.find("  " + sShown + "\n"), std::string::npos) << (fConsole ? "console" : "bytes");
     }
+    // switchlist on a console shows its title's bytes as the characters
+    // they mean, escaped by the same rules: in code page 65001, whose bytes
+    // hold every character, as switchwhy shows the title (a lone surrogate
+    // has no bytes: it is U+FFFD); redirected, the bytes as they are.
+    Load("codepage 65001\n" + sDesktop);
+    SimWm_AttachConsole(true, false);
+    int status;
+    RunSwitchlistMain(&status);
+    const bool fLone = escape.sShown.find("\\ud8") != std::string::npos || escape.sShown.find("\\udf") != std::string::npos;
+    EXPECT_EQ(ConsoleText(), "cWindows: 1\n0: " + (fLone ? std::string("a\xef\xbf\xbd" "b") : escape.sShown) + "\n");
+    Load(sDesktop);
+    char sz[1024];
+    int cch = GetWindowTextA(SimWm_Hwnd(0x10), sz, 256);
+    Load(sDesktop);
+    EXPECT_EQ(RunSwitchlistMain(&status), "cWindows: 1\n0: " + std::string(sz, (size_t)cch) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, Escape, testing::ValuesIn(rgescape),
