@@ -2,6 +2,7 @@
 // line. A file is taken whole or refused whole with the first fault found.
 #include "desktop.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -721,6 +722,15 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             *pfCodePage = true;
             return true;
         }
+    } else if (sFirst == "locale" && !rgtoken[0].fValue) {
+        bool fName = rgtoken.size() == 2 && !rgtoken[1].fValue && !rgtoken[1].sKey.empty() && rgtoken[1].sKey.size() <= 84 &&
+                     std::all_of(rgtoken[1].sKey.begin(), rgtoken[1].sKey.end(),
+                                 [](char ch) { return isalnum((unsigned char)ch) || ch == '-'; });
+        if (fName) {
+            pdesktop->sUserLocale.assign(rgtoken[1].sKey.begin(), rgtoken[1].sKey.end());
+            return true;
+        }
+        sWhat = "'locale' needs the name of a locale, as tr-TR";
     } else if ((sFirst == "winevents" || sFirst == "clock" || sFirst == "querytime" || sFirst == "destroytime") &&
                !rgtoken[0].fValue) {
         bool fOne = rgtoken.size() == 2 && !rgtoken[1].fValue;
@@ -742,8 +752,8 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             return true;
         }
     } else {
-        sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock', 'querytime' or "
-                "'destroytime', not " +
+        sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'locale', 'winevents', 'clock', "
+                "'querytime' or 'destroytime', not " +
                 Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};

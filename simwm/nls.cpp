@@ -1,9 +1,16 @@
-// The platform's linguistic search, FindNLSStringEx, as its documentation
-// describes it for the invariant locale, for the scripts the tests use:
-// text is compared as canonically decomposed (a composed é is e and a
-// combining acute accent), with LINGUISTIC_IGNORECASE in capitals, and a
-// match ends at a whole character, never before one of its marks.
+// The platform's linguistic search, FindNLSStringEx, and its linguistic
+// casing, LCMapStringEx, as Wine 8 and 10 answer them, for the scripts the
+// tests use. The search compares text as canonically decomposed (a
+// composed é is e and a combining acute accent), ß as ss and the ligature
+// ﬁ as fi, with LINGUISTIC_IGNORECASE in capitals, whatever the locale
+// (Wine folds no Turkish i there); a match never ends inside a character
+// of the text that decomposes, but may end before a combining mark of its
+// own that follows. The casing maps a text to its small letters unit for
+// unit, with LCMAP_LINGUISTIC_CASING İ as i and, in a Turkish locale, I as
+// ı; the user's locale is the desktop's (desktop.h).
 #include "windows.h"
+
+#include "served.h"
 
 #include <stdint.h>
 
@@ -114,11 +121,6 @@ char16_t ChUpper(char16_t ch)
     return ch;
 }
 
-bool FCombiningMark(char16_t ch)
-{
-    return (ch >= 0x0300 && ch <= 0x036F) || (ch >= 0x0483 && ch <= 0x0489);
-}
-
 // Text as the search compares it, each unit with the index of the unit of
 // the text it comes from.
 struct Folded {
@@ -128,6 +130,12 @@ struct Folded {
 
 void AppendFolded(char16_t ch, size_t iFrom, bool fIgnoreCase, Folded *pfolded)
 {
+    // Letters compared as two: ß as ss, ﬁ as fi.
+    if (ch == 0x00DF || ch == 0xFB01) {
+        AppendFolded(ch == 0x00DF ? u's' : u'f', iFrom, fIgnoreCase, pfolded);
+        AppendFolded(ch == 0x00DF ? u's' : u'i', iFrom, fIgnoreCase, pfolded);
+        return;
+    }
     const Decomposition *pdecomposition = PdecompositionOf(ch);
     if (pdecomposition) {
         AppendFolded(pdecomposition->chBase, iFrom, fIgnoreCase, pfolded);
@@ -166,7 +174,7 @@ extern "C" int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags,
         return -1;
     for (size_t i = text.ws.find(part.ws); i != std::u16string::npos; i = text.ws.find(part.ws, i + 1)) {
         size_t iEnd = i + part.ws.size();
-        bool fWhole = (iEnd == text.ws.size() || !FCombiningMark(text.ws[iEnd])) &&
+        bool fWhole = (iEnd == text.ws.size() || text.rgiFrom[iEnd] != text.rgiFrom[iEnd - 1]) &&
                       (i == 0 || text.rgiFrom[i] != text.rgiFrom[i - 1]);
         if (fWhole) {
             if (pcchFound)
@@ -175,4 +183,55 @@ extern "C" int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags,
         }
     }
     return -1;
+}
+
+namespace {
+
+// The character in small letters, as ChUpper's inverse, for the same
+// scripts; with fLinguistic İ as i and, with fTurkish, I as ı.
+char16_t ChLower(char16_t ch, bool fLinguistic, bool fTurkish)
+{
+    if (fLinguistic && ch == 0x0130)
+        return u'i';
+    if (fLinguistic && fTurkish && ch == u'I')
+        return 0x0131;
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) || (ch >= 0x391 && ch <= 0x3A9 && ch != 0x3A2) ||
+        (ch >= 0x410 && ch <= 0x42F))
+        return (char16_t)(ch + 0x20);
+    if (ch == 0x178)
+        return 0xFF;
+    if (ch >= 0x400 && ch <= 0x40F)
+        return (char16_t)(ch + 0x50);
+    // Pairs of capital and small, but for İ and ı, which are no pair.
+    bool fOddSmall = (ch >= 0x100 && ch <= 0x137 && ch != 0x130 && ch != 0x131) || (ch >= 0x14A && ch <= 0x177);
+    bool fEvenSmall = (ch >= 0x139 && ch <= 0x148) || (ch >= 0x179 && ch <= 0x17E);
+    if ((fOddSmall && ch % 2 == 0) || (fEvenSmall && ch % 2 == 1))
+        return (char16_t)(ch + 1);
+    return ch;
+}
+
+}  // namespace
+
+extern "C" int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR lpDestStr,
+                             int cchDest, LPNLSVERSIONINFO lpVersionInformation, LPVOID lpReserved, LPARAM sortHandle)
+{
+    (void)lpVersionInformation, (void)lpReserved, (void)sortHandle;
+    SetLastError(0);
+    if (!lpSrcStr || !(dwMapFlags & LCMAP_LOWERCASE) ||
+        (dwMapFlags & ~(DWORD)(LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::u16string sLocale = lpLocaleName ? std::u16string(lpLocaleName) : UserLocaleOfDesktop();
+    bool fTurkish = sLocale.rfind(u"tr", 0) == 0 || sLocale.rfind(u"az", 0) == 0;
+    size_t cwch = cchSrc >= 0 ? (size_t)cchSrc : std::char_traits<char16_t>::length(lpSrcStr) + 1;
+    if (cchDest == 0)
+        return (int)cwch;
+    if (!lpDestStr || (size_t)cchDest < cwch) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    for (size_t i = 0; i < cwch; i++)
+        lpDestStr[i] = ChLower(lpSrcStr[i], (dwMapFlags & LCMAP_LINGUISTIC_CASING) != 0, fTurkish);
+    return (int)cwch;
 }

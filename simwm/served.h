@@ -1,6 +1,7 @@
 // What simwm's files share about the desktop they serve.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "desktop.h"
@@ -30,6 +31,7 @@ void DestroyDue(uint32_t msNow);
 // The desktop's changes, which WinEvents it sends and where its clock starts.
 std::vector<SimChange> *PrgchangeOfDesktop();
 unsigned GrfWinEventsOfDesktop();
+std::u16string UserLocaleOfDesktop();
 const SimClockStart &ClockStartOfDesktop();
 
 // Sends the WinEvent (a wevent bit) about the window to the hooks set, when

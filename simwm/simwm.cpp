@@ -283,6 +283,12 @@ std::vector<SimChange> *PrgchangeOfDesktop()
     return &desktopCur.rgchange;
 }
 
+std::u16string UserLocaleOfDesktop()
+{
+    EnsureStarted();
+    return desktopCur.sUserLocale;
+}
+
 unsigned GrfWinEventsOfDesktop()
 {
     return desktopCur.grfWinEvents;

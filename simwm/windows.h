@@ -120,10 +120,13 @@ typedef struct tagMSG {
 #define CP_UTF8 65001
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 
-// The linguistic search.
+// The linguistic search and casing.
 #define LOCALE_NAME_INVARIANT u""
+#define LOCALE_NAME_USER_DEFAULT NULL
 #define LINGUISTIC_IGNORECASE 0x00000010
 #define FIND_FROMSTART 0x00400000
+#define LCMAP_LOWERCASE 0x00000100
+#define LCMAP_LINGUISTIC_CASING 0x01000000
 typedef struct SimWmNlsVersionInfo *LPNLSVERSIONINFO;
 
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
@@ -185,10 +188,12 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
                         int cbMultiByte, LPCCH lpDefaultChar, BOOL *lpUsedDefaultChar);
 
-// The linguistic search (nls.cpp), which is no query either.
+// The linguistic search and casing (nls.cpp), which are no queries either.
 int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags, LPCWSTR lpStringSource, int cchSource,
                     LPCWSTR lpStringValue, int cchValue, LPINT pcchFound, LPNLSVERSIONINFO lpVersionInformation,
                     LPVOID lpReserved, LPARAM sortHandle);
+int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR lpDestStr, int cchDest,
+                  LPNLSVERSIONINFO lpVersionInformation, LPVOID lpReserved, LPARAM sortHandle);
 
 // The clock and waiting, WinEvents and messages, event objects and the
 // console's control handlers (timeline.cpp).

@@ -47,8 +47,10 @@ const NameCase rgname[] = {
     {"DigitsZeroToSeven", {"0x01234567"}, {"0x01234567"}},
     {"DigitsEightToF", {"0x89abcdef"}, {"0x89abcdef"}},
     {"DigitsEightToFInCapitals", {"0x89ABCDEF"}, {"0x89abcdef"}},
+    // A capital X too is a handle.
+    {"CapitalX", {"0X20"}, {"0x00000020"}},
+    {"CapitalXAndCapitalDigits", {"0X89ABCDEF"}, {"0x89abcdef"}},
     // Not handles, so text: found in a title, not as window 0x20.
-    {"CapitalXIsText", {"0X20"}, {"0x00000070"}},
     {"OtherFirstDigitIsText", {"1x20"}, {"0x00000070"}},
     {"PrefixAloneIsText", {"0x"}, {"0x00000050", "0x00000070"}},
     // A handle of no window is not looked for as text as well.

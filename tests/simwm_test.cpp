@@ -186,7 +186,7 @@ const RefusalCase rgrefusal[] = {
     {"ValueWithALineBreakIsShownOnOneLine", "window 0x10 rect=\"1,\\n2\\xff\"",
      "desktop:1: bad value '1,\\x0a2\\xff' for rect"},
     {"ControlByteIsShownEscaped", "window\x01 0x10",
-     "desktop:1: a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock', 'querytime' or 'destroytime', not 'window\\x01'"},
+     "desktop:1: a line starts with 'window', 'at', 'before', 'codepage', 'locale', 'winevents', 'clock', 'querytime' or 'destroytime', not 'window\\x01'"},
     {"LongValueIsShownCut", "window 0x10 exstyle=" + std::string(60, '7'),
      "desktop:1: bad value '" + std::string(40, '7') + "...' for exstyle"},
     {"ProcessNamedTwoWays", "window 0x10 pid=5 process=a.exe\nwindow 0x20\nwindow 0x30 pid=5 process=\"b.exe\"",
@@ -212,7 +212,8 @@ const RefusalCase rgrefusal[] = {
     {"RectBeyond32Bits", "window 0x10 rect=0,0,2147483648,1", "desktop:1: bad value '0,0,2147483648,1' for rect"},
     {"RectWithPlusSign", "window 0x10 rect=0,0,+5,1", "desktop:1: bad value '0,0,+5,1' for rect"},
     {"ExStyleBeyond32Bits", "window 0x10 exstyle=0x100000000", "desktop:1: bad value '0x100000000' for exstyle"},
-    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at', 'before', 'codepage', 'winevents', 'clock', 'querytime' or 'destroytime', not 'windw'"},
+    {"UnknownLine", "\n# two\nwindw 0x10", "desktop:3: a line starts with 'window', 'at', 'before', 'codepage', 'locale', 'winevents', 'clock', 'querytime' or 'destroytime', not 'windw'"},
+    {"LocaleOfTwoWords", "locale tr TR\nwindow 0x10", "desktop:1: 'locale' needs the name of a locale, as tr-TR"},
     {"DestroyTimeWithoutItsUnit", "destroytime 70\nwindow 0x10", "desktop:1: 'destroytime' needs milliseconds, as 70ms, no more than 60000ms"},
     {"DestroyTimeOfMoreThanAMinute", "destroytime 60001ms\nwindow 0x10", "desktop:1: 'destroytime' needs milliseconds, as 70ms, no more than 60000ms"},
     {"AtWithoutCount", "window 0x10\nat x destroy 0x10", "desktop:2: 'x' is no count of calls, nor a time in ms"},
@@ -701,9 +702,16 @@ const FindCase rgfind[] = {
     {"GreekFinalSigma", u"\u03a3\u038a\u03a3\u03a5\u03a6\u039f\u03a3", u"\u03c3\u03af\u03c3\u03c5\u03c6\u03bf\u03c2",
      true, 0, 7},
     {"CyrillicShortI", u"\u0419\u0430", u"\u0438\u0306\u0430", true, 0, 2},
-    {"NotBeforeAMarkOfItsLastLetter", u"cafe\u0301", u"cafe", true, -1, 0},
+    // As Wine finds it: before a combining mark of the text's own, but not
+    // inside a letter that decomposes; a sharp s as ss and a ligature as
+    // its letters.
+    {"BeforeAMarkOfItsOwn", u"cafe\u0301", u"cafe", true, 0, 4},
     {"NotInsideALetterComposed", u"caf\u00e9", u"cafe", true, -1, 0},
-    {"SharpSIsNoDoubleS", u"Stra\u00dfe", u"STRASSE", true, -1, 0},
+    {"LetterAfterAMark", u"x\u0301e", u"e", true, 2, 1},
+    {"SharpSIsDoubleS", u"Stra\u00dfe", u"STRASSE", true, 0, 6},
+    {"NotHalfOfASharpS", u"Stra\u00dfe", u"STRAS", true, -1, 0},
+    {"LigatureIsItsLetters", u"\ufb01le", u"file", true, 0, 3},
+    {"NoTurkishIInTheSearch", u"\u0131spanak", u"ISPANAK", true, -1, 0},
     {"NothingInNothing", u"", u"a", true, -1, 0},
 };
 
@@ -724,5 +732,33 @@ TEST_P(Find, FindsAsTheLinguisticSearchDoes)
 
 INSTANTIATE_TEST_SUITE_P(Nls, Find, testing::ValuesIn(rgfind),
                          [](const testing::TestParamInfo<FindCase> &info) { return info.param.szName; });
+
+
+// The linguistic casing to small letters, unit for unit: İ as i, and in a
+// Turkish locale I as ı, which the casing of the file system (without
+// LCMAP_LINGUISTIC_CASING) keeps; the user's locale is the desktop's.
+TEST(Nls, LowersAsTheLocaleLowers)
+{
+    const struct {
+        const char16_t *wzLocale;  // null: the user's
+        const char *szDesktop;
+        DWORD dwFlags;
+        std::u16string wsFrom, wsTo;
+    } rgcase[] = {
+        {u"en-US", "", LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING, u"\u0130I\u0131i\u00c9\u0416\u03a3", u"ii\u0131i\u00e9\u0436\u03c3"},
+        {u"tr-TR", "", LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING, u"\u0130I\u0131i", u"i\u0131\u0131i"},
+        {u"tr-TR", "", LCMAP_LOWERCASE, u"\u0130I\u0131i", u"\u0130i\u0131i"},
+        {u"", "", LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING, u"\u0130I", u"ii"},
+        {nullptr, "locale tr-TR\n", LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING, u"ISPANAK", u"\u0131spanak"},
+        {nullptr, "", LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING, u"ISPANAK", u"ispanak"},
+    };
+    for (const auto &lower : rgcase) {
+        Load(lower.szDesktop);
+        char16_t wz[32];
+        int cwch = LCMapStringEx(lower.wzLocale, lower.dwFlags, lower.wsFrom.c_str(), -1, wz, 32, NULL, NULL, 0);
+        EXPECT_EQ(cwch, (int)lower.wsFrom.size() + 1);
+        EXPECT_TRUE(std::u16string(wz) == lower.wsTo) << (lower.wzLocale ? "a locale named" : "the user's");
+    }
+}
 
 }  // namespace

@@ -967,10 +967,11 @@ TEST(Json, RowsAreObjectsOfTheTsvFields)
 }
 
 // A window named by text in any script, as the platform's linguistic search
-// finds it: ignoring case for every letter that has one, and whether an
+// finds it: ignoring case for every letter that has one, whether an
 // accented letter is written composed or as its letter and a combining
-// mark, but no other difference; in the title, class or process name as
-// the window manager holds them.
+// mark, a sharp s as ss and a ligature as its letters, from a whole
+// character to a whole character (never between a letter and its mark);
+// in the title, class or process name as the window manager holds them.
 struct NameCase {
     const char *szName;
     std::string sWindow;
@@ -984,8 +985,8 @@ void PrintTo(const NameCase &testCase, std::ostream *pos)
 
 const NameCase rgname[] = {
     {"CjkInATitle", "\xe6\x97\xa5\xe6\x9c\xac", {"0x00000020"}},
-    {"AccentedAsWritten", "caf\xc3\xa9", {"0x00000010"}},
-    {"AccentedInCapitals", "CAF\xc3\x89", {"0x00000010"}},
+    {"AccentedAsWritten", "caf\xc3\xa9", {"0x00000010", "0x00000090"}},
+    {"AccentedInCapitals", "CAF\xc3\x89", {"0x00000010", "0x00000090"}},
     {"CyrillicInSmall", "\xd0\xb6", {"0x00000020"}},
     {"EmojiInATitleAndAClass", "\xf0\x9f\x98\x80", {"0x00000020", "0x00000030"}},
     {"ProcessInCapitals", "\xc3\x89T\xc3\x89.EXE", {"0x00000030"}},
@@ -998,7 +999,18 @@ const NameCase rgname[] = {
     {"ComposedCapitalFindsBoth", "\xc3\x89" "CLAIR", {"0x00000050", "0x00000060"}},
     {"LetterWithoutItsAccentIsAnother", "eclair", {}},
     {"LetterOfNoCaseIsItself", "\xc3\x9f", {"0x00000070"}},
-    {"SharpSIsNoDoubleS", "STRASSE", {}},
+    {"SharpSIsDoubleS", "STRASSE", {"0x00000070"}},
+    {"LigatureIsItsLetters", "FILE", {"0x00000080"}},
+    // Not the letter before its accent, written apart or composed.
+    {"NotTheLetterBeforeItsAccentApart", "cafe", {}},
+    {"NotTheLetterBeforeItsAccentComposed", "caf", {"0x00000010", "0x00000090"}},
+    {"AccentComposedFindsItApart", "caf\xc3\xa9", {"0x00000010", "0x00000090"}},
+    {"NotFromTheMarkOfALetter", "\xcc\x81 noir", {}},
+    // Out of a Turkish locale, I and i are one letter, and so is the
+    // dotted capital İ; the dotless ı is another.
+    {"DottedCapitalIIsI", "istanbul", {"0x000000a0"}},
+    {"CapitalIIsI", "ISTANBUL", {"0x000000a0"}},
+    {"DotlessIIsNoI", "ISPANAK", {}},
 };
 
 class Named : public testing::TestWithParam<NameCase> {};
@@ -1011,7 +1023,11 @@ TEST_P(Named, IsFoundAsTheLinguisticSearchFindsIt)
          "window 0x40 title=\"\\u03a3\\u038a\\u03a3\\u03a5\\u03a6\\u039f\\u03a3\"\n"
          "window 0x50 title=\"e\\u0301clair\"\n"
          "window 0x60 title=\"\\u00e9clair\"\n"
-         "window 0x70 title=\"Stra\\u00dfe\"\n");
+         "window 0x70 title=\"Stra\\u00dfe\"\n"
+         "window 0x80 title=\"\\ufb01le\"\n"
+         "window 0x90 title=\"Cafe\\u0301 noir\"\n"
+         "window 0xa0 title=\"\\u0130stanbul\"\n"
+         "window 0xb0 title=\"\\u0131spanak\"\n");
     Outcome run = RunWhy({"--tsv", GetParam().sWindow});
     std::vector<std::string> rgsHwnd;
     for (size_t i = run.sOut.find('\n') + 1; i > 0 && i < run.sOut.size(); i = run.sOut.find('\n', i) + 1)
@@ -1022,6 +1038,30 @@ TEST_P(Named, IsFoundAsTheLinguisticSearchFindsIt)
 
 INSTANTIATE_TEST_SUITE_P(AnyScript, Named, testing::ValuesIn(rgname),
                          [](const testing::TestParamInfo<NameCase> &info) { return info.param.szName; });
+
+// In a Turkish user's locale the dotted and the dotless i are letters of
+// their own, each with its capital: İ is i, I is ı.
+TEST(Named, InATurkishLocaleAsTurkishFoldsIt)
+{
+    const std::string sDesktop = "locale tr-TR\nwindow 0x10 title=\"\\u0130stanbul\"\nwindow 0x20 title=\"\\u0131spanak\"\n"
+                                 "window 0x30 title=\"ISTANBUL\"\n";
+    const struct {
+        const char *szName;
+        std::vector<std::string> rgsHwnd;
+    } rgcase[] = {{"istanbul", {"0x00000010"}},
+                  {"\xc4\xb0STANBUL", {"0x00000010"}},
+                  {"ISTANBUL", {"0x00000030"}},
+                  {"ISPANAK", {"0x00000020"}},
+                  {"\xc4\xb1spanak", {"0x00000020"}}};
+    for (const auto &name : rgcase) {
+        Load(sDesktop);
+        Outcome run = RunWhy({"--tsv", name.szName});
+        std::vector<std::string> rgsHwnd;
+        for (size_t i = run.sOut.find('\n') + 1; i > 0 && i < run.sOut.size(); i = run.sOut.find('\n', i) + 1)
+            rgsHwnd.push_back(run.sOut.substr(i, 10));
+        EXPECT_EQ(rgsHwnd, name.rgsHwnd) << name.szName;
+    }
+}
 
 // A snapshot holds the text as the window manager holds it, with the title
 // as switchlist read it where the code page alone would not give it, so
