@@ -178,7 +178,9 @@ void Activate(SimWindow *pwindow)
 }
 
 // Sets the attributes a change names, refusing what the platform refuses:
-// an owner that would close a cycle, a pop-up the window does not own.
+// an owner that would close a cycle, or is being destroyed (whose owned
+// windows were taken when its destroy began), a pop-up the window does not
+// own.
 void Set(SimWindow *pwindow, const SimChange &change)
 {
     const SimWindow &window = change.window;
@@ -213,7 +215,7 @@ void Set(SimWindow *pwindow, const SimChange &change)
     const SimWindow *pwindowOwner = PwindowLive(hwndOwner);
     if ((change.grfAttr & attrOwner) && !pwindow->hwndParent &&
         (hwndOwner == 0 ||
-         (pwindowOwner && !pwindowOwner->hwndParent && hwndOwner != hwnd && !FOwnedBy(desktopCur, hwndOwner, hwnd))))
+         (pwindowOwner && !pwindowOwner->fGoing && !pwindowOwner->hwndParent && hwndOwner != hwnd && !FOwnedBy(desktopCur, hwndOwner, hwnd))))
         pwindow->hwndOwner = hwndOwner;
     uint32_t hwndPopup = window.hwndPopup;
     if ((change.grfAttr & attrPopup) &&
@@ -479,6 +481,12 @@ const char *SimWm_SampleDesktop()
 HWND SimWm_Hwnd(uint32_t hwnd)
 {
     return HwndOf(hwnd);
+}
+
+bool SimWm_FGoing(HWND hwnd)
+{
+    const SimWindow *pwindow = PwindowLive(hwnd);
+    return pwindow && pwindow->fGoing;
 }
 
 std::vector<std::string> SimWm_Log()

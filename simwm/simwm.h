@@ -26,6 +26,10 @@ const char *SimWm_SampleDesktop();
 
 HWND SimWm_Hwnd(uint32_t hwnd);
 
+// Whether the window's destroy has begun and it is not yet gone (on a
+// desktop whose destroys take time).
+bool SimWm_FGoing(HWND hwnd);
+
 // The calls made since the desktop was set, one "Name HANDLE" each, as in
 // "GetWindowLongA 0x10"; IsRectEmpty and EnumWindows name no handle, and
 // the calls about a process name its id in decimal ("OpenProcess 1204").

@@ -32,10 +32,11 @@ static const long long cqSliceLeast = 64;
 // A window shown (listed, or watched) that is seen hidden may be being
 // closed: the platform hides a window as it destroys it, and says it was
 // destroyed a little after (on Wine's display some tens of ms after its
-// hide; Wine 8 outside a virtual desktop hides it 2 s before it is gone, and
-// says neither). Its lines wait so long to see whether it goes, as said by
-// an event that it was hidden, and as found hidden otherwise.
-static const ULONGLONG msHoldAnnounced = 150, msHoldFound = 2500;
+// hide; Wine 8 outside a virtual desktop hides it 2 s before it is gone, 4 s
+// for an owner with a pop-up shown, and says neither). Its lines wait so
+// long to see whether it goes, as said by an event that it was hidden, and
+// as found hidden otherwise.
+static const ULONGLONG msHoldAnnounced = 150, msHoldFound = 4500;
 
 // The events of one change of the desktop come one after another: a look
 // waits until none has come for so long, so that it sees the change whole (a
@@ -55,7 +56,8 @@ static unsigned GrfNewsOfEvent(DWORD event)
     case EVENT_OBJECT_CLOAKED:
     case EVENT_OBJECT_UNCLOAKED: return newsText;
     case EVENT_OBJECT_SHOW:
-    case EVENT_OBJECT_HIDE: return newsRules;
+    case EVENT_OBJECT_HIDE: return newsRules | newsShown;
+    case EVENT_OBJECT_DESTROY: return newsRules | newsOrder | newsShown;
     case EVENT_SYSTEM_FOREGROUND:
     case EVENT_OBJECT_FOCUS: return newsRules | newsActive | newsOrder;
     default: return newsRules | newsOrder;
@@ -70,7 +72,7 @@ static void CALLBACK NoteWinEvent(HWINEVENTHOOK hWinEventHook, DWORD event, HWND
     (void)hWinEventHook, (void)idEventThread, (void)dwmsEventTime;
     BOOL fOfTheWindow = idObject == OBJID_WINDOW || (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT);
     if (fOfTheWindow && idChild == CHILDID_SELF && hwnd)
-        AddNews(&news, hwnd, GrfNewsOfEvent(event) | newsEvent);
+        AddNews(&news, hwnd, GrfNewsOfEvent(event));
 }
 
 // Called by the system on a thread of its own. When the console closes, the
@@ -371,12 +373,13 @@ static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
 }
 
 // Whether an event of the window's own, among the news of the look, said
-// that a fact of the rules changed: that it was hidden, say.
+// that it was hidden (or shown, or destroyed): a platform that says so says
+// that it was destroyed soon after.
 static BOOL FAnnounced(HWND hwnd)
 {
     for (int inews = 0; inews < news.cnews; inews++) {
         if (news.rgnews[inews].hwnd == hwnd)
-            return (news.rgnews[inews].grf & (newsRules | newsEvent)) == (newsRules | newsEvent);
+            return (news.rgnews[inews].grf & newsShown) != 0;
     }
     return FALSE;
 }
@@ -433,7 +436,8 @@ static void SayHeldDue(WATCH *pwatch, BOOL fAll)
 // to the watch that went as it was first read is no line at all), and
 // marked as having gone. The lines of a window shown before and seen
 // hidden wait, held, until it is seen gone or the wait is over; a window
-// held that changes again has its held lines said first. FALSE when memory
+// held that changes again, or is seen no longer hidden, has its held lines
+// said first. FALSE when memory
 // ran out for lines to wait.
 static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison)
 {
@@ -455,9 +459,14 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         int cchange = pwatch->poptions->cwzWindow == 0 ? CchangeOfListed(output, prow, prowBefore, rgchange)
                       : prow->fSelected                 ? CchangeOfWatched(output, prow, prowBefore, rgchange)
                                                         : 0;
-        if (cchange == 0)
-            continue;
         int iheld = IheldOf(pwatch, prow->hwnd);
+        if (cchange == 0) {
+            // Seen again, and no longer hidden: it was hidden, not closed,
+            // even when what shows of it is unchanged.
+            if (iheld >= 0 && prow->verdict.why != whyHidden)
+                SayHeld(pwatch, iheld, !IsWindow(prow->hwnd));
+            continue;
+        }
         if (!IsWindow(prow->hwnd)) {
             comparison.rgfWent[irow] = TRUE;
             if (iheld >= 0)

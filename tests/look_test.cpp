@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct Census {
     bool fBeforeALook;
     std::map<std::string, WindowState> mpHwndState;
     std::map<std::string, int> mpHwndPosition;
+    std::set<std::string> setHwndGoing;  // whose destroy has begun
 };
 
 void TakeCensus(void *pv, uint32_t msTimeout)
@@ -73,6 +75,8 @@ void TakeCensus(void *pv, uint32_t msTimeout)
             WindowState{SzWhyCode(row.verdict.why), szEntry, szOwner, SzCloaked(&row), szTitle, SzTaskbar(row.taskbar)};
         if (row.iPosition >= 0)
             census.mpHwndPosition[szHwnd] = row.iPosition;
+        if (SimWm_FGoing(row.hwnd))
+            census.setHwndGoing.insert(szHwnd);
     }
     FreeRows(&rows);
     prgcensus->push_back(census);
@@ -104,6 +108,22 @@ std::vector<Record> RecordsOf(const std::string &sTsv)
     return rgrecord;
 }
 
+// The kinds of timeline: whether some changes go unannounced; whether the
+// system says only that a window was made or activated (as Wine 8 outside
+// its virtual desktop); and how long a destroyed window stays, hidden,
+// before it goes (on Wine 10's display some 70 ms, on Wine 8's 2 s).
+struct TimelineKind {
+    const char *szName;
+    bool fUnannounced;
+    uint32_t msDestroy;
+    bool fOnlyMadeAndActivatedAnnounced = false;
+};
+
+void PrintTo(const TimelineKind &kind, std::ostream *pos)
+{
+    *pos << kind.szName;
+}
+
 // A random desktop of one process's windows and a timeline of its changes,
 // a burst of one to three at each step, 300 ms apart: windows made (owned
 // by another or not, hidden, tool windows, app windows, of no area),
@@ -117,13 +137,16 @@ struct Timeline {
     uint32_t msEnd;
 };
 
-Timeline RandomTimeline(unsigned seed, bool fUnannounced, uint32_t msDestroy)
+Timeline RandomTimeline(unsigned seed, const TimelineKind &kind)
 {
     std::mt19937 rng(seed);
     auto Random = [&](int c) { return (int)(rng() % (unsigned)c); };
+    const bool fUnannounced = kind.fUnannounced;
     Timeline timeline;
-    if (msDestroy > 0)
-        timeline.sDesktop += "destroytime " + std::to_string(msDestroy) + "ms\n";
+    if (kind.msDestroy > 0)
+        timeline.sDesktop += "destroytime " + std::to_string(kind.msDestroy) + "ms\n";
+    if (kind.fOnlyMadeAndActivatedAnnounced)
+        timeline.sDesktop += "winevents create,focus\n";
     std::vector<int> rghwnd, rghwndChild;
     int hwndNext = 0x100;
     auto Facts = [&]() {
@@ -145,6 +168,8 @@ Timeline RandomTimeline(unsigned seed, bool fUnannounced, uint32_t msDestroy)
     }
     uint32_t ms = 1000;
     for (int iStep = 0; iStep < 30; iStep++, ms += 300) {
+        if (kind.fOnlyMadeAndActivatedAnnounced)
+            timeline.rgmsUnannounced.push_back(ms);
         for (int c = 1 + Random(3); c > 0; c--) {
             std::string sAt = "at " + std::to_string(ms) + "ms ";
             std::string sHwnd = std::to_string(rghwnd[Random((int)rghwnd.size())]);
@@ -190,6 +215,13 @@ Timeline RandomTimeline(unsigned seed, bool fUnannounced, uint32_t msDestroy)
     return timeline;
 }
 
+// When the watch of the timeline ends: a second after its last change, or
+// less.
+uint32_t MsWatchEnd(const Timeline &timeline)
+{
+    return (timeline.msEnd / 1000 + 1) * 1000;
+}
+
 // Runs the watch on the timeline, a census taken each time it waits; the
 // records it wrote and the censuses.
 std::vector<Record> WatchTimeline(const Timeline &timeline, const std::vector<std::string> &rgsArg,
@@ -198,7 +230,7 @@ std::vector<Record> WatchTimeline(const Timeline &timeline, const std::vector<st
     std::string sError;
     EXPECT_TRUE(SimWm_LoadText(timeline.sDesktop, "timeline", &sError)) << sError;
     SimWm_OnWait(TakeCensus, prgcensus);
-    std::vector<std::string> rgsWatch = {"--watch", "--tsv", "--for", std::to_string(timeline.msEnd / 1000 + 1)};
+    std::vector<std::string> rgsWatch = {"--watch", "--tsv", "--for", std::to_string(MsWatchEnd(timeline) / 1000)};
     rgsWatch.insert(rgsWatch.end(), rgsArg.begin(), rgsArg.end());
     int status;
     std::string sErr, sOut = RunSwitchwhyMain(rgsWatch, &status, &sErr);
@@ -221,29 +253,20 @@ bool FComparable(const Census &census, const Timeline &timeline, uint32_t msInte
     return true;
 }
 
-// The kinds of timeline: whether some changes go unannounced, and how
-// long a destroyed window stays, hidden, before it goes (as on Wine's
-// display, some 70 ms).
-struct TimelineKind {
-    const char *szName;
-    bool fUnannounced;
-    uint32_t msDestroy;
-};
 
-void PrintTo(const TimelineKind &kind, std::ostream *pos)
+// How long the watch holds the lines of a window seen hidden, to see
+// whether it goes (150 ms when an event said it was hidden, else 4.5 s once
+// a look found it), and a little more for its look.
+uint32_t MsHeld(const TimelineKind &kind, uint32_t msInterval)
 {
-    *pos << kind.szName;
+    return kind.fOnlyMadeAndActivatedAnnounced ? 4500 + msInterval + 10 : 150 + 10;
 }
 
-// How long the watch holds the lines of a window that an event said was
-// hidden, to see whether it goes, and a little more for its look.
-const uint32_t msHeld = 150 + 10;
-
 // Where a census and the watch may rightly disagree: a window the census
-// has seen hidden, or gone, for less time than the watch holds its lines;
-// such windows are left out of the comparison. mpHwndHidden keeps when
-// each window was first seen hidden or gone.
-void LeaveOutHeld(const Census &census, std::map<std::string, uint32_t> *pmpHwndHidden,
+// has seen hidden, or gone, for less than msHeld; such windows are left out
+// of the comparison. mpHwndHidden keeps when each window was first seen
+// hidden or gone.
+void LeaveOutHeld(const Census &census, uint32_t msHeld, std::map<std::string, uint32_t> *pmpHwndHidden,
                   std::map<std::string, WindowState> *pmpWatch, std::map<std::string, WindowState> *pmpCensus)
 {
     std::map<std::string, uint32_t> &mpHwndHidden = *pmpHwndHidden;
@@ -264,23 +287,34 @@ void LeaveOutHeld(const Census &census, std::map<std::string, uint32_t> *pmpHwnd
 }
 
 // A window the watch said left the list, or became, hidden (at its time,
-// when its lines no longer waited) was not being destroyed: the last census
-// before the destroy time would be up still has it.
-void ExpectHiddenNotGone(const std::vector<Record> &rgrecord, const std::vector<Census> &rgcensus, uint32_t msDestroy,
+// when its lines no longer waited, or later, when it changed again) was not
+// being destroyed when it was hidden: at the first census of its last time
+// hidden before then, its destroy had not begun. What the watch says as it
+// ends, before its hold is up, it cannot know: the records from msEnd on
+// are not asked.
+void ExpectHiddenNotGone(const std::vector<Record> &rgrecord, const std::vector<Census> &rgcensus, uint32_t msEnd,
                          unsigned seed)
 {
     for (const Record &record : rgrecord) {
-        if (record.state.sWhy != "hidden" || (record.sChange != "leave" && record.sChange != "verdict"))
+        if (record.state.sWhy != "hidden" || (record.sChange != "leave" && record.sChange != "verdict") ||
+            record.ms >= msEnd)
             continue;
-        const Census *pcensusLast = nullptr;
+        const Census *pcensusHidden = nullptr;
+        bool fHidden = false;
         for (const Census &census : rgcensus) {
-            if (census.ms <= record.ms + msDestroy + 10)
-                pcensusLast = &census;
+            if (census.ms >= record.ms)
+                break;
+            auto it = census.mpHwndState.find(record.sHwnd);
+            bool fWasHidden = fHidden;
+            fHidden = it != census.mpHwndState.end() && it->second.sWhy == "hidden";
+            if (fHidden && !fWasHidden)
+                pcensusHidden = &census;
         }
-        ASSERT_NE(pcensusLast, nullptr);
-        EXPECT_TRUE(pcensusLast->mpHwndState.count(record.sHwnd))
-            << "seed " << seed << ": " << record.sHwnd << " said hidden at " << record.ms << " ms was gone at "
-            << pcensusLast->ms << " ms";
+        ASSERT_NE(pcensusHidden, nullptr) << "seed " << seed << ": " << record.sHwnd << " said hidden at " << record.ms
+                                          << " ms was not hidden before";
+        EXPECT_FALSE(pcensusHidden->setHwndGoing.count(record.sHwnd))
+            << "seed " << seed << ": " << record.sHwnd << " said hidden at " << record.ms << " ms was being destroyed at "
+            << pcensusHidden->ms << " ms, when it was hidden";
     }
 }
 
@@ -296,7 +330,7 @@ TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
     const uint32_t msInterval = kind.fUnannounced ? 100 : 3600000;
     int cComparedAll = 0;
     for (unsigned seed = 1; seed <= 150; seed++) {
-        Timeline timeline = RandomTimeline(seed, kind.fUnannounced, kind.msDestroy);
+        Timeline timeline = RandomTimeline(seed, kind);
         std::vector<Census> rgcensus;
         std::vector<Record> rgrecord = WatchTimeline(timeline, {"--interval", std::to_string(msInterval), "r.exe"}, &rgcensus);
         std::map<std::string, WindowState> mpHwndState;
@@ -312,7 +346,7 @@ TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
                     mpHwndState[record.sHwnd] = record.state;
             }
             std::map<std::string, WindowState> mpWatch = mpHwndState, mpCensus = census.mpHwndState;
-            LeaveOutHeld(census, &mpHwndHidden, &mpWatch, &mpCensus);
+            LeaveOutHeld(census, MsHeld(kind, msInterval), &mpHwndHidden, &mpWatch, &mpCensus);
             if (!FComparable(census, timeline, msInterval))
                 continue;
             cCompared++;
@@ -320,7 +354,7 @@ TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
         }
         EXPECT_GT(cCompared, 3) << "seed " << seed;
         cComparedAll += cCompared;
-        ExpectHiddenNotGone(rgrecord, rgcensus, kind.msDestroy, seed);
+        ExpectHiddenNotGone(rgrecord, rgcensus, MsWatchEnd(timeline), seed);
     }
     EXPECT_GT(cComparedAll, 150 * 20);
 }
@@ -333,7 +367,7 @@ TEST_P(RandomTimelines, ListAgreesWithACensusAfterEachChange)
     const TimelineKind &kind = GetParam();
     const uint32_t msInterval = kind.fUnannounced ? 100 : 3600000;
     for (unsigned seed = 1000; seed < 1150; seed++) {
-        Timeline timeline = RandomTimeline(seed, kind.fUnannounced, kind.msDestroy);
+        Timeline timeline = RandomTimeline(seed, kind);
         std::vector<Census> rgcensus;
         std::vector<Record> rgrecord = WatchTimeline(timeline, {"--interval", std::to_string(msInterval)}, &rgcensus);
         std::map<std::string, std::string> mpHwndTitle;
@@ -354,7 +388,7 @@ TEST_P(RandomTimelines, ListAgreesWithACensusAfterEachChange)
             std::map<std::string, WindowState> mpWatch, mpCensus = census.mpHwndState;
             for (const auto &[sHwnd, sTitle] : mpHwndTitle)
                 mpWatch[sHwnd] = WindowState{"listed", "", "", "", sTitle, ""};
-            LeaveOutHeld(census, &mpHwndHidden, &mpWatch, &mpCensus);
+            LeaveOutHeld(census, MsHeld(kind, msInterval), &mpHwndHidden, &mpWatch, &mpCensus);
             if (!FComparable(census, timeline, msInterval))
                 continue;
             std::map<std::string, std::string> mpHwndTitleWatch, mpHwndTitleListed;
@@ -367,7 +401,7 @@ TEST_P(RandomTimelines, ListAgreesWithACensusAfterEachChange)
             ASSERT_EQ(mpHwndTitleWatch, mpHwndTitleListed) << "seed " << seed << " at " << census.ms << " ms:\n"
                                                            << timeline.sDesktop;
         }
-        ExpectHiddenNotGone(rgrecord, rgcensus, kind.msDestroy, seed);
+        ExpectHiddenNotGone(rgrecord, rgcensus, MsWatchEnd(timeline), seed);
     }
 }
 
@@ -376,6 +410,7 @@ const TimelineKind rgkind[] = {
     {"SomeUnannounced", true, 0},
     {"AllAnnouncedClosedIn70Ms", false, 70},
     {"SomeUnannouncedClosedIn70Ms", true, 70},
+    {"OnlyMadeAndActivatedAnnouncedClosedIn2s", true, 2000, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, RandomTimelines, testing::ValuesIn(rgkind),

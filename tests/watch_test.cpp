@@ -313,8 +313,8 @@ TEST(Watch, WindowNamedIsLookedAtEveryInterval)
     std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
     ASSERT_EQ(rgline.size(), 3u) << outcome.sOut;
     EXPECT_EQ(rgline[1].second, "  0x00000030  now hidden  N");
-    EXPECT_LE(rgline[1].first, 1010 + 250 + 2500 + 50) << outcome.sOut;
-    EXPECT_GE(rgline[1].first, 1010 + 2500) << outcome.sOut;
+    EXPECT_LE(rgline[1].first, 1010 + 250 + 4500 + 50) << outcome.sOut;
+    EXPECT_GE(rgline[1].first, 1010 + 4500) << outcome.sOut;
 }
 
 // Redirected, the list as it stands is written as soon as the first census
@@ -341,9 +341,10 @@ TEST(Watch, ListAsItStandsIsWrittenAtOnce)
 
 // A listed window closed is gone, however the platform closes it: at once
 // (Windows); hidden first and destroyed some 70 ms later, both announced
-// (Wine 10 on its display); hidden first and destroyed 2 s later, neither
-// announced (Wine 8 outside a virtual desktop), where the sweep finds it
-// hidden and its lines wait 2.5 s, and a window hidden and not closed
+// (Wine 10 on its display); hidden first and destroyed 2 s later, 4 s for
+// an owner with a pop-up shown, neither announced (Wine 8 outside a virtual
+// desktop), where the sweep finds it hidden and its lines wait 4.5 s, and a
+// window hidden and not closed
 // leaves hidden once they have waited; and so do the dialogs an owner takes
 // with it.
 struct CloseCase {
@@ -362,8 +363,10 @@ const CloseCase rgclose[] = {
     {"HiddenFirstAnnounced", "destroytime 70ms\nat 1010ms destroy 0x20", "12:00:01.085  0x00000020  leaves: gone  B\n"},
     {"HiddenFirstUnannounced", "winevents create,focus\ndestroytime 2000ms\nat 1010ms destroy 0x20",
      "12:00:03.250  0x00000020  leaves: gone  B\n"},
+    {"OwnerWithAPopUpUnannounced", "winevents create,focus\ndestroytime 4000ms\nat 1010ms destroy 0x20",
+     "12:00:05.250  0x00000020  leaves: gone  B\n"},
     {"HiddenAndNotClosedUnannounced", "winevents create,focus\nat 1010ms set 0x20 hidden",
-     "12:00:03.750  0x00000020  leaves: hidden  B\n"},
+     "12:00:05.750  0x00000020  leaves: hidden  B\n"},
     {"DialogTakenByItsOwner",
      "window 0x30 owner=0x10 exstyle=0x40000 title=\"D\"\ndestroytime 70ms\nat 1010ms destroy 0x10",
      "12:00:01.085  0x00000010  leaves: gone  A\n12:00:01.085  0x00000030  leaves: gone  D\n"},
@@ -373,7 +376,7 @@ class Close : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(Close, IsGone)
 {
-    Outcome outcome = Watch(std::string(szAB) + GetParam().sLines + "\n", {"--for", "5"});
+    Outcome outcome = Watch(std::string(szAB) + GetParam().sLines + "\n", {"--for", "7"});
     EXPECT_EQ(outcome.status, 0);
     // The lines after the list as it stands.
     std::string sChanges;
