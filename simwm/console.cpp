@@ -9,7 +9,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "codepage.h"
@@ -29,6 +31,8 @@ struct Console {
     std::string sFile;
     DWORD dwErrorWrite = 0;  // the error every write fails with, or 0
     uint32_t msFailFrom = 0;  // from when
+    bool fPipe = false;       // under a test: standard output is a pipe
+    uint32_t msReaderGone = 0;  // whose reader goes then
     std::vector<SimWmConsoleWrite> rgwrite;
 };
 
@@ -92,6 +96,16 @@ bool FShow(int stream, const std::string &sUtf8, size_t cch)
     }
 }
 
+// Whether standard output is a pipe whose reader has gone: as the test set
+// it, or, for a program run as itself, as its descriptor says.
+bool FReaderGone()
+{
+    if (FSetByTest())
+        return console.fPipe && SimWm_Milliseconds() >= console.msReaderGone;
+    struct pollfd pfd = {1, POLLOUT, 0};
+    return poll(&pfd, 1, 0) == 1 && (pfd.revents & POLLERR);
+}
+
 }  // namespace
 
 void ResetConsole()
@@ -110,6 +124,13 @@ void SimWm_FailConsoleWrites(DWORD dwError, uint32_t msFrom)
 {
     console.dwErrorWrite = dwError;
     console.msFailFrom = msFrom;
+}
+
+void SimWm_PipeOutput(uint32_t msReaderGone)
+{
+    Decide();
+    console.fPipe = true;
+    console.msReaderGone = msReaderGone;
 }
 
 std::vector<SimWmConsoleWrite> SimWm_ConsoleWrites()
@@ -135,6 +156,51 @@ BOOL GetConsoleMode(HANDLE hConsoleHandle, LPDWORD lpMode)
     }
     if (lpMode)
         *lpMode = 0x3;  // ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT
+    return TRUE;
+}
+
+// Standard output's kind: under a test, a file or the pipe it set; for a
+// program run as itself, what its descriptor is.
+DWORD GetFileType(HANDLE hFile)
+{
+    if (StreamOfConsole(hFile) >= 0)
+        return FILE_TYPE_CHAR;
+    if (hFile != rghStream[streamOutput]) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FILE_TYPE_UNKNOWN;
+    }
+    if (FSetByTest())
+        return console.fPipe ? FILE_TYPE_PIPE : FILE_TYPE_DISK;
+    struct stat st;
+    if (fstat(1, &st) != 0)
+        return FILE_TYPE_UNKNOWN;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? FILE_TYPE_PIPE
+           : S_ISCHR(st.st_mode)                        ? FILE_TYPE_CHAR
+                                                        : FILE_TYPE_DISK;
+}
+
+// Writes to standard output's descriptor; to a pipe whose reader has
+// gone, it fails as Windows fails it, whatever the bytes.
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+               LPVOID lpOverlapped)
+{
+    (void)lpOverlapped;
+    if (lpNumberOfBytesWritten)
+        *lpNumberOfBytesWritten = 0;
+    if (hFile != rghStream[streamOutput] || StreamOfConsole(hFile) >= 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (GetFileType(hFile) == FILE_TYPE_PIPE && FReaderGone()) {
+        SetLastError(ERROR_NO_DATA);
+        return FALSE;
+    }
+    if (!FWriteAll(1, lpBuffer ? std::string((const char *)lpBuffer, nNumberOfBytesToWrite) : std::string())) {
+        SetLastError(ERROR_BROKEN_PIPE);
+        return FALSE;
+    }
+    if (lpNumberOfBytesWritten)
+        *lpNumberOfBytesWritten = nNumberOfBytesToWrite;
     return TRUE;
 }
 

@@ -82,6 +82,12 @@ void SimWm_AttachConsole(bool fOutput, bool fErrors);
 // WriteConsoleW fails with the error; 0 for none.
 void SimWm_FailConsoleWrites(DWORD dwError, uint32_t msFrom = 0);
 
+// Makes standard output a pipe (as every desktop a test sets starts, it is
+// a file) whose reader goes once the simulated clock reaches msReaderGone:
+// from then on a WriteFile to it fails with ERROR_NO_DATA, as Windows fails
+// it, even of no bytes. What the C library writes to it is unchanged.
+void SimWm_PipeOutput(uint32_t msReaderGone);
+
 // What each WriteConsoleW wrote to a console since the desktop was set.
 struct SimWmConsoleWrite {
     bool fErrors;     // to standard error, else standard output

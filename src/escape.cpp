@@ -171,3 +171,32 @@ void PrintEscapedWide(const WCHAR *wz)
     EscapeWideText(wz, &out);
     EndText(&out);
 }
+
+void PrintArgument(const WCHAR *wzArg)
+{
+    WCHAR wzCut[64];
+    size_t cwch = 0;
+    while (wzArg[cwch] && cwch < 63)
+        cwch++;
+    cwch = CwchWhole(wzArg, cwch);
+    memcpy(wzCut, wzArg, cwch * sizeof(WCHAR));
+    wzCut[cwch] = 0;
+    char szAnsi[4 * sizeof wzCut], szShown[4 * sizeof szAnsi + 1];  // each byte escaped as \xHH at most
+    if (FErrorsIsConsole()) {
+        EscapeWide(wzCut, szShown, sizeof szShown);
+    } else {
+        if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wzCut, -1, szAnsi, sizeof szAnsi, NULL, NULL) == 0)
+            szAnsi[0] = '\0';
+        EscapeText(szAnsi, escapeForPeople, szShown, sizeof szShown);
+    }
+    ErrPrintf("'%s'", szShown);
+}
+
+void PrintArguments(WCHAR *const *rgwzArg, int cwzArg)
+{
+    for (int iwz = 0; iwz < cwzArg; iwz++) {
+        if (iwz > 0)
+            ErrPrintf("%s", iwz + 1 < cwzArg ? ", " : " or ");
+        PrintArgument(rgwzArg[iwz]);
+    }
+}

@@ -40,3 +40,12 @@ void EscapeWide(const WCHAR *wz, char *sz, size_t cch);
 
 // The same, written whole to standard output, however long.
 void PrintEscapedWide(const WCHAR *wz);
+
+// An argument of the command line as an error line on standard error shows
+// it, in single quotes: cut to 63 units, at a whole character, and escaped
+// as the other text of the stream: to a console as the command line holds
+// it, else in the ANSI code page, a character it lacks as '?'.
+void PrintArgument(const WCHAR *wzArg);
+
+// The arguments so, as "'a', 'b' or 'c'".
+void PrintArguments(WCHAR *const *rgwzArg, int cwzArg);

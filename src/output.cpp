@@ -20,6 +20,7 @@ struct STREAM {
 };
 
 static STREAM streamOutput, streamErrors;
+static BOOL fOutputIsPipe;
 
 // Standard output to a console: the text so far, in UTF-16, in a buffer that
 // starts static and grows on the heap.
@@ -42,6 +43,7 @@ void BeginOutput(UINT cpErrors)
     static char rgchStdout[1 << 16];
     streamOutput = STREAM{HConsoleOf(STD_OUTPUT_HANDLE), CP_ACP};
     streamErrors = STREAM{HConsoleOf(STD_ERROR_HANDLE), cpErrors};
+    fOutputIsPipe = !streamOutput.hConsole && GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
     if (!streamOutput.hConsole)
         setvbuf(stdout, rgchStdout, _IOFBF, sizeof rgchStdout);
     cwchOutput = 0;
@@ -57,6 +59,11 @@ BOOL FOutputIsConsole(void)
 BOOL FErrorsIsConsole(void)
 {
     return streamErrors.hConsole != NULL;
+}
+
+BOOL FOutputIsPipe(void)
+{
+    return fOutputIsPipe;
 }
 
 void SetOutputCodePage(UINT cp)
@@ -111,6 +118,18 @@ void FlushOutput(void)
     if (cwchOutput > 0 && !FOutputFailed() && !FWriteConsole(streamOutput.hConsole, rgwchOutput, cwchOutput, &dwError))
         NoteFailure(0, dwError ? dwError : ERROR_INVALID_HANDLE);
     cwchOutput = 0;
+}
+
+void ProbeOutput(void)
+{
+    if (!fOutputIsPipe || FOutputFailed())
+        return;
+    DWORD cbWritten;
+    if (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "", 0, &cbWritten, NULL))
+        return;
+    DWORD dwError = GetLastError();
+    if (dwError == ERROR_NO_DATA || dwError == ERROR_BROKEN_PIPE || dwError == ERROR_PIPE_NOT_CONNECTED)
+        NoteFailure(0, dwError);
 }
 
 // Room for cwch more units of console output: the buffer grows, or what it

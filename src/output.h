@@ -18,6 +18,7 @@ void BeginOutput(UINT cpErrors);
 
 BOOL FOutputIsConsole(void);
 BOOL FErrorsIsConsole(void);
+BOOL FOutputIsPipe(void);
 
 // The code page in which the text written to standard output from now on
 // is to be read on a console: CP_ACP or CP_UTF8.
@@ -30,6 +31,12 @@ void OutPrintf(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));
 // Writes what standard output holds now, as a program that writes as
 // things happen must after each line.
 void FlushOutput(void);
+
+// Finds out, where standard output is a pipe, whether its reader has gone,
+// as far as the system tells without text written (a write of no bytes
+// fails then on Windows; under Wine it does not, and only the next line's
+// write finds out), noting it as a failed write.
+void ProbeOutput(void);
 
 // Writes to standard error, at once, as fprintf does.
 void ErrPrintf(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));

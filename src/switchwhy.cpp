@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "escape.h"
 #include "json.h"
 #include "output.h"
 #include "rows.h"
@@ -60,31 +61,6 @@ static const char szUsage[] =
     "Exit status: 0 when the output was written, 1 when it could not be,\n"
     "2 for a usage error, 3 when no window matches.\n";
 
-// An argument as an error shows it: cut to 63 units, at a whole
-// character, and escaped as the other text of the stream: to a console as
-// the command line holds it, else in the ANSI code page, a character it
-// lacks as '?'.
-static void PrintArgument(const WCHAR *wzArg)
-{
-    WCHAR wzCut[64];
-    size_t cwch = 0;
-    while (wzArg[cwch] && cwch < 63)
-        cwch++;
-    cwch = CwchWhole(wzArg, cwch);
-    memcpy(wzCut, wzArg, cwch * sizeof(WCHAR));
-    wzCut[cwch] = 0;
-    char szShown[cchFieldMax];
-    if (FErrorsIsConsole()) {
-        EscapeWide(wzCut, szShown, sizeof szShown);
-    } else {
-        char szAnsi[4 * sizeof wzCut];
-        if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wzCut, -1, szAnsi, sizeof szAnsi, NULL, NULL) == 0)
-            szAnsi[0] = '\0';
-        EscapeText(szAnsi, escapeForPeople, szShown, sizeof szShown);
-    }
-    ErrPrintf("'%s'", szShown);
-}
-
 static BOOL FUsageError(const char *szWhat, const WCHAR *wzArg)
 {
     ErrPrintf("switchwhy: %s", szWhat);
@@ -119,27 +95,36 @@ static int FormatOfOption(const WCHAR *wzArg)
     return -1;
 }
 
-// A number of milliseconds from msLeast to msMost, written in whole units
-// of msUnit, or with up to three decimals when msUnit is 1000 (seconds).
+// A duration from msLeast to msMost milliseconds, written in units of
+// msUnit (1 for milliseconds, 1000 for seconds) as a decimal number in any
+// spelling ("5", "5.", ".5", "0.0010"): the range is asked of the number as
+// written, and what it is taken as is the whole millisecond at or below it.
 static BOOL FReadDuration(const WCHAR *wzArg, DWORD msUnit, DWORD msLeast, DWORD msMost, DWORD *pms)
 {
     unsigned long long ms = 0, msDigit = msUnit;
-    BOOL fPoint = FALSE, fDigit = FALSE;
+    BOOL fPoint = FALSE, fDigit = FALSE, fBelowMs = FALSE;
     for (const WCHAR *pwch = wzArg; *pwch; pwch++) {
-        if (*pwch == '.' && msUnit == 1000 && !fPoint && fDigit) {
+        if (*pwch == '.' && !fPoint) {
             fPoint = TRUE;
-        } else if (*pwch >= '0' && *pwch <= '9' && (!fPoint || msDigit > 1)) {
-            msDigit = fPoint ? msDigit / 10 : msDigit;
-            ms = fPoint ? ms + (unsigned long long)(*pwch - '0') * msDigit : ms * 10 + (unsigned long long)(*pwch - '0') * msUnit;
-            fDigit = TRUE;
-            if (ms > msMost)
-                return FALSE;
-        } else {
-            return FALSE;
+            continue;
         }
+        if (*pwch < '0' || *pwch > '9')
+            return FALSE;
+        unsigned digit = (unsigned)(*pwch - '0');
+        fDigit = TRUE;
+        if (!fPoint) {
+            ms = ms * 10 + digit * msUnit;
+        } else if (msDigit > 1) {
+            msDigit /= 10;
+            ms += digit * msDigit;
+        } else {
+            fBelowMs |= digit != 0;
+        }
+        if (ms > msMost)
+            return FALSE;
     }
     *pms = (DWORD)ms;
-    return fDigit && ms >= msLeast;
+    return fDigit && ms >= msLeast && !(ms == msMost && fBelowMs);
 }
 
 // Reads the value of --interval or --for from the argument after it.
@@ -162,7 +147,7 @@ static BOOL FReadWatchValue(int argc, WCHAR **argv, int *piarg, OPTIONS *poption
 // windows named are gathered at the start of argv, which keeps their order.
 static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
 {
-    BOOL fOption = FALSE, fOptionsEnd = FALSE, fWatchValue = FALSE;
+    BOOL fOption = FALSE, fOptionsEnd = FALSE, fInterval = FALSE, fFor = FALSE;
     poptions->format = formatTable;
     poptions->rgwzWindow = argv + 1;
     poptions->cwzWindow = 0;
@@ -174,11 +159,16 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
         if (!fOptionsEnd && FArgumentIs(wzArg, "--")) {
             fOptionsEnd = TRUE;
         } else if (!fOptionsEnd && FArgumentIs(wzArg, "--watch")) {
+            if (poptions->fWatch)
+                return FUsageError("--watch is given twice", NULL);
             poptions->fWatch = TRUE;
         } else if (!fOptionsEnd && (FArgumentIs(wzArg, "--interval") || FArgumentIs(wzArg, "--for"))) {
+            BOOL *pfGiven = FArgumentIs(wzArg, "--interval") ? &fInterval : &fFor;
+            if (*pfGiven)
+                return FUsageError(pfGiven == &fInterval ? "--interval is given twice" : "--for is given twice", NULL);
             if (!FReadWatchValue(argc, argv, &iarg, poptions))
                 return FALSE;
-            fWatchValue = TRUE;
+            *pfGiven = TRUE;
         } else if (!fOptionsEnd && (wzArg[0] == '-' || FArgumentIs(wzArg, "/?"))) {
             int format = FormatOfOption(wzArg);
             if (format < 0)
@@ -197,7 +187,7 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
         return TRUE;
     if (poptions->format == formatDesktop && poptions->cwzWindow > 0 && !poptions->fWatch)
         return FUsageError("--desktop takes no WINDOW: a snapshot holds every window", NULL);
-    if (fWatchValue && !poptions->fWatch)
+    if ((fInterval || fFor) && !poptions->fWatch)
         return FUsageError("--interval and --for go with --watch", NULL);
     if (poptions->fWatch && (poptions->format == formatSteps || poptions->format == formatDesktop))
         return FUsageError("--watch writes lines for people, --tsv or --json, not --steps or --desktop", NULL);
@@ -208,11 +198,7 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
 static int ReportNoMatch(const OPTIONS &options)
 {
     ErrPrintf("switchwhy: no window matches ");
-    for (int iwz = 0; iwz < options.cwzWindow; iwz++) {
-        if (iwz > 0)
-            ErrPrintf("%s", iwz + 1 < options.cwzWindow ? ", " : " or ");
-        PrintArgument(options.rgwzWindow[iwz]);
-    }
+    PrintArguments(options.rgwzWindow, options.cwzWindow);
     ErrPrintf("\n");
     return 3;
 }

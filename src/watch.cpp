@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "escape.h"
 #include "json.h"
 #include "look.h"
 #include "output.h"
@@ -338,6 +339,29 @@ static void PrintFirst(const WATCH *pwatch, const DESKTOPROWS *prows)
     }
 }
 
+// Says on standard error, once as the watch begins, which names match no
+// window yet: in one line when none matches, else a line each.
+static void SayNamesAwaited(const WATCH *pwatch)
+{
+    const WATCHOPTIONS *poptions = pwatch->poptions;
+    int cMatched = 0;
+    for (int iwz = 0; iwz < poptions->cwzWindow; iwz++)
+        cMatched += pwatch->rgfMatched[iwz] != FALSE;
+    if (cMatched == 0 && poptions->cwzWindow > 0) {
+        ErrPrintf("switchwhy: no window matches ");
+        PrintArguments(poptions->rgwzWindow, poptions->cwzWindow);
+        ErrPrintf(" yet; the watch waits for %s\n", poptions->cwzWindow == 1 ? "it" : "them");
+        return;
+    }
+    for (int iwz = 0; iwz < poptions->cwzWindow; iwz++) {
+        if (pwatch->rgfMatched[iwz])
+            continue;
+        ErrPrintf("switchwhy: no window matches ");
+        PrintArgument(poptions->rgwzWindow[iwz]);
+        ErrPrintf(" yet; the watch waits for it\n");
+    }
+}
+
 // What the lines compare: the rows of the windows that have gone, and for
 // each row, in enumeration order, its row before the look or census, itself
 // where nothing of it was read again, or null for a window new to the watch.
@@ -520,6 +544,7 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
         SelectNamed(pwatch, &rows);
         NoteTime(pwatch);
         PrintFirst(pwatch, &rows);
+        SayNamesAwaited(pwatch);
     } else {
         ROWREF *rgrefGone = (ROWREF *)calloc((size_t)prowsBefore->crow + 1, sizeof *rgrefGone);
         ROWREF *rgrefBefore = (ROWREF *)calloc((size_t)rows.crow + 1, sizeof *rgrefBefore);
@@ -703,11 +728,19 @@ static BOOL FTakeBurst(void)
     return TRUE;
 }
 
-// When the loop is next due: the end, the next slice, the windows named's
-// passes, or the end of the wait of held lines, whichever comes first.
-static ULONGLONG MsNextDue(const WATCH *pwatch, ULONGLONG msEnd, ULONGLONG msCensus, ULONGLONG msShown)
+// Whether the watch has something to do every interval beside the sweep's
+// slices, which on a full desktop come less often: read the windows named
+// again, or look for the reader of a pipe it writes to.
+static BOOL FTicks(const WATCH *pwatch)
 {
-    ULONGLONG msNext = msCensus < msShown || pwatch->poptions->cwzWindow == 0 ? msCensus : msShown;
+    return pwatch->poptions->cwzWindow > 0 || FOutputIsPipe();
+}
+
+// When the loop is next due: the end, the next slice, the interval's tick,
+// or the end of the wait of held lines, whichever comes first.
+static ULONGLONG MsNextDue(const WATCH *pwatch, ULONGLONG msEnd, ULONGLONG msCensus, ULONGLONG msTick)
+{
+    ULONGLONG msNext = msCensus < msTick || !FTicks(pwatch) ? msCensus : msTick;
     msNext = pwatch->poptions->msFor && msEnd < msNext ? msEnd : msNext;
     for (int iheld = 0; iheld < pwatch->cheld; iheld++)
         msNext = pwatch->rgheld[iheld].msUntil < msNext ? pwatch->rgheld[iheld].msUntil : msNext;
@@ -721,10 +754,10 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
     ULONGLONG msEnd = GetTickCount64() + poptions->msFor;
     if (!FFirstCensus(pwatch))
         return FALSE;
-    ULONGLONG msCensus = GetTickCount64() + poptions->msInterval, msShown = msCensus;
+    ULONGLONG msCensus = GetTickCount64() + poptions->msInterval, msTick = msCensus;
     while (!FOutputFailed()) {
         ULONGLONG msNow = GetTickCount64();
-        ULONGLONG msNext = MsNextDue(pwatch, msEnd, msCensus, msShown);
+        ULONGLONG msNext = MsNextDue(pwatch, msEnd, msCensus, msTick);
         DWORD msWait = msNext > msNow ? (DWORD)(msNext - msNow) : 0;
         if (MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             break;
@@ -734,16 +767,18 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
         msNow = GetTickCount64();
         if (poptions->msFor && msNow >= msEnd)
             break;
-        if (poptions->cwzWindow > 0 && msNow >= msShown) {
-            AddNewsOfNamed(pwatch);
-            msShown = msNow + poptions->msInterval;
+        if (FTicks(pwatch) && msNow >= msTick) {
+            if (poptions->cwzWindow > 0)
+                AddNewsOfNamed(pwatch);
+            ProbeOutput();
+            msTick = msNow + poptions->msInterval;
         }
         if (msNow >= msCensus || news.fOverflow) {
             if (!FSweepScheduled(pwatch, &msCensus))
                 return FALSE;
-            // A sweep in one slice reads the windows named too: theirs
+            // A sweep in one slice reads the windows named too: the tick
             // comes with the next.
-            msShown = pwatch->sweep.fSweeping ? msShown : msCensus;
+            msTick = pwatch->sweep.fSweeping ? msTick : msCensus;
         } else if (news.cnews > 0) {
             BOOL fOk = FLook(pwatch, FALSE);
             news.cnews = 0;

@@ -195,6 +195,12 @@ const OutputFailureCase rgoutputFailure[] = {
      "switchwhy: the report could not be written: Bad file descriptor\n"},
     {"SwitchwhyHelpFullDevice", {sSwitchwhy, "--help"}, stdoutFull,
      "switchwhy: the report could not be written: No space left on device\n"},
+    // As switchwhy --watch | head -1 on a desktop where nothing changes: the
+    // watch finds the reader gone with no line to write.
+    {"SwitchwhyWatchWhoseReaderGoes", {sSwitchwhy, "--watch"}, stdoutReadOnce,
+     "switchwhy: the report could not be written: The pipe is being closed (error 232)\n"},
+    {"SwitchwhyWatchOfAWindowNamedWhoseReaderGoes", {sSwitchwhy, "--watch", "--json", "A"}, stdoutReadOnce,
+     "switchwhy: the report could not be written: The pipe is being closed (error 232)\n"},
 };
 
 class OutputFailure : public testing::TestWithParam<OutputFailureCase> {};

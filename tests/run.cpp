@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
-static void ReadBoth(int fdOut, int fdErr, std::string *psOut, std::string *psErr)
+// Reads both until they close; with fOutOnce, standard output only until
+// its first read.
+static void ReadBoth(int fdOut, int fdErr, bool fOutOnce, std::string *psOut, std::string *psErr)
 {
     struct pollfd rgpfd[2] = {{fdOut, POLLIN, 0}, {fdErr, POLLIN, 0}};
     std::string *rgps[2] = {psOut, psErr};
@@ -27,9 +29,9 @@ static void ReadBoth(int fdOut, int fdErr, std::string *psOut, std::string *psEr
                 continue;
             char rgch[65536];
             ssize_t cb = read(rgpfd[i].fd, rgch, sizeof rgch);
-            if (cb > 0) {
+            if (cb > 0)
                 rgps[i]->append(rgch, (size_t)cb);
-            } else {
+            if (cb <= 0 || (i == 0 && fOutOnce)) {
                 close(rgpfd[i].fd);
                 rgpfd[i].fd = -1;
                 cOpen--;
@@ -43,7 +45,8 @@ RunResult RunProgram(const std::vector<std::string> &rgsArgv, const std::vector<
 {
     RunResult result = {"", "", -1};
     int rgfdOut[2] = {-1, -1}, rgfdErr[2];
-    if ((stdoutKind == stdoutPipe || stdoutKind == stdoutBrokenPipe) && pipe(rgfdOut) != 0)
+    if ((stdoutKind == stdoutPipe || stdoutKind == stdoutBrokenPipe || stdoutKind == stdoutReadOnce) &&
+        pipe(rgfdOut) != 0)
         return result;
     if (pipe(rgfdErr) != 0)
         return result;
@@ -80,7 +83,7 @@ RunResult RunProgram(const std::vector<std::string> &rgsArgv, const std::vector<
     if (rgfdOut[1] >= 0)
         close(rgfdOut[1]);
     close(rgfdErr[1]);
-    ReadBoth(rgfdOut[0], rgfdErr[0], &result.sOut, &result.sErr);
+    ReadBoth(rgfdOut[0], rgfdErr[0], stdoutKind == stdoutReadOnce, &result.sOut, &result.sErr);
     int wstatus;
     if (pid > 0 && waitpid(pid, &wstatus, 0) == pid)
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);

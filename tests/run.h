@@ -9,6 +9,7 @@ enum StdoutKind {
     stdoutFull,        // /dev/full: every write fails
     stdoutClosed,      // no standard output at all
     stdoutBrokenPipe,  // a pipe whose reader has gone
+    stdoutReadOnce,    // a pipe whose reader takes what first comes and goes, as head -1
 };
 
 struct RunResult {

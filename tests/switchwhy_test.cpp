@@ -413,21 +413,36 @@ const OptionCase rgwatchoption[] = {
      "switchwhy: --interval needs a number of milliseconds (see switchwhy --help)\n"},
     {"ForOfNoTime", {"--watch", "--for", "0"}, 2,
      "switchwhy: --for takes 0.001 to 2000000 seconds, not '0' (see switchwhy --help)\n"},
-    {"ForOfFourDecimals", {"--watch", "--for", "1.2345"}, 2,
-     "switchwhy: --for takes 0.001 to 2000000 seconds, not '1.2345' (see switchwhy --help)\n"},
     {"ForWithoutDigits", {"--watch", "--for", "."}, 2,
      "switchwhy: --for takes 0.001 to 2000000 seconds, not '.' (see switchwhy --help)\n"},
-    {"ForOfAPointFirst", {"--watch", "--for", ".5"}, 2,
-     "switchwhy: --for takes 0.001 to 2000000 seconds, not '.5' (see switchwhy --help)\n"},
     {"ForOfTwoPoints", {"--watch", "--for", "0.5.5"}, 2,
      "switchwhy: --for takes 0.001 to 2000000 seconds, not '0.5.5' (see switchwhy --help)\n"},
     {"ForJustPastItsRange", {"--watch", "--for", "2000000.001"}, 2,
      "switchwhy: --for takes 0.001 to 2000000 seconds, not '2000000.001' (see switchwhy --help)\n"},
-    {"IntervalOfAPoint", {"--watch", "--interval", "10."}, 2,
-     "switchwhy: --interval takes 10 to 3600000 milliseconds, not '10.' (see switchwhy --help)\n"},
     {"IntervalJustPastItsRange", {"--watch", "--interval", "3600001"}, 2,
      "switchwhy: --interval takes 10 to 3600000 milliseconds, not '3600001' (see switchwhy --help)\n"},
     {"ForOfNothing", {"--watch", "--for"}, 2, "switchwhy: --for needs a number of seconds (see switchwhy --help)\n"},
+    {"ForBelowAMillisecond", {"--watch", "--for", "0.0009999"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '0.0009999' (see switchwhy --help)\n"},
+    {"ForJustPastItsRangeBelowAMillisecond", {"--watch", "--for", "2000000.0000001"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '2000000.0000001' (see switchwhy --help)\n"},
+    {"ForWithASign", {"--watch", "--for", "+1"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '+1' (see switchwhy --help)\n"},
+    {"ForWithAnExponent", {"--watch", "--for", "1e3"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '1e3' (see switchwhy --help)\n"},
+    {"ForWithADecimalComma", {"--watch", "--for", "1,5"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '1,5' (see switchwhy --help)\n"},
+    {"ForOfArabicIndicDigits", {"--watch", "--for", "\xd9\xa3"}, 2,
+     "switchwhy: --for takes 0.001 to 2000000 seconds, not '?' (see switchwhy --help)\n"},
+    {"IntervalBelowItsRangeByAFraction", {"--watch", "--interval", "9.999"}, 2,
+     "switchwhy: --interval takes 10 to 3600000 milliseconds, not '9.999' (see switchwhy --help)\n"},
+    {"IntervalJustPastItsRangeByAFraction", {"--watch", "--interval", "3600000.5"}, 2,
+     "switchwhy: --interval takes 10 to 3600000 milliseconds, not '3600000.5' (see switchwhy --help)\n"},
+    {"ForTwice", {"--watch", "--for", "1", "--for", "2"}, 2, "switchwhy: --for is given twice (see switchwhy --help)\n"},
+    {"IntervalTwice", {"--watch", "--interval", "50", "--interval", "50"}, 2,
+     "switchwhy: --interval is given twice (see switchwhy --help)\n"},
+    {"WatchTwice", {"--watch", "--tsv", "--watch"}, 2, "switchwhy: --watch is given twice (see switchwhy --help)\n"},
+    {"ForTwiceWithoutWatch", {"--for", "1", "--for", "1"}, 2, "switchwhy: --for is given twice (see switchwhy --help)\n"},
     // With a window named, the watch's word comes before the snapshot's.
     {"WatchWithDesktopAndAWindow", {"--watch", "--desktop", "0x10"}, 2,
      "switchwhy: --watch writes lines for people, --tsv or --json, not --steps or --desktop (see switchwhy --help)\n"},
@@ -437,7 +452,8 @@ const OptionCase rgwatchoption[] = {
 TEST(Watch, EndsOfTheRangesAreTaken)
 {
     for (const std::vector<std::string> &rgsArg : std::vector<std::vector<std::string>>{
-             {"--interval", "10"}, {"--interval", "3600000"}, {"--for", "0.001"}, {"--for", "2000000"}}) {
+             {"--interval", "10"}, {"--interval", "3600000"}, {"--for", "0.001"}, {"--for", "2000000"},
+             {"--interval", "3600000.0"}, {"--for", "1999999.9999"}, {"--for", "0.00100"}}) {
         std::vector<std::string> rgsWatch = {"--watch", "--tsv"};
         rgsWatch.insert(rgsWatch.end(), rgsArg.begin(), rgsArg.end());
         RunResult result = RunOn("window 0x10\nat 100ms ctrl-c\n", rgsWatch);

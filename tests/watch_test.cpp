@@ -183,6 +183,34 @@ TEST_P(Look, SaysWhatChangedInItsLines)
 INSTANTIATE_TEST_SUITE_P(Lines, Look, testing::ValuesIn(rglook),
                          [](const testing::TestParamInfo<LookCase> &info) { return info.param.szName; });
 
+// Names that match no window as the watch begins are said on standard
+// error, once however long it waits: in one line when none matches, else a
+// line each; the watch then says the window that comes to match them.
+TEST(Watch, NamesThatMatchNoWindowYetAreSaidOnce)
+{
+    const struct {
+        std::vector<std::string> rgsName;
+        const char *szErr;
+    } rgcase[] = {
+        {{"later"}, "switchwhy: no window matches 'later' yet; the watch waits for it\n"},
+        {{"la\tter", "0x40", "lat"},
+         "switchwhy: no window matches 'la\\tter', '0x40' or 'lat' yet; the watch waits for them\n"},
+        {{"A", "later", "0x40"},
+         "switchwhy: no window matches 'later' yet; the watch waits for it\n"
+         "switchwhy: no window matches '0x40' yet; the watch waits for it\n"},
+        {{"0x10", "0x20"}, ""},
+    };
+    for (const auto &testCase : rgcase) {
+        std::vector<std::string> rgsArg = {"--for", "4", "--tsv"};
+        rgsArg.insert(rgsArg.end(), testCase.rgsName.begin(), testCase.rgsName.end());
+        Outcome outcome = Watch(std::string(szAB) + "at 3010ms create 0x30 title=\"later one\"\n", rgsArg);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.sErr, testCase.szErr) << testCase.rgsName[0];
+        bool fLater = testCase.rgsName[0] != "0x10";
+        EXPECT_EQ(outcome.sOut.find("\tappear\t0x00000030\t") != std::string::npos, fLater) << outcome.sOut;
+    }
+}
+
 // On a full desktop the owner named and its dialog are read in slices of
 // their own: the owner's entry leaving the list is said all the same, once,
 // when the slice of the dialog finds it.
@@ -315,6 +343,48 @@ TEST(Watch, WindowNamedIsLookedAtEveryInterval)
     EXPECT_EQ(rgline[1].second, "  0x00000030  now hidden  N");
     EXPECT_LE(rgline[1].first, 1010 + 250 + 4500 + 50) << outcome.sOut;
     EXPECT_GE(rgline[1].first, 1010 + 4500) << outcome.sOut;
+}
+
+// A duration in any decimal spelling is taken as the whole millisecond at
+// or below it: --for by when the watch ends, --interval by how long it
+// first waits for news.
+struct SpellingCase {
+    const char *szOption;
+    const char *szValue;
+    uint32_t ms;
+};
+
+void NoteFirstWait(void *pv, uint32_t msTimeout)
+{
+    uint32_t *pmsTimeout = (uint32_t *)pv;
+    if (*pmsTimeout == 0)
+        *pmsTimeout = msTimeout;
+}
+
+TEST(Watch, DurationsAreTakenInAnyDecimalSpelling)
+{
+    const SpellingCase rgspelling[] = {
+        {"--for", ".5", 500},       {"--for", "5.", 5000},       {"--for", "0.0010", 1},
+        {"--for", "1.2345", 1234},  {"--for", "0001.50000", 1500}, {"--for", "0.0019999", 1},
+        {"--interval", "10.", 10},  {"--interval", "99.9", 99},  {"--interval", "0100", 100},
+        {"--interval", "250.000", 250},
+    };
+    cbAllocMax = SIZE_MAX;
+    for (const SpellingCase &spelling : rgspelling) {
+        std::string sError;
+        ASSERT_TRUE(SimWm_LoadText(std::string(szAB) + "winevents none\n", "desktop", &sError)) << sError;
+        uint32_t msFirstWait = 0;
+        SimWm_OnWait(NoteFirstWait, &msFirstWait);
+        bool fFor = strcmp(spelling.szOption, "--for") == 0;
+        std::vector<std::string> rgsArg = {"--watch", spelling.szOption, spelling.szValue};
+        if (!fFor)
+            rgsArg.insert(rgsArg.end(), {"--for", "1"});
+        int status;
+        RunSwitchwhyMain(rgsArg, &status);
+        SimWm_OnWait(nullptr, nullptr);
+        EXPECT_EQ(status, 0) << spelling.szValue;
+        EXPECT_EQ(fFor ? SimWm_Milliseconds() : msFirstWait, spelling.ms) << spelling.szOption << " " << spelling.szValue;
+    }
 }
 
 // Redirected, the list as it stands is written as soon as the first census
@@ -823,6 +893,39 @@ TEST(Watch, WriteThatFailsEndsIt)
         sScreen += write.sText;
     EXPECT_EQ(sScreen, std::string(szListedAB) + "12:00:01.165  0x00000020  leaves: hidden  B\n");
     EXPECT_EQ(SimWm_Milliseconds(), 2015u);
+}
+
+// A pipe whose reader goes while nothing changes ends the watch within an
+// interval, with exit 1 and the reason: on a small desktop, with windows
+// named, and on a full desktop, whose sweep comes in slices less often.
+TEST(Watch, PipeWhoseReaderGoesEndsItWithinAnInterval)
+{
+    std::string sFull = "querytime 100us\n";
+    for (int i = 0; i < 300; i++)
+        sFull += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    const struct {
+        const char *szName;
+        std::string sDesktop;
+        std::vector<std::string> rgsArg;
+    } rgcase[] = {
+        {"small", szAB, {"--watch", "--tsv"}},
+        {"named", szAB, {"--watch", "--json", "B"}},
+        {"full", sFull, {"--watch"}},
+    };
+    cbAllocMax = SIZE_MAX;
+    for (const auto &testCase : rgcase) {
+        std::string sError;
+        ASSERT_TRUE(SimWm_LoadText(testCase.sDesktop, "d", &sError)) << sError;
+        SimWm_PipeOutput(1010);
+        int status;
+        std::string sErr;
+        RunSwitchwhyMain(testCase.rgsArg, &status, &sErr);
+        EXPECT_EQ(status, 1) << testCase.szName;
+        EXPECT_EQ(sErr, "switchwhy: the report could not be written: The pipe is being closed (error 232)\n")
+            << testCase.szName;
+        EXPECT_GE(SimWm_Milliseconds(), 1010u) << testCase.szName;
+        EXPECT_LE(SimWm_Milliseconds(), 1010u + 250 + 30) << testCase.szName;
+    }
 }
 
 // A desktop where a window comes and goes every 20 ms, another shows and
