@@ -184,6 +184,18 @@ bool FTrial(const char *szMode, SEEN *pseen)
         if (!fSampled && msNow > msBegan + 200) {
             RECT rect = {};
             GetWindowRect(hwndWatched, &rect);
+            WINDOWPLACEMENT wp = {};
+            wp.length = sizeof wp;
+            GetWindowPlacement(hwndWatched, &wp);
+            WINDOWINFO wi = {};
+            wi.cbSize = sizeof wi;
+            GetWindowInfo(hwndWatched, &wi);
+            DWORD_PTR dwResult = 0;
+            double msSent = MsNow();
+            LRESULT lSent = SendMessageTimeoutA(hwndWatched, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &dwResult);
+            printf("sample at 200 ms: placement show %u flags %u, status %lu, parent %p, next %p, hung %d, WM_NULL %ld in %.0f ms\n",
+                   wp.showCmd, wp.flags, (unsigned long)wi.dwWindowStatus, (void *)GetAncestor(hwndWatched, GA_PARENT),
+                   (void *)GetWindow(hwndWatched, GW_HWNDNEXT), IsHungAppWindow(hwndWatched), (long)lSent, MsNow() - msSent);
             printf("sample at 200 ms: style 0x%08lx exstyle 0x%08lx enabled %d rect %ld,%ld,%ld,%ld title %d owner %p\n",
                    (unsigned long)GetWindowLongA(hwndWatched, GWL_STYLE), (unsigned long)GetWindowLongA(hwndWatched, GWL_EXSTYLE),
                    IsWindowEnabled(hwndWatched), rect.left, rect.top, rect.right, rect.bottom, GetWindowTextLengthA(hwndWatched),

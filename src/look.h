@@ -15,7 +15,6 @@ enum {
     newsRules = 1 << 1,   // a fact the rules ask: it was shown or hidden, say
     newsActive = 1 << 2,  // it was activated: it is its owners' last active pop-up
     newsOrder = 1 << 3,   // the enumeration order: it was made, destroyed or reordered
-    newsShown = 1 << 4,   // an event of its own said it was shown, hidden or destroyed
 };
 
 struct NEWS {

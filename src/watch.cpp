@@ -31,13 +31,11 @@ static const ULONGLONG msSliceAbout = 25;
 static const long long cqSliceLeast = 64;
 
 // A window shown (listed, or watched) that is seen hidden may be being
-// closed: the platform hides a window as it destroys it, and says it was
-// destroyed a little after (on Wine's display some tens of ms after its
-// hide; Wine 8 outside a virtual desktop hides it 2 s before it is gone, 4 s
-// for an owner with a pop-up shown, and says neither). Its lines wait so
-// long to see whether it goes, as said by an event that it was hidden, and
-// as found hidden otherwise.
-static const ULONGLONG msHoldAnnounced = 150, msHoldFound = 4500;
+// closed: the platform hides a window as it destroys it, and it is gone a
+// little after (within some 30 ms on Windows' and Wine's displays; under
+// Wine 8, whose events say neither, within 6 ms where a window manager
+// runs). Its lines wait so long to see whether it goes.
+static const ULONGLONG msHold = 150;
 
 // The events of one change of the desktop come one after another: a look
 // waits until none has come for so long, so that it sees the change whole (a
@@ -57,8 +55,7 @@ static unsigned GrfNewsOfEvent(DWORD event)
     case EVENT_OBJECT_CLOAKED:
     case EVENT_OBJECT_UNCLOAKED: return newsText;
     case EVENT_OBJECT_SHOW:
-    case EVENT_OBJECT_HIDE: return newsRules | newsShown;
-    case EVENT_OBJECT_DESTROY: return newsRules | newsOrder | newsShown;
+    case EVENT_OBJECT_HIDE: return newsRules;
     case EVENT_SYSTEM_FOREGROUND:
     case EVENT_OBJECT_FOCUS: return newsRules | newsActive | newsOrder;
     default: return newsRules | newsOrder;
@@ -396,18 +393,6 @@ static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
     *pheld = pwatch->rgheld[--pwatch->cheld];
 }
 
-// Whether an event of the window's own, among the news of the look, said
-// that it was hidden (or shown, or destroyed): a platform that says so says
-// that it was destroyed soon after.
-static BOOL FAnnounced(HWND hwnd)
-{
-    for (int inews = 0; inews < news.cnews; inews++) {
-        if (news.rgnews[inews].hwnd == hwnd)
-            return (news.rgnews[inews].grf & newsShown) != 0;
-    }
-    return FALSE;
-}
-
 // Whether the window shown before is seen hidden now, so that it may be
 // being closed.
 static BOOL FSeenHidden(const WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore)
@@ -418,8 +403,7 @@ static BOOL FSeenHidden(const WATCH *pwatch, const WINDOWROW *prow, const WINDOW
 
 // Holds the lines of a window seen hidden for msHold; FALSE when memory ran
 // out.
-static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore, const CHANGE *rgchange, int cchange,
-                  ULONGLONG msHold)
+static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore, const CHANGE *rgchange, int cchange)
 {
     void *pv = PvGrow(pwatch->rgheld, &pwatch->cheldRoom, pwatch->cheld + 1, sizeof(HELD), 8);
     if (!pv)
@@ -502,8 +486,7 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         if (iheld >= 0)
             SayHeld(pwatch, iheld, FALSE);
         if (FSeenHidden(pwatch, prow, prowBefore)) {
-            fOk = fOk && FHold(pwatch, prow, prowBefore, rgchange, cchange,
-                               FAnnounced(prow->hwnd) ? msHoldAnnounced : msHoldFound);
+            fOk = fOk && FHold(pwatch, prow, prowBefore, rgchange, cchange);
             continue;
         }
         for (int ichange = 0; ichange < cchange; ichange++)

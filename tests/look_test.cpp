@@ -109,9 +109,9 @@ std::vector<Record> RecordsOf(const std::string &sTsv)
 }
 
 // The kinds of timeline: whether some changes go unannounced; whether the
-// system says only that a window was made or activated (as Wine 8 outside
-// its virtual desktop); and how long a destroyed window stays, hidden,
-// before it goes (on Wine 10's display some 70 ms, on Wine 8's 2 s).
+// system says only that a window was made or activated (as Wine 8); and
+// how long a destroyed window stays, hidden, before it goes (on Wine 10's
+// display some 70 ms beside many windows).
 struct TimelineKind {
     const char *szName;
     bool fUnannounced;
@@ -255,11 +255,11 @@ bool FComparable(const Census &census, const Timeline &timeline, uint32_t msInte
 
 
 // How long the watch holds the lines of a window seen hidden, to see
-// whether it goes (150 ms when an event said it was hidden, else 4.5 s once
-// a look found it), and a little more for its look.
+// whether it goes (150 ms), and a little more for its look (where no event
+// says a window was hidden, the next poll's).
 uint32_t MsHeld(const TimelineKind &kind, uint32_t msInterval)
 {
-    return kind.fOnlyMadeAndActivatedAnnounced ? 4500 + msInterval + 10 : 150 + 10;
+    return 150 + 10 + (kind.fOnlyMadeAndActivatedAnnounced ? msInterval : 0);
 }
 
 // Where a census and the watch may rightly disagree: a window the census
@@ -410,7 +410,7 @@ const TimelineKind rgkind[] = {
     {"SomeUnannounced", true, 0},
     {"AllAnnouncedClosedIn70Ms", false, 70},
     {"SomeUnannouncedClosedIn70Ms", true, 70},
-    {"OnlyMadeAndActivatedAnnouncedClosedIn2s", true, 2000, true},
+    {"OnlyMadeAndActivatedAnnouncedClosedIn70Ms", true, 70, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, RandomTimelines, testing::ValuesIn(rgkind),

@@ -341,8 +341,8 @@ TEST(Watch, WindowNamedIsLookedAtEveryInterval)
     std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
     ASSERT_EQ(rgline.size(), 3u) << outcome.sOut;
     EXPECT_EQ(rgline[1].second, "  0x00000030  now hidden  N");
-    EXPECT_LE(rgline[1].first, 1010 + 250 + 4500 + 50) << outcome.sOut;
-    EXPECT_GE(rgline[1].first, 1010 + 4500) << outcome.sOut;
+    EXPECT_LE(rgline[1].first, 1010 + 250 + 150 + 50) << outcome.sOut;
+    EXPECT_GE(rgline[1].first, 1010 + 150) << outcome.sOut;
 }
 
 // A duration in any decimal spelling is taken as the whole millisecond at
@@ -411,15 +411,16 @@ TEST(Watch, ListAsItStandsIsWrittenAtOnce)
 
 // A listed window closed is gone, however the platform closes it: at once
 // (Windows); hidden first and destroyed some 70 ms later, both announced
-// (Wine 10 on its display); hidden first and destroyed 2 s later, 4 s for
-// an owner with a pop-up shown, neither announced (Wine 8 outside a virtual
-// desktop), where the sweep finds it hidden and its lines wait 4.5 s, and a
-// window hidden and not closed
-// leaves hidden once they have waited; and so do the dialogs an owner takes
-// with it.
+// (Wine 10 on its display beside many windows); hidden first and destroyed
+// 100 ms later, neither announced, where the sweep finds it hidden in
+// between (Wine 8, slowed); and so do the dialogs an owner takes with it. A
+// window hidden and not closed leaves hidden once its lines have waited
+// 150 ms, or at once when it is seen again, shown as what the switcher
+// does not list; and so does one destroyed only 2 s after its hide (Wine 8
+// with no window manager at all, which waits for one that long).
 struct CloseCase {
     const char *szName;
-    std::string sLines;  // beside A and B, a change at 1,010 ms
+    std::string sLines;  // beside A and B
     std::string sChanges;
 };
 
@@ -431,12 +432,14 @@ void PrintTo(const CloseCase &testCase, std::ostream *pos)
 const CloseCase rgclose[] = {
     {"AtOnce", "at 1010ms destroy 0x20", "12:00:01.015  0x00000020  leaves: gone  B\n"},
     {"HiddenFirstAnnounced", "destroytime 70ms\nat 1010ms destroy 0x20", "12:00:01.085  0x00000020  leaves: gone  B\n"},
-    {"HiddenFirstUnannounced", "winevents create,focus\ndestroytime 2000ms\nat 1010ms destroy 0x20",
-     "12:00:03.250  0x00000020  leaves: gone  B\n"},
-    {"OwnerWithAPopUpUnannounced", "winevents create,focus\ndestroytime 4000ms\nat 1010ms destroy 0x20",
-     "12:00:05.250  0x00000020  leaves: gone  B\n"},
+    {"HiddenFirstUnannounced", "winevents create,focus\ndestroytime 100ms\nat 1200ms destroy 0x20",
+     "12:00:01.400  0x00000020  leaves: gone  B\n"},
     {"HiddenAndNotClosedUnannounced", "winevents create,focus\nat 1010ms set 0x20 hidden",
-     "12:00:05.750  0x00000020  leaves: hidden  B\n"},
+     "12:00:01.400  0x00000020  leaves: hidden  B\n"},
+    {"HiddenThenShownAsAToolWindow", "at 1010ms set 0x20 hidden\nat 1100ms set 0x20 exstyle=0x80 visible",
+     "12:00:01.105  0x00000020  leaves: hidden  B\n"},
+    {"DestroyedLongAfterItsHide", "winevents create,focus\ndestroytime 2000ms\nat 1010ms destroy 0x20",
+     "12:00:01.400  0x00000020  leaves: hidden  B\n"},
     {"DialogTakenByItsOwner",
      "window 0x30 owner=0x10 exstyle=0x40000 title=\"D\"\ndestroytime 70ms\nat 1010ms destroy 0x10",
      "12:00:01.085  0x00000010  leaves: gone  A\n12:00:01.085  0x00000030  leaves: gone  D\n"},
@@ -446,7 +449,7 @@ class Close : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(Close, IsGone)
 {
-    Outcome outcome = Watch(std::string(szAB) + GetParam().sLines + "\n", {"--for", "7"});
+    Outcome outcome = Watch(std::string(szAB) + GetParam().sLines + "\n", {"--for", "5"});
     EXPECT_EQ(outcome.status, 0);
     // The lines after the list as it stands.
     std::string sChanges;
