@@ -161,12 +161,16 @@ struct CHANGE {
 // The lines of a window seen hidden, waiting to see whether it goes: the
 // row as last shown, for the line of its going; as seen hidden, for its
 // lines as seen then; and until when they wait.
+// The lines of a window seen hidden, waiting to see whether it goes, or of
+// a window whose change follows that hide (its family's entry, say), which
+// wait with them.
 struct HELD {
     WINDOWROW rowBefore;
-    WINDOWROW rowHidden;
+    WINDOWROW rowHidden;  // the row now
     CHANGE rgchange[5];
     int cchange;
     ULONGLONG msUntil;
+    HWND hwndLead;  // the window seen hidden whose lines these follow, or null
 };
 
 // One line: for people, the time, the window, what changed in words and
@@ -379,18 +383,33 @@ static int IheldOf(const WATCH *pwatch, HWND hwnd)
     return -1;
 }
 
+// The held lines that follow the window's, or -1.
+static int IfollowerOf(const WATCH *pwatch, HWND hwndLead)
+{
+    for (int iheld = 0; iheld < pwatch->cheld; iheld++) {
+        if (pwatch->rgheld[iheld].hwndLead == hwndLead)
+            return iheld;
+    }
+    return -1;
+}
+
 // Says the held lines, at the time of the look under way: the window's
-// going, with fGone, or its lines as seen hidden; and lets them go.
+// going, with fGone (when it was shown), or its lines as seen hidden; then
+// those that follow them; and lets them go.
 static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
 {
     HELD *pheld = &pwatch->rgheld[iheld];
-    if (fGone)
+    HWND hwnd = pheld->rowHidden.hwnd;
+    BOOL fLead = pheld->hwndLead == NULL;
+    if (fGone && FShown(pwatch, &pheld->rowBefore))
         PrintGone(pwatch, &pheld->rowBefore);
     for (int ichange = 0; !fGone && ichange < pheld->cchange; ichange++)
         PrintChange(pwatch, &pheld->rowHidden, pheld->rgchange[ichange]);
     free(pheld->rowBefore.wzTitle);
     free(pheld->rowHidden.wzTitle);
     *pheld = pwatch->rgheld[--pwatch->cheld];
+    for (int ifollower; fLead && (ifollower = IfollowerOf(pwatch, hwnd)) >= 0;)
+        SayHeld(pwatch, ifollower, !IsWindow(pwatch->rgheld[ifollower].rowHidden.hwnd));
 }
 
 // Whether the window shown before is seen hidden now, so that it may be
@@ -401,9 +420,10 @@ static BOOL FSeenHidden(const WATCH *pwatch, const WINDOWROW *prow, const WINDOW
            prow->verdict.why == whyHidden && (pwatch->poptions->cwzWindow == 0 || prow->fSelected);
 }
 
-// Holds the lines of a window seen hidden for msHold; FALSE when memory ran
-// out.
-static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore, const CHANGE *rgchange, int cchange)
+// Holds the lines of a window seen hidden for msHold, or, with hwndLead,
+// with those of that window; FALSE when memory ran out.
+static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore, const CHANGE *rgchange, int cchange,
+                  HWND hwndLead)
 {
     void *pv = PvGrow(pwatch->rgheld, &pwatch->cheldRoom, pwatch->cheld + 1, sizeof(HELD), 8);
     if (!pv)
@@ -419,22 +439,51 @@ static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBef
     memcpy(pheld->rgchange, rgchange, (size_t)cchange * sizeof *rgchange);
     pheld->cchange = cchange;
     pheld->msUntil = GetTickCount64() + msHold;
+    pheld->hwndLead = hwndLead;
     pwatch->cheld++;
     return TRUE;
 }
 
 // Says the held lines whose wait is over (with fAll, all of them): the
-// window's going when it is gone, else its lines as seen hidden.
+// window's going when it is gone, else its lines as seen hidden, each
+// followed by the lines that wait with them.
 static void SayHeldDue(WATCH *pwatch, BOOL fAll)
 {
     ULONGLONG msNow = GetTickCount64();
     if (pwatch->cheld > 0)
         NoteTime(pwatch);
-    for (int iheld = pwatch->cheld; iheld-- > 0;) {
+    for (int iheld = 0; iheld < pwatch->cheld;) {
         const HELD *pheld = &pwatch->rgheld[iheld];
-        if (fAll || pheld->msUntil <= msNow)
+        BOOL fLead = !pheld->hwndLead || IheldOf(pwatch, pheld->hwndLead) < 0;
+        if (fLead && (fAll || pheld->msUntil <= msNow)) {
             SayHeld(pwatch, iheld, !IsWindow(pheld->rowHidden.hwnd));
+            iheld = 0;
+        } else {
+            iheld++;
+        }
     }
+}
+
+// The window seen hidden whose lines the row's change is to wait with: its
+// family's entry before, held or seen hidden in this look; else null.
+static HWND HwndLeadOf(const WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison,
+                       const WINDOWROW *prow, const WINDOWROW *prowBefore)
+{
+    if (!prowBefore || !FWalked(prowBefore) || !prowBefore->verdict.hwndEntry ||
+        prowBefore->verdict.hwndEntry == prow->hwnd)
+        return NULL;
+    HWND hwndEntry = prowBefore->verdict.hwndEntry;
+    int iheld = IheldOf(pwatch, hwndEntry);
+    if (iheld >= 0)
+        return pwatch->rgheld[iheld].hwndLead ? NULL : hwndEntry;
+    for (int irow = 0; irow < prows->crow; irow++) {
+        const WINDOWROW *prowEntry = &prows->rgrow[irow], *prowEntryBefore = comparison.rgrefBefore[irow].prow;
+        if (prowEntry->hwnd == hwndEntry)
+            return prowEntryBefore != prowEntry && FSeenHidden(pwatch, prowEntry, prowEntryBefore) && IsWindow(hwndEntry)
+                       ? hwndEntry
+                       : NULL;
+    }
+    return NULL;
 }
 
 // Says what changed: the windows shown before that have gone, then, in
@@ -443,10 +492,10 @@ static void SayHeldDue(WATCH *pwatch, BOOL fAll)
 // longer there is said to be gone when it was shown before (a window new
 // to the watch that went as it was first read is no line at all), and
 // marked as having gone. The lines of a window shown before and seen
-// hidden wait, held, until it is seen gone or the wait is over; a window
-// held that changes again, or is seen no longer hidden, has its held lines
-// said first. FALSE when memory
-// ran out for lines to wait.
+// hidden wait, held, until it is seen gone or the wait is over, and with
+// them those of a window whose family's entry it was; a window held that
+// changes again, or is seen no longer hidden, has its held lines said
+// first. FALSE when memory ran out for lines to wait.
 static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison)
 {
     BOOL fOk = TRUE;
@@ -471,7 +520,7 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         if (cchange == 0) {
             // Seen again, and no longer hidden: it was hidden, not closed,
             // even when what shows of it is unchanged.
-            if (iheld >= 0 && prow->verdict.why != whyHidden)
+            if (iheld >= 0 && !pwatch->rgheld[iheld].hwndLead && prow->verdict.why != whyHidden)
                 SayHeld(pwatch, iheld, !IsWindow(prow->hwnd));
             continue;
         }
@@ -485,8 +534,9 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         }
         if (iheld >= 0)
             SayHeld(pwatch, iheld, FALSE);
-        if (FSeenHidden(pwatch, prow, prowBefore)) {
-            fOk = fOk && FHold(pwatch, prow, prowBefore, rgchange, cchange);
+        HWND hwndLead = FSeenHidden(pwatch, prow, prowBefore) ? NULL : HwndLeadOf(pwatch, prows, comparison, prow, prowBefore);
+        if (FSeenHidden(pwatch, prow, prowBefore) || hwndLead) {
+            fOk = fOk && FHold(pwatch, prow, prowBefore, rgchange, cchange, hwndLead);
             continue;
         }
         for (int ichange = 0; ichange < cchange; ichange++)

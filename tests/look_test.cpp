@@ -262,27 +262,51 @@ uint32_t MsHeld(const TimelineKind &kind, uint32_t msInterval)
     return 150 + 10 + (kind.fOnlyMadeAndActivatedAnnounced ? msInterval : 0);
 }
 
+// What the comparison leaves out, kept from census to census: when each
+// window was first seen hidden or gone, and for each window whose family's
+// entry that was, that entry.
+struct Held {
+    std::map<std::string, uint32_t> mpHwndHidden;
+    std::map<std::string, std::string> mpHwndLead;
+};
+
 // Where a census and the watch may rightly disagree: a window the census
-// has seen hidden, or gone, for less than msHeld; such windows are left out
-// of the comparison. mpHwndHidden keeps when each window was first seen
-// hidden or gone.
-void LeaveOutHeld(const Census &census, uint32_t msHeld, std::map<std::string, uint32_t> *pmpHwndHidden,
+// has seen hidden, or gone, for less than msHeld, and a window whose
+// family's entry it was in the census before; such windows are left out of
+// the comparison.
+void LeaveOutHeld(const Census &census, const Census *pcensusBefore, uint32_t msHeld, Held *pheld,
                   std::map<std::string, WindowState> *pmpWatch, std::map<std::string, WindowState> *pmpCensus)
 {
-    std::map<std::string, uint32_t> &mpHwndHidden = *pmpHwndHidden;
+    std::map<std::string, uint32_t> &mpHwndHidden = pheld->mpHwndHidden;
     for (const auto &[sHwnd, state] : *pmpWatch) {
         auto it = census.mpHwndState.find(sHwnd);
         bool fHidden = it == census.mpHwndState.end() || it->second.sWhy == "hidden";
-        if (!fHidden)
+        if (!fHidden) {
             mpHwndHidden.erase(sHwnd);
-        else if (!mpHwndHidden.count(sHwnd))
+        } else if (!mpHwndHidden.count(sHwnd)) {
             mpHwndHidden[sHwnd] = census.ms;
+            for (const auto &[sHwndBefore, stateBefore] : pcensusBefore ? pcensusBefore->mpHwndState
+                                                                        : std::map<std::string, WindowState>()) {
+                if (stateBefore.sEntry == sHwnd && sHwndBefore != sHwnd)
+                    pheld->mpHwndLead[sHwndBefore] = sHwnd;
+            }
+        }
     }
+    auto FHeld = [&](const std::string &sHwnd) {
+        auto it = mpHwndHidden.find(sHwnd);
+        return it != mpHwndHidden.end() && census.ms < it->second + msHeld;
+    };
+    for (auto it = pheld->mpHwndLead.begin(); it != pheld->mpHwndLead.end();)
+        it = FHeld(it->second) ? std::next(it) : pheld->mpHwndLead.erase(it);
     for (const auto &[sHwnd, msHidden] : mpHwndHidden) {
-        if (census.ms < msHidden + msHeld) {
+        if (FHeld(sHwnd)) {
             pmpWatch->erase(sHwnd);
             pmpCensus->erase(sHwnd);
         }
+    }
+    for (const auto &[sHwnd, sLead] : pheld->mpHwndLead) {
+        pmpWatch->erase(sHwnd);
+        pmpCensus->erase(sHwnd);
     }
 }
 
@@ -334,7 +358,7 @@ TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
         std::vector<Census> rgcensus;
         std::vector<Record> rgrecord = WatchTimeline(timeline, {"--interval", std::to_string(msInterval), "r.exe"}, &rgcensus);
         std::map<std::string, WindowState> mpHwndState;
-        std::map<std::string, uint32_t> mpHwndHidden;
+        Held held;
         size_t irecord = 0;
         int cCompared = 0;
         for (const Census &census : rgcensus) {
@@ -346,7 +370,8 @@ TEST_P(RandomTimelines, WatchOfEveryWindowAgreesWithACensusAfterEachChange)
                     mpHwndState[record.sHwnd] = record.state;
             }
             std::map<std::string, WindowState> mpWatch = mpHwndState, mpCensus = census.mpHwndState;
-            LeaveOutHeld(census, MsHeld(kind, msInterval), &mpHwndHidden, &mpWatch, &mpCensus);
+            LeaveOutHeld(census, &census == &rgcensus[0] ? nullptr : &census - 1, MsHeld(kind, msInterval), &held, &mpWatch,
+                         &mpCensus);
             if (!FComparable(census, timeline, msInterval))
                 continue;
             cCompared++;
@@ -371,7 +396,7 @@ TEST_P(RandomTimelines, ListAgreesWithACensusAfterEachChange)
         std::vector<Census> rgcensus;
         std::vector<Record> rgrecord = WatchTimeline(timeline, {"--interval", std::to_string(msInterval)}, &rgcensus);
         std::map<std::string, std::string> mpHwndTitle;
-        std::map<std::string, uint32_t> mpHwndHidden;
+        Held held;
         size_t irecord = 0;
         for (const Census &census : rgcensus) {
             for (; irecord < rgrecord.size() && rgrecord[irecord].ms <= census.ms; irecord++) {
@@ -388,7 +413,8 @@ TEST_P(RandomTimelines, ListAgreesWithACensusAfterEachChange)
             std::map<std::string, WindowState> mpWatch, mpCensus = census.mpHwndState;
             for (const auto &[sHwnd, sTitle] : mpHwndTitle)
                 mpWatch[sHwnd] = WindowState{"listed", "", "", "", sTitle, ""};
-            LeaveOutHeld(census, MsHeld(kind, msInterval), &mpHwndHidden, &mpWatch, &mpCensus);
+            LeaveOutHeld(census, &census == &rgcensus[0] ? nullptr : &census - 1, MsHeld(kind, msInterval), &held, &mpWatch,
+                         &mpCensus);
             if (!FComparable(census, timeline, msInterval))
                 continue;
             std::map<std::string, std::string> mpHwndTitleWatch, mpHwndTitleListed;

@@ -127,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Change, testing::ValuesIn(rgchange),
 // the list and of a window named; a window there before that comes to
 // match a name appears; names as text and as a handle, in either order, are
 // each watched; a family whose entry leaves the list is said to have none
-// by the name of its owner; two names of one window watch it once.
+// by the name of its owner; a dialog hidden (which activates its owner),
+// whose lines wait to see whether it goes, has its owner's entry back after
+// it, with it, and so where only the owner's activation is announced, as
+// it comes a little after the hide, and the poll reads the owner again
+// meanwhile; two names of one
+// window watch it once.
 struct LookCase {
     const char *szName;
     std::string sDesktop;
@@ -164,6 +169,14 @@ const LookCase rglook[] = {
      "12:00:00.000  0x00000020  is shown as 0x00000030, taskbar yes, cloaked no  B\n"
      "12:00:01.250  0x00000020  now no entry: ends on 0x00000030  B\n"
      "12:00:01.750  0x00000020  now shown as 0x00000030  B\n"},
+    {"EntryBackAsItsDialogIsHidden", std::string(szDialogOfB) + "at 1010ms set 0x30 hidden\nat 1010ms activate 0x20\n", {},
+     "12:00:00.000  0x00000030  listed at 0  D\n"
+     "12:00:01.165  0x00000030  leaves: hidden  D\n12:00:01.165  0x00000020  enters at 0  B\n"},
+    {"EntryBackAsItsDialogIsHiddenUnannounced",
+     std::string("winevents create,focus\n") + szDialogOfB + "at 1010ms set 0x30 hidden\nat 1022ms activate 0x20\n",
+     {"--interval", "100"},
+     "12:00:00.000  0x00000030  listed at 0  D\n"
+     "12:00:01.177  0x00000030  leaves: hidden  D\n12:00:01.177  0x00000020  enters at 0  B\n"},
     {"TwoNamesOfOneWindow", std::string(szAB) + "at 1010ms set 0x20 hidden\n", {"B", "0x20"},
      "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
      "12:00:01.165  0x00000020  now hidden  B\n12:00:01.165  0x00000020  taskbar now no  B\n"},

@@ -1,18 +1,23 @@
 // watch: while switchwhy.exe --watch --tsv runs, changes windows on a
-// schedule, inside a Wine virtual desktop where hiding and destroying take
-// no time, then checks the records the watch wrote: for the windows made
-// here, the changes in the scene's order, each at a time within its step's
-// bounds. Under Wine 10, which sends WinEvents for windows shown, hidden
-// and destroyed, the watch polls once a second, so only its events can
-// catch a dialog shown for 300 ms on time; under Wine 8, which does not, it
-// polls every 100 ms.
+// schedule and closes listed windows in each of four ways (DestroyWindow,
+// WM_CLOSE, the owner's destroy taking its pop-up, the process ending),
+// then checks the records the watch wrote: for the windows made here, the
+// changes in the scene's order, each no later than the README promises
+// (3 s, and for a change no event announces, the interval more), every
+// delay written to the log and summed up in the verdict. A window closed
+// must be gone, never hidden. Under Wine 10 and Windows, which send
+// WinEvents for windows shown, hidden and destroyed, the watch polls once a
+// second, so only its events can catch a dialog shown for 300 ms; under
+// Wine 8, which does not, it polls every 100 ms.
 //
 //   watch SWITCHWHY OUT     writes OUT.watch (the records), OUT.log, the verdict in OUT.line, and OUT.done last
+//   watch child OUT         a window of a process of its own, its handle in OUT.child, until OUT.end appears
 #include <windows.h>
 
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,13 @@ long MsOfRecord(const std::string &sTime)
     int h = 0, m = 0, s = 0, ms = 0;
     sscanf(sTime.c_str() + 11, "%d:%d:%d.%d", &h, &m, &s, &ms);
     return ((h * 60L + m) * 60 + s) * 1000 + ms;
+}
+
+std::string OwnPath()
+{
+    char sz[MAX_PATH];
+    DWORD cch = GetModuleFileNameA(NULL, sz, sizeof sz);
+    return std::string(sz, cch < sizeof sz ? cch : 0);
 }
 
 int WineMajor()
@@ -95,11 +107,14 @@ bool FCheck(const std::string &sWatch)
 {
     std::vector<std::vector<std::string>> rgrecord = RecordsOfOurs(sWatch);
     bool fOk = rgrecord.size() == rgexpected.size();
+    std::vector<long> rgmsLate;
     for (size_t i = 0; i < rgexpected.size(); i++) {
         const EXPECTED &expected = rgexpected[i];
         long msLate = i < rgrecord.size() ? MsOfRecord(rgrecord[i][0]) - expected.msStep : -1;
         bool fRight = i < rgrecord.size() && rgrecord[i][1] == expected.sChange && rgrecord[i][2] == HwndField(expected.hwnd) &&
                       msLate >= -1 && msLate <= expected.msBound;
+        if (i < rgrecord.size())
+            rgmsLate.push_back(msLate);
         std::string sSeen =
             i < rgrecord.size() ? rgrecord[i][1] + " " + rgrecord[i][2] + ", " + std::to_string(msLate) + " ms after" : "no record";
         fprintf(pfileLog, "watch: %-32s %-6s %s: %s%s\n", expected.szWhat, expected.sChange.c_str(),
@@ -112,6 +127,11 @@ bool FCheck(const std::string &sWatch)
     for (size_t i = rgexpected.size(); i < rgrecord.size(); i++) {
         fprintf(pfileLog, "watch: a record more: %s %s  WRONG\n", rgrecord[i][1].c_str(), rgrecord[i][2].c_str());
         Fault("watch: a record more: %s %s\n", rgrecord[i][1].c_str(), rgrecord[i][2].c_str());
+    }
+    if (!rgmsLate.empty()) {
+        std::sort(rgmsLate.begin(), rgmsLate.end());
+        Note("delays: median " + std::to_string(rgmsLate[rgmsLate.size() / 2]) + " ms, worst " +
+             std::to_string(rgmsLate.back()) + " ms");
     }
     return fOk;
 }
@@ -132,8 +152,24 @@ bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
 {
     // Windows sends them all.
     bool fEvents = strcmp(SzWineVersion(), "?") == 0 || WineMajor() >= 10;
-    long msInterval = fEvents ? 1000 : 100, msPrompt = 400, msPoll = msInterval + 500;
+    long msInterval = fEvents ? 1000 : 100, msPrompt = 3000, msPoll = msInterval + 3000;
     fprintf(pfileLog, "watch: Wine %s, so --interval %ld\n", SzWineVersion(), msInterval);
+
+    // A window of another process, which ends without closing it.
+    std::string sChild = sOut + ".child";
+    HANDLE hNul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE hChild = StartChild(Quoted(OwnPath()) + " child " + Quoted(sOut), hNul, hNul);
+    HWND hwndOfChild = NULL;
+    for (int cWait = 0; hChild && !hwndOfChild && cWait < 200; cWait++) {
+        hwndOfChild = (HWND)(uintptr_t)strtoul(ReadFileBytes(sChild).c_str(), NULL, 10);
+        Pause(hwndOfChild ? 0 : 50);
+    }
+    if (!hwndOfChild) {
+        Fault("watch: the child made no window\n");
+        return false;
+    }
+    HWND hwndDestroyed = Make("Destroyed", NULL, true);
+    HWND hwndClosed = Make("Closed by WM_CLOSE", NULL, true);
 
     HWND hwndBlinks = Make("Blinks", NULL, true);
     HWND hwndRetitled = Make("Retitled", NULL, true);
@@ -144,7 +180,7 @@ bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
     PumpMessages();
 
     HANDLE hfileWatch = CreateInheritableFile(sOut + ".watch"), hfileErr = CreateInheritableFile(sOut + ".watch-err");
-    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv --for 12 --interval " + std::to_string(msInterval),
+    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv --for 14 --interval " + std::to_string(msInterval),
                                  hfileWatch, hfileErr);
     CloseHandle(hfileWatch);
     CloseHandle(hfileErr);
@@ -189,8 +225,24 @@ bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
     Pause((DWORD)msPoll);
 
     ms = MsOfDay();
+    DestroyWindow(hwndDestroyed);
+    Expect("gone", hwndDestroyed, ms, msPrompt, "DestroyWindow");
+    Pause(500);
+    ms = MsOfDay();
+    PostMessageA(hwndClosed, WM_CLOSE, 0, 0);
+    PumpMessages();
+    Expect("gone", hwndClosed, ms, msPrompt, "WM_CLOSE");
+    Pause(500);
+    ms = MsOfDay();
+    CloseHandle(CreateFileA((sOut + ".end").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+    WaitForSingleObject(hChild, 5000);
+    CloseHandle(hChild);
+    CloseHandle(hNul);
+    Expect("gone", hwndOfChild, ms, msPrompt, "its process ended");
+    Pause(500);
+    ms = MsOfDay();
     DestroyWindow(hwndClosingOwner);
-    Expect("gone", hwndClosingDialog, ms, msPrompt, "its owner closed");
+    Expect("gone", hwndClosingDialog, ms, msPrompt, "its owner destroyed");
     PumpMessages();
 
     DWORD dwExit = WaitChild(hProcess);
@@ -205,10 +257,29 @@ bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
 
 }  // namespace
 
+// The child's part: its window, shown, until OUT.end appears (a minute at
+// most); then the process ends, its window with it.
+int RunChildWindow(const std::string &sOut)
+{
+    HWND hwnd = Make("Of a process that ends", NULL, true);
+    FILE *pfile = fopen((sOut + ".child").c_str(), "wb");
+    if (!pfile)
+        return 1;
+    fprintf(pfile, "%lu\n", (unsigned long)(uintptr_t)hwnd);
+    fclose(pfile);
+    for (int cWait = 0; cWait < 6000 && GetFileAttributesA((sOut + ".end").c_str()) == INVALID_FILE_ATTRIBUTES; cWait++)
+        Pause(10);
+    ExitProcess(0);
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && strcmp(argv[1], "child") == 0) {
+        RegisterPlainClass(szClass);
+        return RunChildWindow(argv[2]);
+    }
     if (argc != 3) {
-        fprintf(stderr, "usage: watch SWITCHWHY OUT\n");
+        fprintf(stderr, "usage: watch SWITCHWHY OUT | watch child OUT\n");
         return 2;
     }
     std::string sOut = argv[2];
