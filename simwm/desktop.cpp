@@ -727,7 +727,8 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
                      std::all_of(rgtoken[1].sKey.begin(), rgtoken[1].sKey.end(),
                                  [](char ch) { return isalnum((unsigned char)ch) || ch == '-'; });
         if (fName) {
-            pdesktop->sUserLocale.assign(rgtoken[1].sKey.begin(), rgtoken[1].sKey.end());
+            std::fill(std::begin(pdesktop->wzUserLocale), std::end(pdesktop->wzUserLocale), u'\0');
+            std::copy(rgtoken[1].sKey.begin(), rgtoken[1].sKey.end(), pdesktop->wzUserLocale);
             return true;
         }
         sWhat = "'locale' needs the name of a locale, as tr-TR";

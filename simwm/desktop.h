@@ -128,7 +128,7 @@ struct SimClockStart {
 
 struct SimDesktop {
     uint32_t cp = 1252;  // the ANSI code page
-    std::u16string sUserLocale = u"en-US";  // the user's locale, as its name
+    char16_t wzUserLocale[85] = u"en-US";  // the user's locale, as its name (84 units at most)
     uint32_t usQuery = 0;  // the microseconds of simulated time each query takes
     uint32_t msDestroy = 0;  // how long a window destroyed stays, hidden, before it goes
     unsigned grfWinEvents = weventAll;  // the WinEvents sent

@@ -288,7 +288,7 @@ std::vector<SimChange> *PrgchangeOfDesktop()
 std::u16string UserLocaleOfDesktop()
 {
     EnsureStarted();
-    return desktopCur.sUserLocale;
+    return desktopCur.wzUserLocale;
 }
 
 unsigned GrfWinEventsOfDesktop()

@@ -55,8 +55,10 @@ static const char szUsage[] =
     "                  MS milliseconds (250) and whenever a window changes\n"
     "A WINDOW is a handle, 0x and 1 to 8 hexadecimal digits as the hwnd column\n"
     "shows it or in decimal as PowerShell prints MainWindowHandle, or text\n"
-    "found in the window's title, class or process name, in any case and\n"
-    "with accents composed or apart; only the windows named are shown.\n"
+    "found in the window's title, class or process name as Windows' search\n"
+    "finds it in your locale: in any case, with accents composed or apart,\n"
+    "from a whole character to a whole character; only the windows named are\n"
+    "shown. SECONDS may have decimals; each option is given once at most.\n"
     "After --, every argument is a WINDOW.\n"
     "Exit status: 0 when the output was written, 1 when it could not be,\n"
     "2 for a usage error, 3 when no window matches.\n";
@@ -113,10 +115,10 @@ static BOOL FReadDuration(const WCHAR *wzArg, DWORD msUnit, DWORD msLeast, DWORD
         unsigned digit = (unsigned)(*pwch - '0');
         fDigit = TRUE;
         if (!fPoint) {
-            ms = ms * 10 + digit * msUnit;
+            ms = ms * 10 + (unsigned long long)digit * msUnit;
         } else if (msDigit > 1) {
             msDigit /= 10;
-            ms += digit * msDigit;
+            ms += (unsigned long long)digit * msDigit;
         } else {
             fBelowMs |= digit != 0;
         }

@@ -407,7 +407,8 @@ static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
         PrintChange(pwatch, &pheld->rowHidden, pheld->rgchange[ichange]);
     free(pheld->rowBefore.wzTitle);
     free(pheld->rowHidden.wzTitle);
-    *pheld = pwatch->rgheld[--pwatch->cheld];
+    pwatch->cheld--;
+    memmove(pheld, pheld + 1, (size_t)(pwatch->cheld - iheld) * sizeof *pheld);
     for (int ifollower; fLead && (ifollower = IfollowerOf(pwatch, hwnd)) >= 0;)
         SayHeld(pwatch, ifollower, !IsWindow(pwatch->rgheld[ifollower].rowHidden.hwnd));
 }
