@@ -1,4 +1,5 @@
-// The benchmarks' desktop: 1,000 real windows of mixed kinds.
+// The benchmarks' desktop: 1,000 real windows of mixed kinds, or as many as
+// asked.
 #include "desktop.h"
 
 #include <stdio.h>
@@ -18,11 +19,11 @@ HWND MakeBenchWindow(int i, HWND hwndOwner, DWORD exstyle, bool fShow, int cx)
     return hwnd;
 }
 
-int MakeDesktop()
+int MakeDesktop(int cWindow)
 {
     RegisterPlainClass(szClass);
     int cMade = 0;
-    for (int iFamily = 0; cMade < 1000; iFamily++) {
+    for (int iFamily = 0; cMade < cWindow; iFamily++) {
         switch (iFamily % 7) {
         case 0: MakeBenchWindow(cMade++, NULL, 0, true, 200); break;
         case 1: MakeBenchWindow(cMade++, NULL, 0, false, 200); break;

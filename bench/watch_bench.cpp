@@ -1,12 +1,13 @@
-// watch_bench: makes 1,000 real windows and holds them (OUT.ready) while
-// bench/watch-run times switchwhy.exe on them from the Linux side, then
-// (once OUT.go is there) times a census, and, with the watch's records read
-// through a pipe as they come, the delay from each kind of change to its
-// line. Not in a Wine virtual desktop, where a census takes five times as
-// long; bench/watch-run has Wine's X11 driver manage no window instead, so
-// that hiding and destroying take no time.
+// watch_bench: makes 1,000 real windows (or WINDOWS) and holds them
+// (OUT.ready) while bench/watch-run times switchwhy.exe on them from the
+// Linux side, then (once OUT.go is there) times a census, and, with the
+// watch's records read through a pipe as they come, the delay from each
+// kind of change to its line: of the list, and of a window named. Not in a
+// Wine virtual desktop, where a census takes five times as long;
+// bench/watch-run has Wine's X11 driver manage no window instead, so that
+// hiding and destroying take no time.
 //
-//   watch_bench SWITCHWHY OUT [TRIALS]   writes OUT.txt, and OUT.done last
+//   watch_bench SWITCHWHY OUT [TRIALS [WINDOWS]]   writes OUT.txt, and OUT.done last
 #include <windows.h>
 
 #include <stdio.h>
@@ -57,12 +58,12 @@ void ReadAvailable(PIPE *ppipe)
 }
 
 // Waits, reading the pipe, until it holds the text after ichFrom; the
-// seconds it took, or -1 after ten seconds.
+// seconds it took, or -1 after thirty seconds.
 double SecondsUntil(PIPE *ppipe, size_t ichFrom, const std::string &sText)
 {
     double secStart = Now();
     while (ppipe->sRead.find(sText, ichFrom) == std::string::npos) {
-        if (Now() - secStart > 10)
+        if (Now() - secStart > 30)
             return -1;
         MsgWaitForMultipleObjects(0, NULL, FALSE, 1, QS_ALLINPUT);
         PumpMessages();
@@ -71,7 +72,7 @@ double SecondsUntil(PIPE *ppipe, size_t ichFrom, const std::string &sText)
     return Now() - secStart;
 }
 
-enum { changeShow, changeHide, changeMake, changeDestroy, changeActivate };
+enum { changeShow, changeHide, changeMake, changeDestroy, changeActivate, changeRetitle };
 
 // One kind of change timed, the record of the watch's that says so, and
 // its delays.
@@ -91,14 +92,17 @@ HWND HwndChanged(int change, int iTrial, HWND hwndShown, HWND hwndOwner)
     switch (change) {
     case changeShow: ShowWindow(hwndShown, SW_SHOWNA); return hwndShown;
     case changeHide: ShowWindow(hwndShown, SW_HIDE); return hwndShown;
-    case changeMake: return MakeBenchWindow(3000 + iTrial, NULL, 0, true, 200);
+    case changeMake: return MakeBenchWindow(30000 + iTrial, NULL, 0, true, 200);
     case changeDestroy: {
-        HWND hwnd = FindWindowA(NULL, ("Bench window " + std::to_string(3000 + iTrial)).c_str());
+        HWND hwnd = FindWindowA(NULL, ("Bench window " + std::to_string(30000 + iTrial)).c_str());
         DestroyWindow(hwnd);
         return hwnd;
     }
+    case changeRetitle:
+        SetWindowTextA(hwndOwner, ("Bench window 2001, retitled " + std::to_string(iTrial)).c_str());
+        return hwndOwner;
     default: {
-        HWND hwnd = MakeBenchWindow(4000 + iTrial, hwndOwner, 0, true, 200);
+        HWND hwnd = MakeBenchWindow(40000 + iTrial, hwndOwner, 0, true, 200);
         Pause(300);
         SetActiveWindow(hwnd);
         return hwnd;
@@ -106,53 +110,68 @@ HWND HwndChanged(int change, int iTrial, HWND hwndShown, HWND hwndOwner)
     }
 }
 
-// Makes the changes of each kind cTrial times, at moments anywhere between
-// two censuses, and times the record of each, read through the watch's
-// pipe: a window shown, hidden, made (and shown), destroyed, and a dialog
-// activated, which enters in its owner's stead.
-void TimeDelays(const std::string &sSwitchwhy, int cTrial)
+void PrintDelays(const char *szWatch, int cTrial, const KIND *rgkind, size_t ckind)
 {
-    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
-    PIPE pipe = {NULL, ""};
-    HANDLE hWrite;
-    CreatePipe(&pipe.hRead, &hWrite, &sa, 1 << 20);
-    SetHandleInformation(pipe.hRead, HANDLE_FLAG_INHERIT, 0);
-    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv", hWrite, GetStdHandle(STD_ERROR_HANDLE));
-    CloseHandle(hWrite);
-    HWND hwndShown = MakeBenchWindow(2000, NULL, 0, false, 200);
-    HWND hwndOwner = MakeBenchWindow(2001, NULL, 0, true, 200);
-    SecondsUntil(&pipe, 0, "\tlisted\t" + HwndField(hwndOwner) + "\t");
-    KIND rgkind[] = {{changeShow, "shown", "enter", {}, 0},   {changeHide, "hidden", "leave", {}, 0},
-                     {changeMake, "made", "enter", {}, 0},    {changeDestroy, "destroyed", "gone", {}, 0},
-                     {changeActivate, "dialog activated", "enter", {}, 0}};
-    srand(1);
-    for (int iTrial = 0; iTrial < cTrial; iTrial++) {
-        for (KIND &kind : rgkind) {
-            Pause(300 + (DWORD)(rand() % 400));
-            size_t ich = pipe.sRead.size();
-            double secStart = Now();
-            HWND hwnd = HwndChanged(kind.change, iTrial, hwndShown, hwndOwner);
-            if (kind.change == changeActivate) {
-                ich = pipe.sRead.size();
-                secStart = Now();
-            }
-            double sec = SecondsUntil(&pipe, ich, "\t" + std::string(kind.szRecord) + "\t" + HwndField(hwnd) + "\t");
-            if (sec < 0)
-                kind.cMissed++;
-            else
-                kind.rgsec.push_back(Now() - secStart);
-            if (kind.change == changeActivate)
-                DestroyWindow(hwnd);
-        }
-    }
-    TerminateProcess(hProcess, 0);
-    CloseHandle(hProcess);
-    CloseHandle(pipe.hRead);
-    fprintf(pfileOut, "delay from a change to its line, %d times each: median (least, most), missed\n", cTrial);
-    for (const KIND &kind : rgkind) {
+    fprintf(pfileOut, "%s: delay from a change to its line, %d times each: median (least, most), missed\n", szWatch, cTrial);
+    for (size_t i = 0; i < ckind; i++) {
+        const KIND &kind = rgkind[i];
         fprintf(pfileOut, "  %-17s %5.0f ms (%.0f, %.0f), %d missed\n", kind.szName, Median(kind.rgsec) * 1000,
                 kind.rgsec.empty() ? 0 : *std::min_element(kind.rgsec.begin(), kind.rgsec.end()) * 1000,
                 kind.rgsec.empty() ? 0 : *std::max_element(kind.rgsec.begin(), kind.rgsec.end()) * 1000, kind.cMissed);
+    }
+    fflush(pfileOut);
+}
+
+// Makes the changes of each kind cTrial times, at moments anywhere between
+// two censuses, and times the record of each, read through the pipe of a
+// watch of the list: a window shown, hidden, made (and shown), destroyed,
+// retitled, and a dialog activated, which enters in its owner's stead; then
+// of a watch of one window named, shown and hidden.
+void TimeDelays(const std::string &sSwitchwhy, int cTrial)
+{
+    HWND hwndShown = MakeBenchWindow(20000, NULL, 0, false, 200);
+    HWND hwndOwner = MakeBenchWindow(20001, NULL, 0, true, 200);
+    for (bool fNamed : {false, true}) {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+        PIPE pipe = {NULL, ""};
+        HANDLE hWrite;
+        CreatePipe(&pipe.hRead, &hWrite, &sa, 1 << 20);
+        SetHandleInformation(pipe.hRead, HANDLE_FLAG_INHERIT, 0);
+        std::string sWatch = Quoted(sSwitchwhy) + " --watch --tsv" + (fNamed ? " " + HwndField(hwndShown) : "");
+        HANDLE hProcess = StartChild(sWatch, hWrite, GetStdHandle(STD_ERROR_HANDLE));
+        CloseHandle(hWrite);
+        SecondsUntil(&pipe, 0, fNamed ? "\tstate\t" + HwndField(hwndShown) + "\t" : "\tlisted\t" + HwndField(hwndOwner) + "\t");
+        KIND rgkindList[] = {{changeShow, "shown", "enter", {}, 0},       {changeHide, "hidden", "leave", {}, 0},
+                             {changeMake, "made", "enter", {}, 0},        {changeDestroy, "destroyed", "gone", {}, 0},
+                             {changeRetitle, "retitled", "title", {}, 0}, {changeActivate, "dialog activated", "enter", {}, 0}};
+        KIND rgkindNamed[] = {{changeShow, "shown", "verdict", {}, 0}, {changeHide, "hidden", "verdict", {}, 0}};
+        KIND *rgkind = fNamed ? rgkindNamed : rgkindList;
+        size_t ckind = fNamed ? 2 : 6;
+        srand(1);
+        for (int iTrial = 0; iTrial < cTrial; iTrial++) {
+            for (size_t ikind = 0; ikind < ckind; ikind++) {
+                KIND &kind = rgkind[ikind];
+                Pause(300 + (DWORD)(rand() % 400));
+                size_t ich = pipe.sRead.size();
+                double secStart = Now();
+                HWND hwnd = HwndChanged(kind.change, iTrial, hwndShown, hwndOwner);
+                if (kind.change == changeActivate) {
+                    ich = pipe.sRead.size();
+                    secStart = Now();
+                }
+                double sec = SecondsUntil(&pipe, ich, "\t" + std::string(kind.szRecord) + "\t" + HwndField(hwnd) + "\t");
+                if (sec < 0)
+                    kind.cMissed++;
+                else
+                    kind.rgsec.push_back(Now() - secStart);
+                if (kind.change == changeActivate)
+                    DestroyWindow(hwnd);
+            }
+        }
+        TerminateProcess(hProcess, 0);
+        CloseHandle(hProcess);
+        CloseHandle(pipe.hRead);
+        PrintDelays(fNamed ? "a window named" : "the list", cTrial, rgkind, ckind);
     }
 }
 
@@ -173,15 +192,16 @@ void Touch(const std::string &sPath)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: watch_bench SWITCHWHY OUT [TRIALS]\n");
+        fprintf(stderr, "usage: watch_bench SWITCHWHY OUT [TRIALS [WINDOWS]]\n");
         return 2;
     }
     std::string sSwitchwhy = argv[1], sOut = argv[2];
     int cTrial = argc > 3 ? atoi(argv[3]) : 20;
+    int cWindowAsked = argc > 4 ? atoi(argv[4]) : 1000;
     pfileOut = fopen((sOut + ".txt").c_str(), "wb");
     if (!pfileOut)
         return 3;
-    int cWindow = MakeDesktop();
+    int cWindow = MakeDesktop(cWindowAsked);
     fprintf(pfileOut, "Wine %s, %d windows\n", SzWineVersion(), cWindow);
     fflush(pfileOut);
     Touch(sOut + ".ready");

@@ -11,6 +11,37 @@
 #include <algorithm>
 #include <vector>
 
+static char szDesktopOfOwn[64];
+
+bool FUseDesktopOfOwn()
+{
+    const char *szWhere = getenv("SWITCHLIST_KIT_DESKTOP");
+    if (szWhere && strncmp(szWhere, "user", 4) == 0) {
+        Note("on the user's desktop" + std::string(szWhere + 4));
+        return false;
+    }
+    char szName[48];
+    snprintf(szName, sizeof szName, "switchlist-kit-%lu", GetCurrentProcessId());
+    HDESK hdesk = CreateDesktopA(szName, NULL, NULL, 0, GENERIC_ALL, NULL);
+    if (!hdesk || !SetThreadDesktop(hdesk)) {
+        Note("on the user's desktop, since it gives no desktop of its own (error " + std::to_string(GetLastError()) + ")");
+        if (hdesk)
+            CloseDesktop(hdesk);
+        return false;
+    }
+    snprintf(szDesktopOfOwn, sizeof szDesktopOfOwn, "%s", szName);
+    // Wine starts a process that serves the desktop when its window is
+    // first asked for, and that process inherits the handles of the one
+    // that asks: here, not a child's whose files the test goes on to use.
+    GetDesktopWindow();
+    return true;
+}
+
+bool FOnDesktopOfOwn()
+{
+    return szDesktopOfOwn[0] != '\0';
+}
+
 void PumpMessages()
 {
     MSG msg;
@@ -50,6 +81,7 @@ HANDLE StartChild(const std::string &sCommandLine, HANDLE hStdout, HANDLE hStder
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
+    si.lpDesktop = FOnDesktopOfOwn() ? szDesktopOfOwn : NULL;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = hStdout;
     si.hStdError = hStderr;

@@ -7,6 +7,16 @@
 #include <string>
 #include <vector>
 
+// Makes this thread, and every program started from now on, run on a
+// desktop of this test's own, which it never shows (on Windows; Wine shows
+// its windows on its display all the same), so that no window of the
+// user's enters what the programs report; false, on the user's desktop,
+// where the platform gives none or SWITCHLIST_KIT_DESKTOP starts "user"
+// (what follows is noted in the verdict). Call it before this thread makes
+// a window.
+bool FUseDesktopOfOwn();
+bool FOnDesktopOfOwn();
+
 // Runs the command line with the given standard output and error, pumping
 // this thread's messages while it runs; its exit code, or 99 if it could not
 // be started.

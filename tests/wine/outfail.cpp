@@ -120,6 +120,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: outfail SWITCHLIST SWITCHWHY [OUT]\n");
         return 2;
     }
+    FUseDesktopOfOwn();
     if (strcmp(SzWineVersion(), "?") == 0)
         Note("no full device on Windows: that case runs under Wine");
     bool fOk = true;

@@ -12,6 +12,13 @@
 //   scene hold NAME SWITCHLIST SWITCHWHY OUT     the same, then keeps the windows until OUT.stop
 //   scene random SEED SWITCHLIST SWITCHWHY OUT   the same for a random scene
 //   scene console SWITCHLIST SWITCHWHY OUT       the unicode scene's windows shown on a console of its own
+//   scene crowd WINDOWS OUT                      another program's windows with hostile titles, until OUT.stop
+//
+// Each but hold runs on a desktop of its own where the platform gives one
+// (and on the user's desktop where it lets a scene activate no window
+// there), so that the user's windows neither enter the reports nor break
+// the comparison; on the user's desktop it compares its own windows' lines,
+// found by their handles, and says nothing of the others'.
 //
 // The windows go when the process ends: under Wine, hiding or destroying a
 // shown WS_EX_APPWINDOW window waits two seconds on the absent taskbar.
@@ -45,6 +52,27 @@ bool FOnWine()
 {
     const char *szExpect = getenv("SCENE_EXPECT");
     return strcmp(SzWineVersion(), "?") != 0 && !(szExpect && strcmp(szExpect, "windows") == 0);
+}
+
+// Runs this scene again, as it was started, on the user's desktop, where a
+// desktop of its own would not let it activate a window, and ends with its
+// exit code; the run again writes the verdict.
+[[noreturn]] void RunAgainOnTheUsersDesktop()
+{
+    fprintf(stderr, "scene: a desktop of its own activates no window: the scene runs again on the user's desktop\n");
+    SetEnvironmentVariableA("SWITCHLIST_KIT_DESKTOP", "user, since a desktop of its own activates no window");
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    std::string sCommandLine = GetCommandLineA();
+    DWORD dwExit = 3;
+    if (CreateProcessA(NULL, &sCommandLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &dwExit);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    ExitProcess(dwExit);
 }
 
 // Ends a scene that cannot be built.
@@ -103,6 +131,8 @@ void Activate(HWND hwnd)
         SetForegroundWindow(hwnd);
         PumpMessages();
     }
+    if (GetActiveWindow() != hwnd && FOnDesktopOfOwn())
+        RunAgainOnTheUsersDesktop();
     if (GetActiveWindow() != hwnd) {
         char szTitle[256] = "";
         GetWindowTextA(hwnd, szTitle, sizeof szTitle);
@@ -572,9 +602,56 @@ std::string OwnImageName()
     return s.substr(s.find_last_of("\\/") + 1);
 }
 
+// switchlist's report as its entries: the title of each position, as
+// written (a line break in it, which the C library writes as CR LF, makes
+// it run over lines: a line that does not start with the next position
+// goes on the entry before it); false when it is no report.
+bool FEntriesOf(const std::string &sReport, std::vector<std::string> *prgsEntry)
+{
+    prgsEntry->clear();
+    int cEntry = 0;
+    if (sscanf(sReport.c_str(), "cWindows: %d", &cEntry) != 1 || cEntry < 0)
+        return false;
+    size_t i = sReport.find("\r\n");
+    for (int iEntry = 0; iEntry < cEntry; iEntry++) {
+        std::string sStart = "\r\n" + std::to_string(iEntry) + ": ";
+        if (i == std::string::npos || sReport.compare(i, sStart.size(), sStart) != 0)
+            return false;
+        i += sStart.size();
+        size_t iEnd = iEntry + 1 < cEntry ? sReport.find("\r\n" + std::to_string(iEntry + 1) + ": ", i)
+                                          : sReport.size() - std::min<size_t>(2, sReport.size());
+        if (iEnd == std::string::npos || iEnd < i)
+            return false;
+        prgsEntry->push_back(sReport.substr(i, iEnd - i));
+        i = iEnd;
+    }
+    return true;
+}
+
+// A title as switchlist's report holds it: each LF after a CR.
+std::string AsWritten(const std::string &sTitle)
+{
+    std::string s;
+    for (char ch : sTitle)
+        s += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return s;
+}
+
+bool FMadeHere(const std::string &sHwnd)
+{
+    for (HWND hwnd : rghwndMade) {
+        if (sHwnd == HwndField(hwnd))
+            return true;
+    }
+    return false;
+}
+
 // What is wrong with switchwhy's rows of the scene, or an empty string:
-// its listed rows must be switchlist's report, and each window made here
-// must have a row that names this process and the scene's class.
+// its listed rows must be switchlist's report (where other windows are
+// listed, its rows of the windows made here switchlist's entries at their
+// positions, whatever the others' titles hold), and each window made here
+// must have a row that names this process and the scene's class. What it
+// says names no window but the scene's.
 std::string SwitchwhyFault(const std::string &sOut)
 {
     std::vector<std::vector<std::string>> rgrow;
@@ -584,10 +661,12 @@ std::string SwitchwhyFault(const std::string &sOut)
     std::string sExpected;
     if (!FReportOfRows(rgrow, "\r\n", &sExpected, &sError))
         return "switchwhy --tsv: " + sError;
-    int cOurs = 0;
+    int cOurs = 0, cListed = 0, cOtherListed = 0;
     char szPid[16];
     snprintf(szPid, sizeof szPid, "%lu", GetCurrentProcessId());
     for (const std::vector<std::string> &row : rgrow) {
+        cListed += row[2] == "listed";
+        cOtherListed += row[2] == "listed" && !FMadeHere(row[0]);
         for (size_t i = 0; i < rghwndMade.size(); i++) {
             if (row[0] != HwndField(rghwndMade[i]))
                 continue;
@@ -600,19 +679,26 @@ std::string SwitchwhyFault(const std::string &sOut)
         return "switchwhy has rows for " + std::to_string(cOurs) + " of the " + std::to_string(rghwndMade.size()) +
                " windows made";
     std::string sReport = ReadFileBytes(sOut + ".report");
-    if (sReport != sExpected)
-        return "switchwhy's listed rows are not switchlist's report: " + FirstDifference(sExpected, sReport) +
-               "\nswitchwhy's rows make the report\n" + sExpected;
-    return "";
-}
-
-bool FMadeHere(const std::string &sHwnd)
-{
-    for (HWND hwnd : rghwndMade) {
-        if (sHwnd == HwndField(hwnd))
-            return true;
+    if (cOtherListed == 0) {
+        if (sReport != sExpected)
+            return "switchwhy's listed rows are not switchlist's report: " + FirstDifference(sExpected, sReport) +
+                   "\nswitchwhy's rows make the report\n" + sExpected;
+        return "";
     }
-    return false;
+    std::vector<std::string> rgsEntry;
+    if (!FEntriesOf(sReport, &rgsEntry))
+        return "switchlist's report is no count line and its entries";
+    if ((int)rgsEntry.size() != cListed)
+        return "switchlist lists " + std::to_string(rgsEntry.size()) + " windows where switchwhy's rows list " +
+               std::to_string(cListed);
+    for (const std::vector<std::string> &row : rgrow) {
+        if (row[2] != "listed" || !FMadeHere(row[0]))
+            continue;
+        size_t iEntry = (size_t)atoi(row[1].c_str());
+        if (iEntry >= rgsEntry.size() || rgsEntry[iEntry] != AsWritten(row[9]))
+            return "switchlist's entry " + row[1] + " is not switchwhy's row of " + row[0] + ", '" + row[9] + "'";
+    }
+    return "";
 }
 
 // switchlist's lines of the windows made here, numbered again from 0 under
@@ -622,21 +708,21 @@ bool FMadeHere(const std::string &sHwnd)
 std::string ReportOfOurs(const std::string &sOut, int *pcOther)
 {
     std::vector<std::vector<std::string>> rgrow;
+    std::vector<std::string> rgsEntry;
     std::string sError;
-    std::vector<std::string> rgsLine = LinesOf(ReadFileBytes(sOut + ".report"));
-    *pcOther = (int)rgsLine.size() - 1;
-    if (!FParseSwitchwhyTsv(ReadFileBytes(sOut + ".tsv"), &rgrow, &sError))
+    *pcOther = 0;
+    if (!FEntriesOf(ReadFileBytes(sOut + ".report"), &rgsEntry) ||
+        !FParseSwitchwhyTsv(ReadFileBytes(sOut + ".tsv"), &rgrow, &sError))
         return "";
     std::string sLines;
     int cOurs = 0;
     for (const std::vector<std::string> &row : rgrow) {
         if (row[2] != "listed" || !FMadeHere(row[0]))
             continue;
-        size_t iLine = (size_t)atoi(row[1].c_str()) + 1;
-        std::string sLine = iLine < rgsLine.size() ? rgsLine[iLine] : "";
-        sLines += std::to_string(cOurs++) + sLine.substr(std::min(sLine.find(':'), sLine.size())) + "\r\n";
+        size_t iEntry = (size_t)atoi(row[1].c_str());
+        sLines += std::to_string(cOurs++) + ": " + (iEntry < rgsEntry.size() ? rgsEntry[iEntry] : "") + "\r\n";
     }
-    *pcOther -= cOurs;
+    *pcOther = (int)rgsEntry.size() - cOurs;
     return "cWindows: " + std::to_string(cOurs) + "\r\n" + sLines;
 }
 
@@ -665,6 +751,8 @@ bool FRecordAgreeing(const std::string &sSwitchlist, const char *szArgs, const s
         if (sFault.empty() || cOther == 0 || iRun == 2) {
             if (!sFault.empty())
                 Fault("scene: %s\n", sFault.c_str());
+            if (cOther > 0)
+                Note("its lines among " + std::to_string(cOther) + " other listed window" + (cOther == 1 ? "" : "s"));
             return fOk && sFault.empty();
         }
         fprintf(stderr, "scene: %s\nscene: %d other windows are listed, which may have changed: once more\n",
@@ -755,19 +843,49 @@ void BuildRandom(unsigned seed)
 
 }  // namespace
 
-// Keeps the scene's windows until OUT.stop appears (at most two minutes),
-// once OUT.ready says they are there, so that others can look at them.
-void Hold(const std::string &sOut)
+// Keeps the scene's windows until OUT.stop appears (at most so many
+// minutes), once OUT.ready says they are there, so that others can look at
+// them.
+void Hold(const std::string &sOut, int cMinutes)
 {
     FILE *pfile = fopen((sOut + ".ready").c_str(), "wb");
     if (pfile)
         fclose(pfile);
-    for (int cWait = 0; cWait < 2400 && GetFileAttributesA((sOut + ".stop").c_str()) == INVALID_FILE_ATTRIBUTES; cWait++)
+    for (int cWait = 0; cWait < cMinutes * 1200 && GetFileAttributesA((sOut + ".stop").c_str()) == INVALID_FILE_ATTRIBUTES;
+         cWait++)
         Pause(50);
+}
+
+// Another program's windows, on the user's desktop, for the kit's test:
+// cWindow of them, shown, whose titles hold line breaks, a terminal's
+// escape sequences and a marker that nothing the kit writes may hold, until
+// OUT.stop appears (half an hour at most), once OUT.ready says they are
+// there.
+int RunCrowd(int cWindow, const std::string &sOut)
+{
+    static const char *const rgszTitle[] = {
+        "PRIVATE-MARKER-%d first line\r\n1: a line of a report\r\n", "PRIVATE-MARKER-%d \x1b[2J\x1b]0;retitled\x07",
+        "PRIVATE-MARKER-%d\ttab\nlone LF", "cWindows: %d PRIVATE-MARKER\r\n0: PRIVATE-MARKER",
+    };
+    for (int i = 0; i < cWindow; i++) {
+        char szTitle[128];
+        snprintf(szTitle, sizeof szTitle, rgszTitle[i % 4], i);
+        Make(szTitle, NULL, i % 7 == 0 ? WS_EX_TOOLWINDOW : 0);
+    }
+    Hold(sOut, 30);
+    return 0;
 }
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && strcmp(argv[1], "crowd") == 0) {
+        RegisterPlainClass(szClass);
+        return RunCrowd(atoi(argv[2]), argv[3]);
+    }
+    // Every scene but one held for others to see runs on a desktop of its
+    // own, where it can.
+    if (!(argc == 6 && strcmp(argv[1], "hold") == 0))
+        FUseDesktopOfOwn();
     RegisterPlainClass(szClass);
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
@@ -781,7 +899,7 @@ int main(int argc, char **argv)
             if (strcmp(scene.szName, argv[2]) == 0) {
                 sTestName = scene.szName;
                 int status = RunNamedScene(scene, argv[3], argv[4], argv[5]);
-                Hold(argv[5]);
+                Hold(argv[5], 2);
                 return status;
             }
         }
@@ -806,6 +924,6 @@ int main(int argc, char **argv)
         }
     }
     fprintf(stderr, "usage: scene [hold] NAME SWITCHLIST SWITCHWHY OUT | random SEED SWITCHLIST SWITCHWHY OUT\n"
-                    "       scene console SWITCHLIST SWITCHWHY OUT\n");
+                    "       scene console SWITCHLIST SWITCHWHY OUT | crowd WINDOWS OUT\n");
     return 2;
 }

@@ -1,10 +1,12 @@
 // versioninfo: reads each program's version resource and manifest with the
 // platform's own calls, as Explorer and PowerShell do, and checks them
 // against the version the build was made from; or says the version each
-// holds.
+// holds; or, for results.txt, says the platform, the date and how many
+// windows the user has open, naming none.
 //
 //   versioninfo SWITCHLIST.EXE SWITCHWHY.EXE [OUT]    the verdict in OUT.line
 //   versioninfo --versions PROGRAM.EXE...
+//   versioninfo --platform
 #include <windows.h>
 
 #include <stdio.h>
@@ -140,10 +142,54 @@ void CheckManifest(const std::string &sExe)
         FreeLibrary(hmod);
 }
 
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM lParam)
+{
+    int *rgc = (int *)lParam;
+    rgc[0]++;
+    rgc[1] += IsWindowVisible(hwnd) != FALSE;
+    return TRUE;
+}
+
+// Windows' version and build as the system holds them (RtlGetVersion,
+// which no manifest bends), under Wine its version and its host's, the
+// local date and time, and the count of the top-level windows open on the
+// user's desktop.
+void PrintPlatform()
+{
+    typedef LONG(WINAPI * PFNGETVERSION)(OSVERSIONINFOW *);
+    typedef const char *(CDECL * PFNWINE)(void);
+    typedef void(CDECL * PFNHOST)(const char **, const char **);
+    HMODULE hmodNtdll = GetModuleHandleA("ntdll.dll");
+    OSVERSIONINFOW osvi = {};
+    osvi.dwOSVersionInfoSize = sizeof osvi;
+    PFNGETVERSION pfnGetVersion = (PFNGETVERSION)(void *)GetProcAddress(hmodNtdll, "RtlGetVersion");
+    if (pfnGetVersion)
+        pfnGetVersion(&osvi);
+    printf("platform: Windows %lu.%lu build %lu", osvi.dwMajorVersion, osvi.dwMinorVersion, osvi.dwBuildNumber);
+    PFNWINE pfnWine = (PFNWINE)(void *)GetProcAddress(hmodNtdll, "wine_get_version");
+    PFNHOST pfnHost = (PFNHOST)(void *)GetProcAddress(hmodNtdll, "wine_get_host_version");
+    if (pfnWine) {
+        const char *szSystem = "?", *szRelease = "?";
+        if (pfnHost)
+            pfnHost(&szSystem, &szRelease);
+        printf(", as Wine %s gives it on %s %s", pfnWine(), szSystem, szRelease);
+    }
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    printf("\ndate: %04u-%02u-%02u %02u:%02u local time\n", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute);
+    int rgc[2] = {0, 0};
+    EnumWindows(CountWindow, (LPARAM)rgc);
+    printf("other windows: %d top-level windows open on the user's desktop, %d of them visible\n", rgc[0], rgc[1]);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && strcmp(argv[1], "--platform") == 0) {
+        PrintPlatform();
+        return 0;
+    }
     if (argc >= 2 && strcmp(argv[1], "--versions") == 0) {
         for (int i = 2; i < argc; i++) {
             std::vector<char> rgbInfo = VersionInfo(argv[i]);
@@ -153,7 +199,8 @@ int main(int argc, char **argv)
     }
     if (argc != 3 && argc != 4) {
         fprintf(stderr, "usage: versioninfo SWITCHLIST.EXE SWITCHWHY.EXE [OUT]\n"
-                        "       versioninfo --versions PROGRAM.EXE...\n");
+                        "       versioninfo --versions PROGRAM.EXE...\n"
+                        "       versioninfo --platform\n");
         return 2;
     }
     const char *const rgszName[] = {"switchlist", "switchwhy"};

@@ -283,6 +283,7 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string sOut = argv[2];
+    FUseDesktopOfOwn();
     pfileLog = fopen((sOut + ".log").c_str(), "wb");
     if (!pfileLog)
         return 3;
