@@ -341,6 +341,28 @@ TEST(Watch, WhatASliceFindsItFollows)
     }
 }
 
+// On a full desktop where windows come and go all the time, each making
+// the watch read the enumeration order, a retitle that no event announces
+// still comes within about a sweep: the news does not starve the slices.
+TEST(Watch, SweepKeepsItsPaceWhileWindowsComeAndGo)
+{
+    std::string sDesktop = "winevents create,destroy\nquerytime 100us\nwindow 0x30 title=\"N\"\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    sDesktop += "at 1010ms set 0x30 title=\"N2\"\n";
+    for (int ms = 1000, i = 0; ms < 30000; ms += 97, i++)
+        sDesktop += "at " + std::to_string(ms) + "ms " + (i % 2 ? "destroy " : "create ") + std::to_string(0x1000 + i / 2) +
+                    (i % 2 ? "" : " title=\"C\"") + "\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "30"});
+    size_t ich = outcome.sOut.find("  0x00000030  retitled  N2");
+    ASSERT_NE(ich, std::string::npos) << outcome.sOut.substr(0, 2000);
+    size_t ichLine = outcome.sOut.rfind('\n', ich) + 1;
+    std::vector<std::pair<int, std::string>> rgline =
+        TimedLines(outcome.sOut.substr(ichLine, outcome.sOut.find('\n', ich) + 1 - ichLine));
+    ASSERT_EQ(rgline.size(), 1u);
+    EXPECT_LT(rgline[0].first, 1010 + 6000);
+}
+
 // On a full desktop where no event says so, a window named that is hidden
 // is seen hidden within about an interval however long the sweep takes,
 // and then said so once its lines have waited to see whether it goes.
