@@ -775,8 +775,8 @@ void SetLastError(DWORD dwErrCode)
 }
 
 // The words of the system's message table for the errors a write of the
-// programs' output meets, as Windows has them in English; no words for any
-// other error.
+// programs' output meets, as Windows has them in English (one of them in
+// two lines, with inserts left as they are); no words for any other error.
 DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPWSTR lpBuffer,
                      DWORD nSize, va_list *Arguments)
 {
@@ -788,6 +788,7 @@ DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD d
         {ERROR_ACCESS_DENIED, u"Access is denied.\r\n"},
         {ERROR_INVALID_HANDLE, u"The handle is invalid.\r\n"},
         {ERROR_NOT_ENOUGH_MEMORY, u"Not enough memory resources are available to process this command.\r\n"},
+        {ERROR_WRONG_DISK, u"The wrong diskette is in the drive.\r\nInsert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
         {ERROR_HANDLE_DISK_FULL, u"The disk is full.\r\n"},
         {ERROR_BROKEN_PIPE, u"The pipe has been ended.\r\n"},
         {ERROR_DISK_FULL, u"There is not enough space on the disk.\r\n"},
@@ -846,6 +847,10 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
 {
     (void)dwFlags;
     EnsureStarted();
+    if (cbMultiByte == 0 || cbMultiByte < -1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     size_t cb = cbMultiByte < 0 ? strlen(lpMultiByteStr) + 1 : (size_t)cbMultiByte;
     return CchConverted(WideOfBytes(CpOf(CodePage), std::string(lpMultiByteStr, cb)), lpWideCharStr, cchWideChar);
 }
@@ -858,6 +863,10 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
     (void)dwFlags;
     (void)lpDefaultChar;
     EnsureStarted();
+    if (cchWideChar == 0 || cchWideChar < -1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     size_t cch = 0;
     if (cchWideChar >= 0)
         cch = (size_t)cchWideChar;

@@ -399,7 +399,6 @@ BOOL FLookAtNews(DESKTOPROWS *prows, NEWSBOOK *pnews, SWEEP *psweep, const ROWRE
     BOOL fOrder = FSortNews(prows, pnews);
     if (psweep && !psweep->fSweeping) {
         psweep->uSweep++;
-        psweep->fSweeping = TRUE;
         fOrder = TRUE;
     }
     BOOL *rgfNew = NULL;

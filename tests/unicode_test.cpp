@@ -11,6 +11,7 @@
 
 #include "codepage.h"
 #include "inprocess.h"
+#include "output.h"
 #include "simwm.h"
 #include "text.h"
 #include "tsv.h"
@@ -346,6 +347,22 @@ TEST(Console, EchoedNameOfControlsIsWholeAndEscaped)
     EXPECT_EQ(ConsoleText(), "switchwhy: no window matches '" + sShown + "'\n");
 }
 
+// A piece of text for a console longer than the buffer it is first
+// formatted in (4 KiB) is written whole, and ends where it ends.
+TEST(Console, PieceLongerThanItsFormatBufferIsWrittenWhole)
+{
+    Load("window 0x10\n");
+    SimWm_AttachConsole(true, true);
+    BeginOutput(CP_UTF8);
+    SetOutputCodePage(CP_UTF8);
+    std::string sLong;
+    for (int i = 0; i < 2000; i++)
+        sLong += "caf\xc3\xa9";
+    OutPrintf("%s|%d", sLong.c_str(), 7);
+    FlushOutput();
+    EXPECT_EQ(ConsoleText(), sLong + "|7");
+}
+
 // Characters at the bounds of UTF-8's lengths are shown as themselves on a
 // console: U+007E, U+00A0, U+07FF, U+0800, U+FFFD, U+10000.
 TEST(Console, CharactersAtTheBoundsOfTheirLengthsAreThemselves)
@@ -376,14 +393,15 @@ TEST(Console, TitleWithoutAnAnsiFormIsShown)
 }
 
 // A console that cannot take the report fails as a file does: exit 1 and
-// the reason, once, in the system's words for its error with its number
-// beside them, or by its number alone where the system has no words.
+// the reason, once, on one line in the system's words for its error (some
+// run to two) with its number beside them, or by its number alone where
+// the system has no words.
 TEST(Console, WriteThatFailsIsSaidInTheSystemsWords)
 {
     const struct {
         DWORD dwError;
         bool fWords;
-    } rgcase[] = {{ERROR_NO_DATA, true}, {ERROR_PIPE_NOT_CONNECTED, true}, {1450, false}};
+    } rgcase[] = {{ERROR_NO_DATA, true}, {ERROR_PIPE_NOT_CONNECTED, true}, {ERROR_WRONG_DISK, true}, {1450, false}};
     for (const auto &failure : rgcase) {
         for (const char *szProgram : {"switchlist", "switchwhy"}) {
             Load(szCafe);
@@ -445,6 +463,7 @@ const EscapeCase rgescape[] = {
     {"TwoBackslashes", "\\\\\\\\server", "\\\\\\server", ""},
     {"BackslashBeforeAnEscapedCharacter", "a\\\\\\tb", "a\\\\\\tb", ""},
     {"BackslashLast", "a\\\\", "a\\", ""},
+    {"BackslashBeforeDel", "a\\\\\\x7f", "a\\\\\\x7f", ""},
     {"Del", "a\\x7fb", "a\\x7fb", ""},
     {"FirstC1Control", "a\\u0080b", "a\\u0080b", "a?b"},
     {"LastC1Control", "a\\u009fb", "a\\u009fb", "a?b"},
