@@ -315,6 +315,9 @@ static BOOL FVerdictChanged(const WINDOWROW *prow, const WINDOWROW *prowBefore)
 // window's, which says whether the family has an entry; and so on from
 // what those find. rgreread and rgfCopy grow with them. FALSE when memory
 // ran out.
+// Whether a row read in a look is to be read once more.
+enum { againNo, againDue, againDone };
+
 static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rgfCopy, const ROWREADING *preading,
                            LOOK *plook)
 {
@@ -322,8 +325,9 @@ static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rg
     unsigned char *rgreadRound = (unsigned char *)malloc(crow * sizeof *rgreadRound);
     unsigned char *rgrereadNext = (unsigned char *)calloc(crow, sizeof *rgrereadNext);
     BOOL *rgfCopyNext = (BOOL *)calloc(crow, sizeof *rgfCopyNext);
+    unsigned char *rgagain = (unsigned char *)calloc(crow, sizeof *rgagain);
     NEWSBOOK *pfollow = (NEWSBOOK *)calloc(1, sizeof *pfollow);
-    BOOL fOk = rgreadRound && rgrereadNext && rgfCopyNext && pfollow;
+    BOOL fOk = rgreadRound && rgrereadNext && rgfCopyNext && rgagain && pfollow;
     if (fOk)
         memcpy(rgreadRound, rgreread, crow * sizeof *rgreadRound);
     for (BOOL fMore = fOk; fMore && fOk;) {
@@ -342,16 +346,30 @@ static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rg
             // Its words rest on the window it now ends on: listed or not.
             if (prow->verdict.why == whyFamily)
                 AddNews(pfollow, prow->verdict.hwndEntry, newsRules);
+            // The window its family ended on, still listed, was read before
+            // it changed (the family's entry went while the look read it):
+            // once more.
+            int irowEntry = prowBefore && FWalked(prowBefore) && FWalked(prow) && prowBefore->verdict.hwndEntry != prow->hwnd &&
+                                    prowBefore->verdict.hwndEntry != prow->verdict.hwndEntry
+                                ? IrowOfHwnd(prows, prowBefore->verdict.hwndEntry)
+                                : -1;
+            if (irowEntry >= 0 && prows->rgrow[irowEntry].verdict.why == whyListed && rgagain[irowEntry] == againNo) {
+                rgagain[irowEntry] = againDue;
+                AddNews(pfollow, prowBefore->verdict.hwndEntry, newsRules);
+            }
         }
         SpreadNewsToOwners(pfollow, prows->crow);
         MarkRereads(prows, pfollow, NULL, rgrereadNext);
         fMore = FALSE;
         for (int irow = 0; irow < prows->crow; irow++) {
-            BOOL fRead = rgreread[irow] < rereadRules && (rgrereadNext[irow] >= rereadRules || pfollow->fOverflow);
+            BOOL fNews = rgrereadNext[irow] >= rereadRules || pfollow->fOverflow;
+            BOOL fRead = fNews && (rgreread[irow] < rereadRules || rgagain[irow] == againDue);
+            if (fRead && rgreread[irow] >= rereadRules)
+                rgagain[irow] = againDone;
             rgreadRound[irow] = fRead ? (unsigned char)rereadRules : (unsigned char)rereadNone;
             rgfCopyNext[irow] = fRead && !rgfCopy[irow];
             rgfCopy[irow] |= fRead;
-            rgreread[irow] = fRead ? (unsigned char)rereadRules : rgreread[irow];
+            rgreread[irow] = fRead && rgreread[irow] < rereadRules ? (unsigned char)rereadRules : rgreread[irow];
             fMore |= fRead;
         }
         fOk = !fMore || (FAppendCopies(&plook->rowsBefore, prows, rgfCopyNext) &&
@@ -360,6 +378,7 @@ static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rg
     free(rgreadRound);
     free(rgrereadNext);
     free(rgfCopyNext);
+    free(rgagain);
     free(pfollow);
     return fOk;
 }

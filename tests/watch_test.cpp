@@ -313,6 +313,33 @@ std::vector<std::pair<int, std::string>> TimedLines(const std::string &sOut)
     return rgline;
 }
 
+// A look reads its rows one after the other. A dialog hidden (its owner's
+// last active pop-up the owner again) after the look read it and before it
+// read its owner is read once more in the same look: its hide is said
+// first and its owner's entry with it, never both windows listed at once.
+TEST(Watch, EntryHiddenWhileTheLookReadsItsFamilyIsReadAgain)
+{
+    const std::string sDesktop = "winevents create,focus\nwindow 0x30 owner=0x20 title=\"D\"\n"
+                                 "window 0x20 popup=0x30 title=\"B\"\nat 1010ms activate 0x30\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
+    ASSERT_EQ(outcome.sOut, "12:00:00.000  0x00000030  listed at 0  D\n");
+    // The call that begins the owner's pass in the look at the activation,
+    // which takes the order again (a pass begins by asking whether its
+    // window is visible; the dialog's walk up asks the owner's style first).
+    std::vector<std::string> rgsLog = SimWm_Log();
+    size_t iLook = std::find(rgsLog.begin() + 1, rgsLog.end(), "EnumWindows") - rgsLog.begin(), iOwnerPass = 0;
+    for (size_t i = iLook; i < rgsLog.size() && !iOwnerPass; i++) {
+        if (rgsLog[i] == "IsWindowVisible 0x20" && rgsLog[i - 1] != "GetWindowLongA 0x20")
+            iOwnerPass = i;
+    }
+    ASSERT_GT(iOwnerPass, 0u);
+    outcome = Watch(sDesktop + "at " + std::to_string(iOwnerPass) + " set 0x30 hidden\nat " + std::to_string(iOwnerPass) +
+                        " set 0x20 popup=0x20\n",
+                    {"--for", "2", "--interval", "3600000"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  listed at 0  D\n"
+                            "12:00:01.165  0x00000030  leaves: hidden  D\n12:00:01.165  0x00000020  enters at 0  B\n");
+}
+
 // On a full desktop, where no event says so: a dialog shown, now its
 // owner's last active pop-up, enters the list as its owner leaves it for
 // the dialog, in one look, whichever of the two a slice of the sweep finds
