@@ -650,4 +650,20 @@ TEST(Pass, KeepsOnlyWhatItAskedItself)
     EXPECT_EQ(CallsOfLookAt(rgwait, 1510).rgsPassed, (std::vector<std::string>{"0x40"}));
 }
 
+// A look's news is its own: a retitle after a look at the news of two
+// windows shown reads no pass again, not even one that asked about more
+// windows than a row keeps, which news of the rules of any window reads.
+TEST(Pass, NewsOfTheLookBeforeIsNoNews)
+{
+    std::vector<WaitAt> rgwait;
+    WatchTwoSeconds(OwnerChain(0x100, 9) +
+                        "window 0x40 hidden\nwindow 0x50 hidden\nat 1010ms set 0x40 visible\nat 1010ms set 0x50 visible\n"
+                        "at 1510ms set 0x40 title=\"Renamed\"\n",
+                    NoteWaitAt, &rgwait);
+    EXPECT_EQ(CallsOfLookAt(rgwait, 1010).rgsPassed, (std::vector<std::string>{"0x100", "0x40", "0x50"}));
+    LookCalls calls = CallsOfLookAt(rgwait, 1510);
+    EXPECT_EQ(calls.rgsPassed, std::vector<std::string>{});
+    EXPECT_EQ(calls.rgsTitled, std::vector<std::string>{"0x40"});
+}
+
 }  // namespace

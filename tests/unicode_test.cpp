@@ -347,6 +347,17 @@ TEST(Console, EchoedNameOfControlsIsWholeAndEscaped)
     EXPECT_EQ(ConsoleText(), "switchwhy: no window matches '" + sShown + "'\n");
 }
 
+// On a console a process that could not be named is a question mark, and
+// nothing more.
+TEST(Console, ProcessNotNamedIsAQuestionMark)
+{
+    Load("window 0x10 title=\"A\"\n");
+    SimWm_AttachConsole(true, true);
+    RunWhy({});
+    EXPECT_EQ(ConsoleText(), "hwnd        pos  why     taskbar  cloaked  pid  process  class  title\n"
+                             "0x00000010  0    listed  yes      no       0    ?               A\n");
+}
+
 // A piece of text for a console longer than the buffer it is first
 // formatted in (4 KiB) is written whole, and ends where it ends.
 TEST(Console, PieceLongerThanItsFormatBufferIsWrittenWhole)

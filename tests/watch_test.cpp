@@ -344,7 +344,9 @@ TEST(Watch, EntryHiddenWhileTheLookReadsItsFamilyIsReadAgain)
 // owner's last active pop-up, enters the list as its owner leaves it for
 // the dialog, in one look, whichever of the two a slice of the sweep finds
 // first (the dialog, the first window, or the owner), the other read in
-// the same look though its slice is far.
+// the same look though its slice is far; and so when a family's entry
+// moves from one dialog to another; every block its looks took is given
+// back.
 TEST(Watch, WhatASliceFindsItFollows)
 {
     for (bool fDialogFirst : {true, false}) {
@@ -354,8 +356,10 @@ TEST(Watch, WhatASliceFindsItFollows)
             sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
         sDesktop += fDialogFirst ? "window 0x10 title=\"O\"\n" : sDialog;
         sDesktop += "at 100ms set 0x20 visible\nat 100ms set 0x10 popup=0x20\n";
+        size_t cbLiveBefore = cbLive;
         Outcome outcome = Watch(sDesktop, {"--for", "30"});
         EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(cbLive, cbLiveBefore) << "blocks its looks did not give back";
         std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
         ASSERT_EQ(rgline.size(), 303u) << outcome.sOut;
         std::vector<std::string> rgsExpected = {"  0x00000020  enters at 0  D", "  0x00000010  leaves: shown as 0x00000020  O"};
@@ -366,6 +370,19 @@ TEST(Watch, WhatASliceFindsItFollows)
         EXPECT_EQ(rgline[301].first, rgline[302].first) << outcome.sOut;
         EXPECT_LT(rgline[301].first, 1000) << outcome.sOut;
     }
+    // A family whose entry moves from one dialog to another, found at the
+    // owner, first: both dialogs are read in that look.
+    std::string sDesktop = "winevents none\nquerytime 100us\nwindow 0x10 popup=0x20 title=\"O\"\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    sDesktop += "window 0x20 owner=0x10 title=\"D1\"\nwindow 0x30 owner=0x10 title=\"D2\"\nat 100ms set 0x10 popup=0x30\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "30"});
+    std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
+    ASSERT_EQ(rgline.size(), 303u) << outcome.sOut;
+    EXPECT_EQ(rgline[301].second, "  0x00000020  leaves: shown as 0x00000030  D1");
+    EXPECT_EQ(rgline[302].second, "  0x00000030  enters at 300  D2");
+    EXPECT_EQ(rgline[301].first, rgline[302].first) << outcome.sOut;
+    EXPECT_LT(rgline[301].first, 1000) << outcome.sOut;
 }
 
 // On a full desktop where windows come and go all the time, each making
