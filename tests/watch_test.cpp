@@ -1352,15 +1352,16 @@ std::string WithoutTimes(const std::string &s)
 }
 
 // Whichever allocation fails, in a census, in a look, taking the order
-// again, of a long title, whether memory then comes back or not: the one
-// line and exit 1, every line before whole and the same as with memory
-// enough (no window the look did not reach is said to be gone), and every
-// block given back.
+// again, of a long title, dropping a window that went as it was read,
+// whether memory then comes back or not: the one line and exit 1, every
+// line before whole and the same as with memory enough (no window the
+// look did not reach is said to be gone), and every block given back.
 TEST(Watch, WhereverMemoryRunsOutItEndsWithTheOneLine)
 {
     const std::string sDesktop = std::string(szAB) + "window 0x30 owner=0x20 title=\"D\"\n"
                                                      "at 1010ms create 0x40 title=\"" + std::string(300, 'n') + "\"\n"
                                                      "at 1310ms activate 0x30\nat 1610ms set 0x10 hidden\n"
+                                                     "at 1710ms create 0x50 title=\"E\"\nbefore GetWindowTextW 0x50 destroy 0x50\n"
                                                      "at 1910ms destroy 0x20\nat 2210ms set 0x40 title=\"m\"\n";
     for (const char *szOutput : {"--tsv", "--json"}) {
         long cAllocBefore = cAllocAsked;
