@@ -7,6 +7,8 @@
 #include "child.h"
 #include "tsv.h"
 
+const wchar_t wzActingTitle[] = L"TRK4 \x1b[31mRED\x1b[0m \x1b]0;pwned\x07 a\bb";
+
 namespace {
 
 const SHORT cxBuffer = 1200, cyBuffer = 400;
@@ -222,6 +224,24 @@ bool FCheckReport(const std::vector<SCREENROW> &rgrow)
     return false;
 }
 
+// switchwhy's table and switchlist's report both show wzActingTitle escaped,
+// and no row of the screen holds a character of it that would act.
+bool FCheckActingTitle(const std::vector<SCREENROW> &rgrow)
+{
+    const std::wstring wsShown = L"TRK4 \\x1b[31mRED\\x1b[0m \\x1b]0;pwned\\x07 a\\x08b";
+    int cShown = 0;
+    bool fRaw = false;
+    for (const SCREENROW &row : rgrow) {
+        cShown += FEndsWith(row.ws, L"  " + wsShown) || FEndsWith(row.ws, L": " + wsShown);
+        fRaw = fRaw || row.ws.find_first_of(L"\x1b\x07\x08") != std::wstring::npos;
+    }
+    if (cShown == 2 && !fRaw)
+        return true;
+    Fault("console: the title of escape sequences is shown escaped in %d rows, not 2 (the table's and the report's)%s\n",
+          cShown, fRaw ? ", and the screen holds its raw characters" : "");
+    return false;
+}
+
 BOOL WINAPI KeepOnCtrlC(DWORD dwCtrlType)
 {
     return dwCtrlType == CTRL_C_EVENT;
@@ -311,6 +331,7 @@ bool FCheckConsole(const std::vector<HWND> &rghwnd, const std::string &sSwitchli
     std::vector<SCREENROW> rgrow = ReadScreen(hConsole);
     fOk = FCheckTable(rgrow, rghwnd, fWine) && fOk;
     fOk = FCheckReport(rgrow) && fOk;
+    fOk = FCheckActingTitle(rgrow) && fOk;
     fOk = FCheckCtrlC(hConsole, rghwnd, sSwitchwhy) && fOk;
     if (!fOk) {
         fprintf(stderr, "console: the screen:\n");

@@ -913,7 +913,10 @@ int main(int argc, char **argv)
     if (argc == 5 && strcmp(argv[1], "console") == 0) {
         sTestName = "console";
         BuildUnicode();
-        return Verdict(argv[4], sTestName, FCheckConsole(rghwndMade, argv[2], argv[3], FOnWine()));
+        std::vector<HWND> rghwndUnicode = rghwndMade;
+        // A title that would act on a terminal, shown escaped by both.
+        MakeW(wzActingTitle, false);
+        return Verdict(argv[4], sTestName, FCheckConsole(rghwndUnicode, argv[2], argv[3], FOnWine()));
     }
     if (argc == 5) {
         for (const Scene &scene : rgscene) {
