@@ -306,6 +306,9 @@ static BOOL FVerdictChanged(const WINDOWROW *prow, const WINDOWROW *prowBefore)
                              prow->verdict.hwndOwner != prowBefore->verdict.hwndOwner);
 }
 
+// Whether a row read in a look is to be read once more.
+enum { againNo, againDue, againDone };
+
 // What a look finds changed, it follows as news is followed, whatever told
 // it (an event, or a slice of the sweep): of each window whose verdict
 // changed, the passes of the rows whose last pass asked about it are read
@@ -313,11 +316,10 @@ static BOOL FVerdictChanged(const WINDOWROW *prow, const WINDOWROW *prowBefore)
 // tool window and of some area (it may now be its owners' entry), those of
 // its owners too, and when its family now ends on another window, that
 // window's, which says whether the family has an entry; and so on from
-// what those find. rgreread and rgfCopy grow with them. FALSE when memory
-// ran out.
-// Whether a row read in a look is to be read once more.
-enum { againNo, againDue, againDone };
-
+// what those find. A window that was the family's entry before and is still
+// listed when a window of its family now ends elsewhere was read before
+// its change, as the look read one row after another: it is read once
+// more. rgreread and rgfCopy grow with them. FALSE when memory ran out.
 static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rgfCopy, const ROWREADING *preading,
                            LOOK *plook)
 {

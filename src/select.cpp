@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "escape.h"
+#include "output.h"
 #include "text.h"
 #include "utf16.h"
 
@@ -154,4 +156,24 @@ int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfM
     for (int irow = 0; irow < prows->crow; irow++)
         crowSelected += prows->rgrow[irow].fSelected;
     return crowSelected;
+}
+
+void SayNamesUnmatched(WCHAR *const *rgwzWindow, int cwzWindow, const BOOL *rgfMatched, BOOL fAwaited)
+{
+    int cMatched = 0;
+    for (int iwz = 0; iwz < cwzWindow; iwz++)
+        cMatched += rgfMatched[iwz] != FALSE;
+    if (cMatched == 0 && cwzWindow > 0) {
+        ErrPrintf("switchwhy: no window matches ");
+        PrintArguments(rgwzWindow, cwzWindow);
+        ErrPrintf("%s\n", !fAwaited ? "" : cwzWindow == 1 ? " yet; the watch waits for it" : " yet; the watch waits for them");
+        return;
+    }
+    for (int iwz = 0; iwz < cwzWindow; iwz++) {
+        if (rgfMatched[iwz])
+            continue;
+        ErrPrintf("switchwhy: no window matches ");
+        PrintArgument(rgwzWindow[iwz]);
+        ErrPrintf("%s\n", fAwaited ? " yet; the watch waits for it" : "");
+    }
 }

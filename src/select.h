@@ -16,6 +16,12 @@
 // number of rows marked.
 int SelectRows(DESKTOPROWS *prows, WCHAR **rgwzWindow, int cwzWindow, BOOL *rgfMatched);
 
+// Says on standard error which names match no window: "switchwhy: no
+// window matches 'a', 'b' or 'c'" in one line when none of them matches,
+// else a line for each that matches none. With fAwaited, each line says
+// that the watch waits for them.
+void SayNamesUnmatched(WCHAR *const *rgwzWindow, int cwzWindow, const BOOL *rgfMatched, BOOL fAwaited);
+
 // Whether the name is a handle in hexadecimal as switchwhy writes one ("0x"
 // and 1 to 8 digits, "0X" too), which names a window whatever the desktop
 // holds, and which; any other name may be text.

@@ -196,27 +196,6 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
     return TRUE;
 }
 
-// Says that no window matches what was named; exit status 3.
-static int ReportNoMatch(const OPTIONS &options)
-{
-    ErrPrintf("switchwhy: no window matches ");
-    PrintArguments(options.rgwzWindow, options.cwzWindow);
-    ErrPrintf("\n");
-    return 3;
-}
-
-// Says, a line each, which of the names match no window when others do.
-static void ReportNamesUnmatched(const OPTIONS &options, const BOOL *rgfMatched)
-{
-    for (int iwz = 0; iwz < options.cwzWindow; iwz++) {
-        if (rgfMatched[iwz])
-            continue;
-        ErrPrintf("switchwhy: no window matches ");
-        PrintArgument(options.rgwzWindow[iwz]);
-        ErrPrintf("\n");
-    }
-}
-
 static void PrintRows(DESKTOPROWS *prows, int format)
 {
     if (format == formatDesktop)
@@ -270,12 +249,12 @@ extern "C" int wmain(int argc, WCHAR **argv)
     }
     int status;
     if (SelectRows(&rows, options.rgwzWindow, options.cwzWindow, rgfMatched) == 0 && options.cwzWindow > 0) {
-        status = ReportNoMatch(options);
+        status = 3;
     } else {
         PrintRows(&rows, options.format);
         status = FReportOutputFailure("switchwhy") ? 1 : 0;
-        ReportNamesUnmatched(options, rgfMatched);
     }
+    SayNamesUnmatched(options.rgwzWindow, options.cwzWindow, rgfMatched, FALSE);
     FreeRows(&rows);
     free(rgfMatched);
     return status;

@@ -14,7 +14,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "escape.h"
 #include "json.h"
 #include "look.h"
 #include "output.h"
@@ -32,9 +31,9 @@ static const long long cqSliceLeast = 64;
 
 // A window shown (listed, or watched) that is seen hidden may be being
 // closed: the platform hides a window as it destroys it, and it is gone a
-// little after (within some 30 ms on Windows' and Wine's displays; under
-// Wine 8, whose events say neither, within 6 ms where a window manager
-// runs). Its lines wait so long to see whether it goes.
+// little after (measured under Wine: within some 30 ms in its virtual
+// desktop or on a display with a window manager; Wine 8's events say
+// neither). Its lines wait so long to see whether it goes.
 static const ULONGLONG msHold = 150;
 
 // The events of one change of the desktop come one after another: a look
@@ -158,15 +157,13 @@ struct CHANGE {
     char szWords[192];
 };
 
-// The lines of a window seen hidden, waiting to see whether it goes: the
-// row as last shown, for the line of its going; as seen hidden, for its
-// lines as seen then; and until when they wait.
 // The lines of a window seen hidden, waiting to see whether it goes, or of
 // a window whose change follows that hide (its family's entry, say), which
-// wait with them.
+// wait with them: the row as last shown, for the line of its going; the row
+// now, for its lines as seen then; and until when they wait.
 struct HELD {
     WINDOWROW rowBefore;
-    WINDOWROW rowHidden;  // the row now
+    WINDOWROW rowHidden;
     CHANGE rgchange[5];
     int cchange;
     ULONGLONG msUntil;
@@ -337,29 +334,6 @@ static void PrintFirst(const WATCH *pwatch, const DESKTOPROWS *prows)
             StateChange(prow, "state", "is ", &change);
         }
         PrintChange(pwatch, prow, change);
-    }
-}
-
-// Says on standard error, once as the watch begins, which names match no
-// window yet: in one line when none matches, else a line each.
-static void SayNamesAwaited(const WATCH *pwatch)
-{
-    const WATCHOPTIONS *poptions = pwatch->poptions;
-    int cMatched = 0;
-    for (int iwz = 0; iwz < poptions->cwzWindow; iwz++)
-        cMatched += pwatch->rgfMatched[iwz] != FALSE;
-    if (cMatched == 0 && poptions->cwzWindow > 0) {
-        ErrPrintf("switchwhy: no window matches ");
-        PrintArguments(poptions->rgwzWindow, poptions->cwzWindow);
-        ErrPrintf(" yet; the watch waits for %s\n", poptions->cwzWindow == 1 ? "it" : "them");
-        return;
-    }
-    for (int iwz = 0; iwz < poptions->cwzWindow; iwz++) {
-        if (pwatch->rgfMatched[iwz])
-            continue;
-        ErrPrintf("switchwhy: no window matches ");
-        PrintArgument(poptions->rgwzWindow[iwz]);
-        ErrPrintf(" yet; the watch waits for it\n");
     }
 }
 
@@ -535,8 +509,9 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         }
         if (iheld >= 0)
             SayHeld(pwatch, iheld, FALSE);
-        HWND hwndLead = FSeenHidden(pwatch, prow, prowBefore) ? NULL : HwndLeadOf(pwatch, prows, comparison, prow, prowBefore);
-        if (FSeenHidden(pwatch, prow, prowBefore) || hwndLead) {
+        BOOL fSeenHidden = FSeenHidden(pwatch, prow, prowBefore);
+        HWND hwndLead = fSeenHidden ? NULL : HwndLeadOf(pwatch, prows, comparison, prow, prowBefore);
+        if (fSeenHidden || hwndLead) {
             fOk = fOk && FHold(pwatch, prow, prowBefore, rgchange, cchange, hwndLead);
             continue;
         }
@@ -578,7 +553,7 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
         SelectNamed(pwatch, &rows);
         NoteTime(pwatch);
         PrintFirst(pwatch, &rows);
-        SayNamesAwaited(pwatch);
+        SayNamesUnmatched(pwatch->poptions->rgwzWindow, pwatch->poptions->cwzWindow, pwatch->rgfMatched, TRUE);
     } else {
         ROWREF *rgrefGone = (ROWREF *)calloc((size_t)prowsBefore->crow + 1, sizeof *rgrefGone);
         ROWREF *rgrefBefore = (ROWREF *)calloc((size_t)rows.crow + 1, sizeof *rgrefBefore);
