@@ -164,9 +164,8 @@ extern "C" int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags,
 {
     (void)lpLocaleName, (void)lpVersionInformation, (void)lpReserved, (void)sortHandle;
     SetLastError(0);
-    // A length is -1, for text that ends in a zero, or above 0.
     if (!lpStringSource || !lpStringValue || (dwFindNLSStringFlags & ~(DWORD)(FIND_FROMSTART | LINGUISTIC_IGNORECASE)) ||
-        cchSource == 0 || cchSource < -1 || cchValue == 0 || cchValue < -1) {
+        !FTextLength(cchSource) || !FTextLength(cchValue)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }

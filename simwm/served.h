@@ -17,6 +17,13 @@ void EnsureStarted();
 // Whether a test set the desktop, rather than a program run as itself.
 bool FSetByTest();
 
+// Whether a length of text given to a call of the platform's is one it
+// takes: -1, for text that ends in a zero, or above 0.
+inline bool FTextLength(int cch)
+{
+    return cch == -1 || cch > 0;
+}
+
 // Standard output and error as a desktop set by a test starts: no consoles.
 void ResetConsole();
 

@@ -847,7 +847,7 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
 {
     (void)dwFlags;
     EnsureStarted();
-    if (cbMultiByte == 0 || cbMultiByte < -1) {
+    if (!FTextLength(cbMultiByte)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -863,7 +863,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
     (void)dwFlags;
     (void)lpDefaultChar;
     EnsureStarted();
-    if (cchWideChar == 0 || cchWideChar < -1) {
+    if (!FTextLength(cchWideChar)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
