@@ -857,12 +857,17 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
 
 // simwm's code pages make no best fit, so WC_NO_BEST_FIT_CHARS changes
 // nothing, and a character a code page lacks is '?' whatever lpDefaultChar.
+// For UTF-8 the flags must be 0 or WC_ERR_INVALID_CHARS, as the
+// documentation says: any other fails with ERROR_INVALID_FLAGS.
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
                         int cbMultiByte, LPCCH lpDefaultChar, BOOL *lpUsedDefaultChar)
 {
-    (void)dwFlags;
     (void)lpDefaultChar;
     EnsureStarted();
+    if (CpOf(CodePage) == CP_UTF8 && (dwFlags & ~(DWORD)WC_ERR_INVALID_CHARS)) {
+        SetLastError(ERROR_INVALID_FLAGS);
+        return 0;
+    }
     if (!FTextLength(cchWideChar)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

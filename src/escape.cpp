@@ -185,7 +185,7 @@ void PrintArgument(const WCHAR *wzArg)
     if (FErrorsIsConsole()) {
         EscapeWide(wzCut, szShown, sizeof szShown);
     } else {
-        if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wzCut, -1, szAnsi, sizeof szAnsi, NULL, NULL) == 0)
+        if (CchAnsiOfWide(wzCut, -1, szAnsi, sizeof szAnsi) == 0)
             szAnsi[0] = '\0';
         EscapeText(szAnsi, escapeForPeople, szShown, sizeof szShown);
     }

@@ -319,9 +319,11 @@ enum { againNo, againDue, againDone };
 // what those find. A window that was the family's entry before and is still
 // listed when a window of its family now ends elsewhere was read before
 // its change, as the look read one row after another: it is read once
-// more. rgreread and rgfCopy grow with them. FALSE when memory ran out.
-static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rgfCopy, const ROWREADING *preading,
-                           LOOK *plook)
+// more. rgreread and rgfCopy grow with them; a row copied now, after the
+// rows were placed again, is compared as its family's entry was listed
+// before the look (rgfEntryListedBefore). FALSE when memory ran out.
+static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rgfCopy,
+                           const BOOL *rgfEntryListedBefore, const ROWREADING *preading, LOOK *plook)
 {
     size_t crow = (size_t)prows->crow + 1;
     unsigned char *rgreadRound = (unsigned char *)malloc(crow * sizeof *rgreadRound);
@@ -374,8 +376,13 @@ static BOOL FFollowChanges(DESKTOPROWS *prows, unsigned char *rgreread, BOOL *rg
             rgreread[irow] = fRead && rgreread[irow] < rereadRules ? (unsigned char)rereadRules : rgreread[irow];
             fMore |= fRead;
         }
-        fOk = !fMore || (FAppendCopies(&plook->rowsBefore, prows, rgfCopyNext) &&
-                         FReadRowsAgainOf(prows, rgreadRound, &plook->rowsBefore, preading));
+        fOk = !fMore || FAppendCopies(&plook->rowsBefore, prows, rgfCopyNext);
+        for (int irow = 0; fOk && fMore && irow < prows->crow; irow++) {
+            int irowBefore = rgfCopyNext[irow] ? IrowOfHwnd(&plook->rowsBefore, prows->rgrow[irow].hwnd) : -1;
+            if (irowBefore >= 0)
+                plook->rowsBefore.rgrow[irowBefore].fEntryListed = rgfEntryListedBefore[irow];
+        }
+        fOk = fOk && (!fMore || FReadRowsAgainOf(prows, rgreadRound, &plook->rowsBefore, preading));
     }
     free(rgreadRound);
     free(rgrereadNext);
@@ -446,7 +453,7 @@ BOOL FLookAtNews(DESKTOPROWS *prows, NEWSBOOK *pnews, SWEEP *psweep, const ROWRE
     }
     fOk = fOk && FCopyRows(&plook->rowsBefore, prows, rgfCopy) &&
           FReadRowsAgainOf(prows, rgreread, &plook->rowsBefore, preading) &&
-          FFollowChanges(prows, rgreread, rgfCopy, preading, plook) &&
+          FFollowChanges(prows, rgreread, rgfCopy, rgfEntryListedBefore, preading, plook) &&
           FFindRowsBefore(prows, rgreread, rgfCopy, rgfEntryListedBefore, plook);
     free(rgfNew);
     free(rgreread);

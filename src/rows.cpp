@@ -165,7 +165,7 @@ static BOOL CALLBACK RecordWindowProc(HWND hwnd, LPARAM lParam)
 // each unit of wz, so it holds the form whole.
 static void AnsiOfWide(const WCHAR *wz, char *sz, size_t cch)
 {
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wz, -1, sz, (int)cch, NULL, NULL) == 0)
+    if (CchAnsiOfWide(wz, -1, sz, (int)cch) == 0)
         sz[0] = '\0';
 }
 

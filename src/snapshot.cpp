@@ -101,9 +101,7 @@ static BOOL FAnsiTitleMadeOfTitle(const WINDOWROW *prow)
     size_t cwchTitle = CwchOf(wzTitle);
     char szMade[4 * 256 + 1];
     for (int cwch = (int)(cwchTitle < 256 ? cwchTitle : 256);; cwch--) {
-        int cch = cwch ? WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wzTitle, cwch, szMade, sizeof szMade - 1,
-                                             NULL, NULL)
-                       : 0;
+        int cch = cwch ? CchAnsiOfWide(wzTitle, cwch, szMade, sizeof szMade - 1) : 0;
         if (cch < (int)sizeof prow->szTitle) {
             szMade[cch] = '\0';
             return strcmp(szMade, prow->szTitle) == 0;

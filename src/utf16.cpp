@@ -1,4 +1,4 @@
-// UTF-16 lengths and surrogate pairs, for both programs.
+// UTF-16 lengths, surrogate pairs and ANSI forms, for both programs.
 #include "utf16.h"
 
 size_t CwchOf(const WCHAR *wz)
@@ -41,4 +41,10 @@ uint32_t ChOfWide(const WCHAR **ppwch)
 size_t CwchWhole(const WCHAR *pwch, size_t cwch)
 {
     return cwch > 0 && FHighSurrogate(pwch[cwch - 1]) && FLowSurrogate(pwch[cwch]) ? cwch - 1 : cwch;
+}
+
+int CchAnsiOfWide(const WCHAR *pwch, int cwch, char *sz, int cch)
+{
+    DWORD dwFlags = GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    return WideCharToMultiByte(CP_ACP, dwFlags, pwch, cwch, sz, cch, NULL, NULL);
 }

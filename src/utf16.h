@@ -1,5 +1,5 @@
-// UTF-16 text as Windows holds it: its length, its surrogate pairs, and
-// where it may be cut without splitting a character.
+// UTF-16 text as Windows holds it: its length, its surrogate pairs, where
+// it may be cut without splitting a character, and its ANSI form.
 #pragma once
 
 #include <windows.h>
@@ -24,3 +24,10 @@ uint32_t ChOfWide(const WCHAR **ppwch);
 // split: cwch, or one less when the last would be the first half of a pair
 // whose second half follows.
 size_t CwchWhole(const WCHAR *pwch, size_t cwch);
+
+// The ANSI form of cwch units of text (-1: up to and with its terminating
+// zero), as the outputs of bytes show it: a character that the code page
+// lacks is '?', never the nearest one it has. UTF-8 (code page 65001), which
+// lacks none, refuses the flag that says so. The bytes written to sz (of
+// cch), or 0 when they do not fit.
+int CchAnsiOfWide(const WCHAR *pwch, int cwch, char *sz, int cch);

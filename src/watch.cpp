@@ -90,6 +90,11 @@ struct WATCH {
     SWEEP sweep;
     HELD *rgheld;      // the lines of windows seen hidden, waiting
     int cheld, cheldRoom;
+    // The windows whose held lines were let go as gone: all there is to say
+    // of them is said, whatever their rows still hold, until a look finds
+    // them gone.
+    HWND *rghwndSaidGone;
+    int chwndSaidGone, chwndSaidGoneRoom;
     int irowListedNext;  // where the text of the listed windows read with a slice goes on
     BOOL fTextNames;   // whether some name may be text, found in any title
     BOOL *rgfMatched;  // room for SelectRows
@@ -367,9 +372,33 @@ static int IfollowerOf(const WATCH *pwatch, HWND hwndLead)
     return -1;
 }
 
+// Notes that all there is to say of the window gone is said; the room for
+// the note was made when its lines were held.
+static void NoteSaidGone(WATCH *pwatch, HWND hwnd)
+{
+    if (pwatch->chwndSaidGone < pwatch->chwndSaidGoneRoom)
+        pwatch->rghwndSaidGone[pwatch->chwndSaidGone++] = hwnd;
+}
+
+// Whether all there is to say of the window gone was said as its held
+// lines were let go; it is then forgotten, for the look that finds it gone.
+static BOOL FSaidGone(WATCH *pwatch, HWND hwnd)
+{
+    for (int ihwnd = 0; ihwnd < pwatch->chwndSaidGone; ihwnd++) {
+        if (pwatch->rghwndSaidGone[ihwnd] == hwnd) {
+            pwatch->rghwndSaidGone[ihwnd] = pwatch->rghwndSaidGone[--pwatch->chwndSaidGone];
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 // Says the held lines, at the time of the look under way: the window's
 // going, with fGone (when it was shown), or its lines as seen hidden; then
-// those that follow them; and lets them go.
+// those that follow them; and lets them go. A window let go as gone says
+// no more when a look finds it gone: a follower whose lines were held
+// before it was shown (an owner whose entry came back) was never said to be
+// listed.
 static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
 {
     HELD *pheld = &pwatch->rgheld[iheld];
@@ -377,6 +406,8 @@ static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
     BOOL fLead = pheld->hwndLead == NULL;
     if (fGone && FShown(pwatch, &pheld->rowBefore))
         PrintGone(pwatch, &pheld->rowBefore);
+    if (fGone)
+        NoteSaidGone(pwatch, hwnd);
     for (int ichange = 0; !fGone && ichange < pheld->cchange; ichange++)
         PrintChange(pwatch, &pheld->rowHidden, pheld->rgchange[ichange]);
     free(pheld->rowBefore.wzTitle);
@@ -404,6 +435,11 @@ static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBef
     if (!pv)
         return FALSE;
     pwatch->rgheld = (HELD *)pv;
+    pv = PvGrow(pwatch->rghwndSaidGone, &pwatch->chwndSaidGoneRoom, pwatch->chwndSaidGone + pwatch->cheld + 1,
+                sizeof(HWND), 8);
+    if (!pv)
+        return FALSE;
+    pwatch->rghwndSaidGone = (HWND *)pv;
     HELD *pheld = &pwatch->rgheld[pwatch->cheld];
     if (!FCopyRow(&pheld->rowBefore, prowBefore))
         return FALSE;
@@ -479,7 +515,7 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         int iheld = IheldOf(pwatch, prowGone->hwnd);
         if (iheld >= 0)
             SayHeld(pwatch, iheld, TRUE);
-        else if (FShown(pwatch, prowGone))
+        if (!FSaidGone(pwatch, prowGone->hwnd) && FShown(pwatch, prowGone))
             PrintGone(pwatch, prowGone);
     }
     for (int irow = 0; irow < prows->crow; irow++) {
@@ -503,7 +539,7 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
             comparison.rgfWent[irow] = TRUE;
             if (iheld >= 0)
                 SayHeld(pwatch, iheld, TRUE);
-            else if (prowBefore && FShown(pwatch, prowBefore))
+            if (!FSaidGone(pwatch, prow->hwnd) && prowBefore && FShown(pwatch, prowBefore))
                 PrintGone(pwatch, prowBefore);
             continue;
         }
@@ -824,6 +860,7 @@ int Watch(const WATCHOPTIONS *poptions)
     SayHeldDue(&watch, TRUE);
     FreeRows(&watch.rows);
     free(watch.rgheld);
+    free(watch.rghwndSaidGone);
     free(watch.rgfMatched);
     int status = FReportOutputFailure("switchwhy") ? 1 : 0;
     if (!fOk && status == 0) {

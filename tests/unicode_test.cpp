@@ -305,6 +305,22 @@ TEST(Console, ErrorsShowTheArgumentInTheirStreamsText)
     EXPECT_EQ(sScreen, "switchwhy: no window matches 'na\xc3\xafve' or '\xe6\x97\xa5'\n");
 }
 
+// Where the ANSI code page is UTF-8 (65001, a setting of Windows), which
+// refuses the flag of no best fit, every ANSI form is still whole: the
+// argument in an error line, and the title of a snapshot, whose ANSI form
+// is then made of the title and so not written apart.
+TEST(Console, AnsiFormsInUtf8AreWhole)
+{
+    const std::string sDesktop = "codepage 65001\nwindow 0x10 title=\"caf\\u00e9\"\n";
+    Load(sDesktop);
+    Outcome run = RunWhy({"na\xc3\xafve"});
+    EXPECT_EQ(run.sErr, "switchwhy: no window matches 'na\xc3\xafve'\n");
+    Load(sDesktop);
+    std::string sSnapshot = RunWhy({"--desktop"}).sOut;
+    EXPECT_NE(sSnapshot.find(" title=\"caf\\u00e9\"\n"), std::string::npos) << sSnapshot;
+    EXPECT_EQ(sSnapshot.find("ansi_title"), std::string::npos) << sSnapshot;
+}
+
 // On a console as redirected, a name that matches no window is said after
 // the output of those that do; a name echoed is cut at 63 units, at a whole
 // character, however long.

@@ -180,6 +180,23 @@ const LookCase rglook[] = {
     {"TwoNamesOfOneWindow", std::string(szAB) + "at 1010ms set 0x20 hidden\n", {"B", "0x20"},
      "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
      "12:00:01.165  0x00000020  now hidden  B\n12:00:01.165  0x00000020  taskbar now no  B\n"},
+    // An owner whose entry comes back as its dialog is hidden, and which
+    // goes with its dialog while their lines wait: it was never said to be
+    // listed, so nothing is said of it.
+    {"OwnerBackAndGoneWithItsDialogWhileHeld",
+     "window 0x20 owner=0x10 title=\"Dialog\"\nwindow 0x10 popup=0x20 title=\"Owner\"\n"
+     "at 1010ms set 0x10 popup=0x10\nat 1010ms set 0x20 hidden\nat 1100ms destroy 0x10\n",
+     {}, "12:00:00.000  0x00000020  listed at 0  Dialog\n12:00:01.105  0x00000020  leaves: gone  Dialog\n"},
+    // Mid, an application window, is Owner's entry but not listed itself
+    // (Leaf, its dialog, is); Leaf hidden and Mid its own pop-up again, Mid
+    // is listed and so Owner shown as it, though only the follow of Mid's
+    // change reads Owner again.
+    {"OwnerShownAsItsEntryOnceTheEntryIsListed",
+     "window 0x30 owner=0x20 title=\"Leaf\"\nwindow 0x20 owner=0x10 exstyle=0x40000 popup=0x30 title=\"Mid\"\n"
+     "window 0x10 popup=0x20 title=\"Owner\"\nat 1010ms set 0x20 popup=0x20\nat 1010ms set 0x30 hidden\n",
+     {"Owner"},
+     "12:00:00.000  0x00000010  is no entry: ends on 0x00000020, taskbar yes, cloaked no  Owner\n"
+     "12:00:01.015  0x00000010  now shown as 0x00000020  Owner\n"},
 };
 
 class Look : public testing::TestWithParam<LookCase> {};
