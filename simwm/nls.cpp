@@ -1,16 +1,25 @@
-// The platform's linguistic search, FindNLSStringEx, and its linguistic
-// casing, LCMapStringEx, as Wine 8 and 10 answer them, for the scripts the
-// tests use. The search compares text as canonically decomposed (a
-// composed é is e and a combining acute accent), ß as ss and the ligature
-// ﬁ as fi, with LINGUISTIC_IGNORECASE in capitals, whatever the locale
-// (Wine folds no Turkish i there); a match never ends inside a character
+// The platform's linguistic search, FindNLSStringEx, its comparison,
+// CompareStringEx, and its linguistic casing and sort keys, LCMapStringEx,
+// as Wine 8 and 10 answer them, for the scripts the tests use. The search
+// compares text as canonically decomposed (a composed é is e and a
+// combining acute accent), ß as ss and the ligature ﬁ as fi, with
+// LINGUISTIC_IGNORECASE in capitals; a match never ends inside a character
 // of the text that decomposes, but may end before a combining mark of its
-// own that follows. The casing maps a text to its small letters unit for
-// unit, with LCMAP_LINGUISTIC_CASING İ as i and, in a Turkish locale, I as
-// ı; the user's locale is the desktop's (desktop.h).
+// own that follows. In the locale it is asked in (the user's for
+// LOCALE_NAME_USER_DEFAULT, none for LOCALE_NAME_INVARIANT) it follows two
+// rules of a language's own, so that a test can tell one locale from
+// another: in Danish and Norwegian, whose alphabets end in æ, ø, å, å is a
+// letter of its own and aa is å; in Turkish and Azerbaijani, i and İ are one
+// letter in two cases and ı and I another. A sort key holds the primary
+// weights of what the search compares (its letters in capitals, each mark
+// apart), then a 1, the marks, and three more levels, as Windows' keys do.
+// The casing maps a text to its small letters unit for unit, with
+// LCMAP_LINGUISTIC_CASING İ as i and, in a Turkish locale, I as ı; the
+// user's locale is the desktop's (desktop.h).
 #include "windows.h"
 
 #include "served.h"
+#include "simwm.h"
 
 #include <stdint.h>
 
@@ -19,6 +28,8 @@
 #include <vector>
 
 namespace {
+
+SimWmTextCalls textcalls;
 
 // The canonical decompositions of Unicode (14.0) of the letters of
 // Latin-1, Latin Extended-A, Greek and Cyrillic: a character, its base
@@ -121,39 +132,96 @@ char16_t ChUpper(char16_t ch)
     return ch;
 }
 
-// Text as the search compares it, each unit with the index of the unit of
-// the text it comes from.
+// Text as the search compares it, each unit with the units of the text it
+// comes from, from rgiFrom up to rgiEnd.
 struct Folded {
     std::u16string ws;
-    std::vector<size_t> rgiFrom;
+    std::vector<size_t> rgiFrom, rgiEnd;
 };
 
-void AppendFolded(char16_t ch, size_t iFrom, bool fIgnoreCase, Folded *pfolded)
+// The rules of the locale that a call names.
+struct LocaleRules {
+    bool fTurkish = false;  // i and İ one letter, ı and I another
+    bool fDanish = false;   // å a letter of its own, and aa å
+};
+
+LocaleRules RulesOf(LPCWSTR lpLocaleName)
+{
+    std::u16string sLocale = lpLocaleName ? std::u16string(lpLocaleName) : UserLocaleOfDesktop();
+    auto fLanguage = [&](const char16_t *wzLanguage) {
+        std::u16string sLanguage = wzLanguage;
+        return sLocale.compare(0, sLanguage.size(), sLanguage) == 0 &&
+               (sLocale.size() == sLanguage.size() || sLocale[sLanguage.size()] == u'-');
+    };
+    LocaleRules rules;
+    rules.fTurkish = fLanguage(u"tr") || fLanguage(u"az");
+    rules.fDanish = fLanguage(u"da") || fLanguage(u"nb") || fLanguage(u"nn") || fLanguage(u"no");
+    return rules;
+}
+
+void PushFolded(char16_t ch, size_t iFrom, size_t iEnd, Folded *pfolded)
+{
+    pfolded->ws.push_back(ch);
+    pfolded->rgiFrom.push_back(iFrom);
+    pfolded->rgiEnd.push_back(iEnd);
+}
+
+void AppendFolded(char16_t ch, size_t iFrom, size_t iEnd, bool fIgnoreCase, const LocaleRules &rules, Folded *pfolded)
 {
     // Letters compared as two: ß as ss, ﬁ as fi.
     if (ch == 0x00DF || ch == 0xFB01) {
-        AppendFolded(ch == 0x00DF ? u's' : u'f', iFrom, fIgnoreCase, pfolded);
-        AppendFolded(ch == 0x00DF ? u's' : u'i', iFrom, fIgnoreCase, pfolded);
+        AppendFolded(ch == 0x00DF ? u's' : u'f', iFrom, iEnd, fIgnoreCase, rules, pfolded);
+        AppendFolded(ch == 0x00DF ? u's' : u'i', iFrom, iEnd, fIgnoreCase, rules, pfolded);
+        return;
+    }
+    // Letters of a language's own, which do not decompose there.
+    if (rules.fDanish && (ch == 0x00C5 || ch == 0x00E5)) {
+        PushFolded(fIgnoreCase ? (char16_t)0x00C5 : ch, iFrom, iEnd, pfolded);
+        return;
+    }
+    if (rules.fTurkish && (ch == 0x0130 || ch == u'i' || ch == 0x0131 || ch == u'I')) {
+        bool fDotted = ch == 0x0130 || ch == u'i';
+        PushFolded(!fIgnoreCase ? ch : fDotted ? (char16_t)0x0130 : u'I', iFrom, iEnd, pfolded);
         return;
     }
     const Decomposition *pdecomposition = PdecompositionOf(ch);
     if (pdecomposition) {
-        AppendFolded(pdecomposition->chBase, iFrom, fIgnoreCase, pfolded);
+        AppendFolded(pdecomposition->chBase, iFrom, iEnd, fIgnoreCase, rules, pfolded);
         if (pdecomposition->chMark)
-            AppendFolded(pdecomposition->chMark, iFrom, fIgnoreCase, pfolded);
+            AppendFolded(pdecomposition->chMark, iFrom, iEnd, fIgnoreCase, rules, pfolded);
         return;
     }
-    pfolded->ws.push_back(fIgnoreCase ? ChUpper(ch) : ch);
-    pfolded->rgiFrom.push_back(iFrom);
+    PushFolded(fIgnoreCase ? ChUpper(ch) : ch, iFrom, iEnd, pfolded);
 }
 
-Folded FoldedOf(LPCWSTR pwch, int cwch, bool fIgnoreCase)
+Folded FoldedOf(LPCWSTR pwch, int cwch, bool fIgnoreCase, const LocaleRules &rules)
 {
     Folded folded;
     size_t cwchText = cwch >= 0 ? (size_t)cwch : std::char_traits<char16_t>::length(pwch);
-    for (size_t i = 0; i < cwchText; i++)
-        AppendFolded(pwch[i], i, fIgnoreCase, &folded);
+    for (size_t i = 0; i < cwchText; i++) {
+        // Danish aa, in any case, is one letter: å.
+        bool fA = pwch[i] == u'a' || pwch[i] == u'A';
+        if (rules.fDanish && fA && i + 1 < cwchText && (pwch[i + 1] == u'a' || pwch[i + 1] == u'A')) {
+            PushFolded(fIgnoreCase || pwch[i] == u'A' ? (char16_t)0x00C5 : (char16_t)0x00E5, i, i + 2, &folded);
+            i++;
+            continue;
+        }
+        AppendFolded(pwch[i], i, i + 1, fIgnoreCase, rules, &folded);
+    }
     return folded;
+}
+
+bool FCombiningMark(char16_t ch)
+{
+    return ch >= 0x0300 && ch <= 0x036F;
+}
+
+// The three bytes of a unit's weight, none of them 0 or 1.
+void AppendWeight(char16_t ch, std::string *ps)
+{
+    ps->push_back((char)(0x02 + (ch >> 12)));
+    ps->push_back((char)(0x80 | ((ch >> 6) & 0x3F)));
+    ps->push_back((char)(0x80 | (ch & 0x3F)));
 }
 
 }  // namespace
@@ -162,15 +230,18 @@ extern "C" int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags,
                                LPCWSTR lpStringValue, int cchValue, LPINT pcchFound, LPNLSVERSIONINFO lpVersionInformation,
                                LPVOID lpReserved, LPARAM sortHandle)
 {
-    (void)lpLocaleName, (void)lpVersionInformation, (void)lpReserved, (void)sortHandle;
+    (void)lpVersionInformation, (void)lpReserved, (void)sortHandle;
     SetLastError(0);
+    textcalls.cFind++;
     if (!lpStringSource || !lpStringValue || (dwFindNLSStringFlags & ~(DWORD)(FIND_FROMSTART | LINGUISTIC_IGNORECASE)) ||
         !FTextLength(cchSource) || !FTextLength(cchValue)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
     bool fIgnoreCase = (dwFindNLSStringFlags & LINGUISTIC_IGNORECASE) != 0;
-    Folded text = FoldedOf(lpStringSource, cchSource, fIgnoreCase), part = FoldedOf(lpStringValue, cchValue, fIgnoreCase);
+    LocaleRules rules = RulesOf(lpLocaleName);
+    Folded text = FoldedOf(lpStringSource, cchSource, fIgnoreCase, rules),
+           part = FoldedOf(lpStringValue, cchValue, fIgnoreCase, rules);
     if (part.ws.empty())
         return -1;
     for (size_t i = text.ws.find(part.ws); i != std::u16string::npos; i = text.ws.find(part.ws, i + 1)) {
@@ -179,11 +250,28 @@ extern "C" int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags,
                       (i == 0 || text.rgiFrom[i] != text.rgiFrom[i - 1]);
         if (fWhole) {
             if (pcchFound)
-                *pcchFound = (int)(text.rgiFrom[iEnd - 1] + 1 - text.rgiFrom[i]);
+                *pcchFound = (int)(text.rgiEnd[iEnd - 1] - text.rgiFrom[i]);
             return (int)text.rgiFrom[i];
         }
     }
     return -1;
+}
+
+extern "C" int CompareStringEx(LPCWSTR lpLocaleName, DWORD dwCmpFlags, LPCWCH lpString1, int cchCount1,
+                               LPCWCH lpString2, int cchCount2, LPNLSVERSIONINFO lpVersionInformation, LPVOID lpReserved,
+                               LPARAM lParam)
+{
+    (void)lpVersionInformation, (void)lpReserved, (void)lParam;
+    SetLastError(0);
+    textcalls.cCompare++;
+    if (!lpString1 || !lpString2 || (dwCmpFlags & ~(DWORD)LINGUISTIC_IGNORECASE) || cchCount1 < -1 || cchCount2 < -1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    LocaleRules rules = RulesOf(lpLocaleName);
+    bool fIgnoreCase = (dwCmpFlags & LINGUISTIC_IGNORECASE) != 0;
+    int iCompare = FoldedOf(lpString1, cchCount1, fIgnoreCase, rules).ws.compare(FoldedOf(lpString2, cchCount2, fIgnoreCase, rules).ws);
+    return iCompare < 0 ? CSTR_LESS_THAN : iCompare > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }
 
 namespace {
@@ -211,6 +299,26 @@ char16_t ChLower(char16_t ch, bool fLinguistic, bool fTurkish)
     return ch;
 }
 
+// A sort key, as LCMAP_SORTKEY makes it, into the caller's cb bytes (with
+// cb 0, its length): the weights of the letters, then of the marks, each
+// level ended by a 1, and a 0 at the end.
+int CbSortKey(LPCWSTR lpLocaleName, LPCWSTR lpSrcStr, int cchSrc, char *pbDest, int cbDest)
+{
+    Folded folded = FoldedOf(lpSrcStr, cchSrc, true, RulesOf(lpLocaleName));
+    std::string sLetters, sMarks;
+    for (char16_t ch : folded.ws)
+        AppendWeight(ch, FCombiningMark(ch) ? &sMarks : &sLetters);
+    std::string sKey = sLetters + '\x01' + sMarks + "\x01\x01\x01" + '\0';
+    if (cbDest == 0)
+        return (int)sKey.size();
+    if (!pbDest || cbDest < (int)sKey.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::copy(sKey.begin(), sKey.end(), pbDest);
+    return (int)sKey.size();
+}
+
 }  // namespace
 
 extern "C" int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR lpDestStr,
@@ -218,6 +326,10 @@ extern "C" int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpS
 {
     (void)lpVersionInformation, (void)lpReserved, (void)sortHandle;
     SetLastError(0);
+    textcalls.cMap++;
+    if (lpSrcStr && (dwMapFlags & LCMAP_SORTKEY) && !(dwMapFlags & ~(DWORD)(LCMAP_SORTKEY | LINGUISTIC_IGNORECASE)) &&
+        FTextLength(cchSrc))
+        return CbSortKey(lpLocaleName, lpSrcStr, cchSrc, (char *)lpDestStr, cchDest);
     if (!lpSrcStr || !(dwMapFlags & LCMAP_LOWERCASE) ||
         (dwMapFlags & ~(DWORD)(LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING))) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -235,4 +347,14 @@ extern "C" int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpS
     for (size_t i = 0; i < cwch; i++)
         lpDestStr[i] = ChLower(lpSrcStr[i], (dwMapFlags & LCMAP_LINGUISTIC_CASING) != 0, fTurkish);
     return (int)cwch;
+}
+
+void ResetTextCalls()
+{
+    textcalls = SimWmTextCalls();
+}
+
+SimWmTextCalls SimWm_TextCalls()
+{
+    return textcalls;
 }

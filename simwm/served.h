@@ -24,6 +24,9 @@ inline bool FTextLength(int cch)
     return cch == -1 || cch > 0;
 }
 
+// The count of calls of the text's calls (nls.cpp), 0 as a desktop starts.
+void ResetTextCalls();
+
 // Standard output and error as a desktop set by a test starts: no consoles.
 void ResetConsole();
 

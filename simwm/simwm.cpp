@@ -445,6 +445,7 @@ static void ServeDesktop(SimDesktop &&desktop)
     fFromEnvironment = false;
     ResetConsole();
     ResetTimeline();
+    ResetTextCalls();
     SimWm_ClearLog();
 }
 

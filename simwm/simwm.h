@@ -65,6 +65,15 @@ uint32_t SimWm_Milliseconds();
 // for more. Null for none (as every desktop starts).
 void SimWm_OnWait(void (*pfn)(void *pv, uint32_t msTimeout), void *pv);
 
+// How many calls of the linguistic search (FindNLSStringEx), comparison
+// (CompareStringEx) and casing and sort keys (LCMapStringEx) were made
+// since the desktop was set: they are no queries of the window manager, so
+// the log has none.
+struct SimWmTextCalls {
+    size_t cFind, cCompare, cMap;
+};
+SimWmTextCalls SimWm_TextCalls();
+
 // How many WinEvent hooks are set.
 size_t SimWm_HookCount();
 

@@ -20,6 +20,7 @@ typedef const WCHAR *LPCWSTR, *LPCWCH;
 typedef void *LPVOID;
 typedef const void *LPCVOID;
 typedef uint16_t WORD;
+typedef uint8_t BYTE;
 typedef uint64_t ULONGLONG;
 typedef void *HMODULE;
 typedef void *PVOID;
@@ -127,6 +128,10 @@ typedef struct tagMSG {
 #define LINGUISTIC_IGNORECASE 0x00000010
 #define FIND_FROMSTART 0x00400000
 #define LCMAP_LOWERCASE 0x00000100
+#define LCMAP_SORTKEY 0x00000400
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
 #define LCMAP_LINGUISTIC_CASING 0x01000000
 typedef struct SimWmNlsVersionInfo *LPNLSVERSIONINFO;
 
@@ -201,6 +206,8 @@ int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags, LPCWSTR lp
                     LPVOID lpReserved, LPARAM sortHandle);
 int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR lpDestStr, int cchDest,
                   LPNLSVERSIONINFO lpVersionInformation, LPVOID lpReserved, LPARAM sortHandle);
+int CompareStringEx(LPCWSTR lpLocaleName, DWORD dwCmpFlags, LPCWCH lpString1, int cchCount1, LPCWCH lpString2,
+                    int cchCount2, LPNLSVERSIONINFO lpVersionInformation, LPVOID lpReserved, LPARAM lParam);
 
 // The clock and waiting, WinEvents and messages, event objects and the
 // console's control handlers (timeline.cpp).

@@ -191,12 +191,3 @@ void PrintArgument(const WCHAR *wzArg)
     }
     ErrPrintf("'%s'", szShown);
 }
-
-void PrintArguments(WCHAR *const *rgwzArg, int cwzArg)
-{
-    for (int iwz = 0; iwz < cwzArg; iwz++) {
-        if (iwz > 0)
-            ErrPrintf("%s", iwz + 1 < cwzArg ? ", " : " or ");
-        PrintArgument(rgwzArg[iwz]);
-    }
-}

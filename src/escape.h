@@ -47,5 +47,3 @@ void PrintEscapedWide(const WCHAR *wz);
 // it, else in the ANSI code page, a character it lacks as '?'.
 void PrintArgument(const WCHAR *wzArg);
 
-// The arguments so, as "'a', 'b' or 'c'".
-void PrintArguments(WCHAR *const *rgwzArg, int cwzArg);

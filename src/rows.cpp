@@ -220,16 +220,17 @@ static void ReadClass(WINDOWROW *prow)
 
 // Reads both forms of the title, the ANSI one only when the title the
 // window manager holds is not wzKnown, whose ANSI form is szKnown: one is
-// made of the other, so while that is what it was, so is the other. FALSE
-// when memory ran out.
-static BOOL FReadTitles(WINDOWROW *prow, const WCHAR *wzKnown, const char *szKnown)
+// made of the other, so while that is what it was, so is the other; and
+// says in *pfSame whether it is. FALSE when memory ran out.
+static BOOL FReadTitles(WINDOWROW *prow, const WCHAR *wzKnown, const char *szKnown, BOOL *pfSame)
 {
     if (!wzKnown)
         GetWindowTextA(prow->hwnd, prow->szTitle, sizeof prow->szTitle);
     WCHAR *wzTitle;
     if (!FReadWideTitle(prow->hwnd, &wzTitle))
         return FALSE;
-    if (wzKnown && FSameWide(wzTitle, wzKnown))
+    *pfSame = wzKnown && FSameWide(wzTitle, wzKnown);
+    if (*pfSame)
         memmove(prow->szTitle, szKnown, sizeof prow->szTitle);
     else if (wzKnown)
         GetWindowTextA(prow->hwnd, prow->szTitle, sizeof prow->szTitle);
@@ -261,14 +262,20 @@ static void ReadLastingFacts(WINDOWROW *prow, const WINDOWROW *prowKnown)
 // Reads what every output shows beside the rules: with fText, title and
 // cloaking, else none; and class and process id, or those of prowKnown,
 // the same window read before (the row itself, when it is read again in
-// place). A window gone since the census reads as untitled and of no class,
-// its process unknown. FALSE when memory ran out.
+// place), whose match stands while its title is the same. A window gone
+// since the census reads as untitled and of no class, its process unknown.
+// FALSE when memory ran out.
 static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText)
 {
-    BOOL fTextKnown = prowKnown && prowKnown->fText;
+    BOOL fTextKnown = prowKnown && prowKnown->fText, fSameTitle = FALSE;
+    int match = prowKnown ? prowKnown->match : matchUnknown;
+    unsigned uMatchStamp = prowKnown ? prowKnown->uMatchStamp : 0;
     prow->fText = fText;
-    if (fText && !FReadTitles(prow, fTextKnown ? WzTitleOf(prowKnown) : NULL, prowKnown ? prowKnown->szTitle : NULL))
+    if (fText && !FReadTitles(prow, fTextKnown ? WzTitleOf(prowKnown) : NULL, prowKnown ? prowKnown->szTitle : NULL,
+                              &fSameTitle))
         return FALSE;
+    prow->match = !fText || fSameTitle ? match : matchUnknown;
+    prow->uMatchStamp = uMatchStamp;
     if (!fText) {
         free(prow->wzTitle);
         prow->wzTitle = NULL;

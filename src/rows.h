@@ -30,6 +30,9 @@ struct ROWREADING {
 // Whether a window is cloaked, as the desktop window manager answers.
 enum { cloakedNo, cloakedYes, cloakedUnknown };
 
+// Whether the window is selected, as its row keeps it.
+enum { matchUnknown, matchNo, matchYes };
+
 // Whether the shell gives the window a taskbar button, by its documented rule.
 enum {
     taskbarNotVisible,  // no: not visible
@@ -69,6 +72,11 @@ struct WINDOWROW {
     BOOL fOwnerAfter;    // whether its owner was read after the census
     HWND hwndOwnerAfter;
     BOOL fSelected;      // whether it is one of the windows asked for
+    // Whether the names and selectors select it, as last decided (until
+    // then, and again once its title changed, not known), and the stamp of
+    // what the names named then (select.cpp).
+    int match;
+    unsigned uMatchStamp;
     BOOL fText;          // whether its title, cloaking and taskbar were read
     // The windows its pass asked about beside its own, on whose facts its
     // verdict rests: as many as are kept, and whether there were more.

@@ -6,6 +6,7 @@
 // the command line holds them.
 #include <windows.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -26,17 +27,17 @@ enum { formatTable, formatTsv, formatSteps, formatJson, formatDesktop, formatHel
 // What the command line asks for.
 struct OPTIONS {
     int format;
-    WCHAR **rgwzWindow;  // the windows named, in argv
-    int cwzWindow;
+    SELECTORS selectors;  // the windows named, gathered at the start of argv, and the selectors
     BOOL fWatch;
     DWORD msInterval;  // --watch: between polls
     DWORD msFor;       // --watch: how long, or 0 for until stopped
 };
 
 static const char szUsage[] =
-    "usage: switchwhy [--tsv | --json | --steps | --desktop] [--] [WINDOW...]\n"
-    "       switchwhy --watch [--tsv | --json] [--interval MS] [--for SECONDS]\n"
+    "usage: switchwhy [--tsv | --json | --steps | --desktop] [SELECTOR...]\n"
     "                 [--] [WINDOW...]\n"
+    "       switchwhy --watch [--tsv | --json] [--interval MS] [--for SECONDS]\n"
+    "                 [SELECTOR...] [--] [WINDOW...]\n"
     "       switchwhy --help | --version\n"
     "Lists every top-level window, in enumeration order, and says why the task\n"
     "switcher offers it or not, by the rules that switchlist follows.\n"
@@ -50,15 +51,22 @@ static const char szUsage[] =
     "  --help, -h, /?  this text\n"
     "  --version       the program's name and version\n"
     "  --watch         the switcher's list, then a line for each change as it\n"
-    "                  happens, with the time; with windows named, every change\n"
-    "                  of theirs. Until Ctrl+C, or for SECONDS; it looks every\n"
-    "                  MS milliseconds (250) and whenever a window changes\n"
+    "                  happens, with the time; with windows named or selected,\n"
+    "                  every change of theirs. Until Ctrl+C, or for SECONDS; it\n"
+    "                  looks every MS milliseconds (250) and whenever a window\n"
+    "                  changes\n"
     "A WINDOW is a handle, 0x and 1 to 8 hexadecimal digits as the hwnd column\n"
     "shows it or in decimal as PowerShell prints MainWindowHandle, or text\n"
     "found in the window's title, class or process name as Windows' search\n"
     "finds it in your locale: in any case, with accents composed or apart,\n"
     "from a whole character to a whole character; only the windows named are\n"
-    "shown. SECONDS may have decimals; each option is given once at most.\n"
+    "shown. A SELECTOR is one that every window shown must meet:\n"
+    "  --title TEXT    its title holds TEXT, found as a WINDOW's text is\n"
+    "  --class TEXT    its class holds TEXT\n"
+    "  --process TEXT  the image name of its process holds TEXT\n"
+    "  --pid N         its process id is N, decimal or 0x and hexadecimal\n"
+    "  --exact         each TEXT, and each WINDOW of text, is the whole field\n"
+    "SECONDS may have decimals; each option is given once at most.\n"
     "After --, every argument is a WINDOW.\n"
     "Exit status: 0 when the output was written, 1 when it could not be,\n"
     "2 for a usage error, 3 when no window matches.\n";
@@ -129,48 +137,107 @@ static BOOL FReadDuration(const WCHAR *wzArg, DWORD msUnit, DWORD msLeast, DWORD
     return fDigit && ms >= msLeast && !(ms == msMost && fBelowMs);
 }
 
-// Reads the value of --interval or --for from the argument after it.
-static BOOL FReadWatchValue(int argc, WCHAR **argv, int *piarg, OPTIONS *poptions)
+// The options that take a value: the watch's durations and the selectors.
+enum { valueInterval, valueFor, valueTitle, valueClass, valueProcess, valuePid, valueMax };
+
+static const char *const rgszValueOption[valueMax] = {"--interval", "--for", "--title", "--class", "--process", "--pid"};
+
+// The option that takes a value, or -1 when the argument is none.
+static int ValueOfOption(const WCHAR *wzArg)
 {
-    BOOL fInterval = FArgumentIs(argv[*piarg], "--interval");
-    if (*piarg + 1 >= argc)
-        return FUsageError(fInterval ? "--interval needs a number of milliseconds" : "--for needs a number of seconds",
-                           NULL);
-    const WCHAR *wzValue = argv[++*piarg];
-    if (fInterval ? FReadDuration(wzValue, 1, 10, 3600000, &poptions->msInterval)
-                  : FReadDuration(wzValue, 1000, 1, 2000000000, &poptions->msFor))
+    for (int value = 0; value < valueMax; value++) {
+        if (FArgumentIs(wzArg, rgszValueOption[value]))
+            return value;
+    }
+    return -1;
+}
+
+// Reads the value of an option from the argument after it.
+static BOOL FReadValue(int value, const WCHAR *wzValue, OPTIONS *poptions)
+{
+    SELECTORS *pselectors = &poptions->selectors;
+    switch (value) {
+    case valueInterval:
+        if (FReadDuration(wzValue, 1, 10, 3600000, &poptions->msInterval))
+            return TRUE;
+        return FUsageError("--interval takes 10 to 3600000 milliseconds, not ", wzValue);
+    case valueFor:
+        if (FReadDuration(wzValue, 1000, 1, 2000000000, &poptions->msFor))
+            return TRUE;
+        return FUsageError("--for takes 0.001 to 2000000 seconds, not ", wzValue);
+    case valuePid:
+        pselectors->fPid = FReadPid(wzValue, &pselectors->pid);
+        return pselectors->fPid || FUsageError("--pid takes a process id, in decimal or 0x and hexadecimal, not ", wzValue);
+    default:
+        pselectors->rgwzField[value - valueTitle] = wzValue;
         return TRUE;
-    return FUsageError(fInterval ? "--interval takes 10 to 3600000 milliseconds, not "
-                                 : "--for takes 0.001 to 2000000 seconds, not ",
-                       wzValue);
+    }
+}
+
+// Whether the options given go together; FALSE for a usage error, which it
+// reports.
+static BOOL FOptionsAgree(const OPTIONS *poptions, const BOOL *rgfGiven)
+{
+    static const char *const rgszEmpty[fieldMax] = {
+        "--title '' is in every window: give a text, or --exact for windows without one",
+        "--class '' is in every window: give a text, or --exact for windows without one",
+        "--process '' is in every window: give a text, or --exact for windows without one"};
+    if (poptions->format == formatHelp || poptions->format == formatVersion)
+        return TRUE;
+    const SELECTORS &selectors = poptions->selectors;
+    BOOL fText = selectors.cwzName > 0, fSelectors = selectors.fPid;
+    for (int field = 0; field < fieldMax; field++) {
+        const WCHAR *wzField = selectors.rgwzField[field];
+        if (wzField && !*wzField && !selectors.fExact)
+            return FUsageError(rgszEmpty[field], NULL);
+        fText |= wzField != NULL;
+        fSelectors |= wzField != NULL;
+    }
+    if (selectors.fExact && !fText)
+        return FUsageError("--exact goes with a WINDOW, --title, --class or --process", NULL);
+    if (poptions->format == formatDesktop && (selectors.cwzName > 0 || fSelectors) && !poptions->fWatch)
+        return FUsageError("--desktop takes no WINDOW and no selector: a snapshot holds every window", NULL);
+    if ((rgfGiven[valueInterval] || rgfGiven[valueFor]) && !poptions->fWatch)
+        return FUsageError("--interval and --for go with --watch", NULL);
+    if (poptions->fWatch && (poptions->format == formatSteps || poptions->format == formatDesktop))
+        return FUsageError("--watch writes lines for people, --tsv or --json, not --steps or --desktop", NULL);
+    return TRUE;
 }
 
 // Reads the command line; FALSE for a usage error, which it reports. The
 // windows named are gathered at the start of argv, which keeps their order.
 static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
 {
-    BOOL fOption = FALSE, fOptionsEnd = FALSE, fInterval = FALSE, fFor = FALSE;
+    BOOL fOption = FALSE, fOptionsEnd = FALSE;
+    BOOL rgfGiven[valueMax] = {FALSE};
+    memset(poptions, 0, sizeof *poptions);
     poptions->format = formatTable;
-    poptions->rgwzWindow = argv + 1;
-    poptions->cwzWindow = 0;
-    poptions->fWatch = FALSE;
+    poptions->selectors.rgwzName = argv + 1;
     poptions->msInterval = 250;
-    poptions->msFor = 0;
     for (int iarg = 1; iarg < argc; iarg++) {
         WCHAR *wzArg = argv[iarg];
+        int value = fOptionsEnd ? -1 : ValueOfOption(wzArg);
         if (!fOptionsEnd && FArgumentIs(wzArg, "--")) {
             fOptionsEnd = TRUE;
-        } else if (!fOptionsEnd && FArgumentIs(wzArg, "--watch")) {
-            if (poptions->fWatch)
-                return FUsageError("--watch is given twice", NULL);
-            poptions->fWatch = TRUE;
-        } else if (!fOptionsEnd && (FArgumentIs(wzArg, "--interval") || FArgumentIs(wzArg, "--for"))) {
-            BOOL *pfGiven = FArgumentIs(wzArg, "--interval") ? &fInterval : &fFor;
-            if (*pfGiven)
-                return FUsageError(pfGiven == &fInterval ? "--interval is given twice" : "--for is given twice", NULL);
-            if (!FReadWatchValue(argc, argv, &iarg, poptions))
+        } else if (!fOptionsEnd && (FArgumentIs(wzArg, "--watch") || FArgumentIs(wzArg, "--exact"))) {
+            BOOL *pf = FArgumentIs(wzArg, "--watch") ? &poptions->fWatch : &poptions->selectors.fExact;
+            if (*pf)
+                return FUsageError(pf == &poptions->fWatch ? "--watch is given twice" : "--exact is given twice", NULL);
+            *pf = TRUE;
+        } else if (value >= 0) {
+            char szWhy[64];
+            snprintf(szWhy, sizeof szWhy, "%s is given twice", rgszValueOption[value]);
+            if (rgfGiven[value])
+                return FUsageError(szWhy, NULL);
+            if (iarg + 1 >= argc) {
+                static const char *const rgszNeeds[valueMax] = {
+                    "--interval needs a number of milliseconds", "--for needs a number of seconds",
+                    "--title needs a text", "--class needs a text", "--process needs a text", "--pid needs a process id"};
+                return FUsageError(rgszNeeds[value], NULL);
+            }
+            if (!FReadValue(value, argv[++iarg], poptions))
                 return FALSE;
-            *pfGiven = TRUE;
+            rgfGiven[value] = TRUE;
         } else if (!fOptionsEnd && (wzArg[0] == '-' || FArgumentIs(wzArg, "/?"))) {
             int format = FormatOfOption(wzArg);
             if (format < 0)
@@ -182,18 +249,10 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
         } else if (wzArg[0] == 0) {
             return FUsageError("an empty WINDOW names no window", NULL);
         } else {
-            poptions->rgwzWindow[poptions->cwzWindow++] = wzArg;
+            poptions->selectors.rgwzName[poptions->selectors.cwzName++] = wzArg;
         }
     }
-    if (poptions->format == formatHelp || poptions->format == formatVersion)
-        return TRUE;
-    if (poptions->format == formatDesktop && poptions->cwzWindow > 0 && !poptions->fWatch)
-        return FUsageError("--desktop takes no WINDOW: a snapshot holds every window", NULL);
-    if ((fInterval || fFor) && !poptions->fWatch)
-        return FUsageError("--interval and --for go with --watch", NULL);
-    if (poptions->fWatch && (poptions->format == formatSteps || poptions->format == formatDesktop))
-        return FUsageError("--watch writes lines for people, --tsv or --json, not --steps or --desktop", NULL);
-    return TRUE;
+    return FOptionsAgree(poptions, rgfGiven);
 }
 
 static void PrintRows(DESKTOPROWS *prows, int format)
@@ -234,28 +293,35 @@ extern "C" int wmain(int argc, WCHAR **argv)
         return FReportOutputFailure("switchwhy");
     }
     if (options.fWatch) {
+        SELECTION *psel = PselectionMake(&options.selectors);
+        if (!psel) {
+            ErrPrintf("switchwhy: out of memory: the watch stops\n");
+            return 1;
+        }
         WATCHOPTIONS watch = {options.format == formatTsv ? watchTsv : options.format == formatJson ? watchJson : watchPeople,
-                              options.rgwzWindow, options.cwzWindow, options.msInterval, options.msFor};
-        return Watch(&watch);
+                              psel, options.msInterval, options.msFor};
+        int status = Watch(&watch);
+        FreeSelection(psel);
+        return status;
     }
 
+    // The census first, as switchlist takes it, then what it is asked for.
     DESKTOPROWS rows;
-    BOOL *rgfMatched = NULL;
-    if (!FReadRows(ReadOf(options.format), &rows) ||
-        !(rgfMatched = (BOOL *)malloc((size_t)(options.cwzWindow + 1) * sizeof(BOOL)))) {
+    SELECTION *psel = NULL;
+    if (!FReadRows(ReadOf(options.format), &rows) || !(psel = PselectionMake(&options.selectors))) {
         FreeRows(&rows);
         ErrPrintf("switchwhy: out of memory: nothing is reported\n");
         return 1;
     }
     int status;
-    if (SelectRows(&rows, options.rgwzWindow, options.cwzWindow, rgfMatched) == 0 && options.cwzWindow > 0) {
+    if (SelectRows(&rows, psel, TRUE) == 0 && FSelecting(psel)) {
         status = 3;
     } else {
         PrintRows(&rows, options.format);
         status = FReportOutputFailure("switchwhy") ? 1 : 0;
     }
-    SayNamesUnmatched(options.rgwzWindow, options.cwzWindow, rgfMatched, FALSE);
+    SayUnmatched(psel, FALSE);
     FreeRows(&rows);
-    free(rgfMatched);
+    FreeSelection(psel);
     return status;
 }

@@ -96,8 +96,7 @@ struct WATCH {
     HWND *rghwndSaidGone;
     int chwndSaidGone, chwndSaidGoneRoom;
     int irowListedNext;  // where the text of the listed windows read with a slice goes on
-    BOOL fTextNames;   // whether some name may be text, found in any title
-    BOOL *rgfMatched;  // room for SelectRows
+    BOOL fSelecting;   // whether windows are named or selected: only theirs are watched
     char szTime[48];   // when the look was taken, as the output writes it
 };
 
@@ -113,33 +112,24 @@ static const WINDOWROW *ProwOfHwnd(const DESKTOPROWS *prows, HWND hwnd)
     return irow >= 0 ? &prows->rgrow[irow] : NULL;
 }
 
-// Whether a name that is a handle names the window.
-static BOOL FNamedByHandle(const WATCHOPTIONS *poptions, HWND hwnd)
-{
-    for (int iwz = 0; iwz < poptions->cwzWindow; iwz++) {
-        HWND hwndNamed;
-        if (FNamesHandle(poptions->rgwzWindow[iwz], &hwndNamed) && hwndNamed == hwnd)
-            return TRUE;
-    }
-    return FALSE;
-}
-
-// Which rows a look reads the title, cloaking and taskbar of: with no name,
-// those listed now or before (prowBefore, or null); with names, those
-// watched, and every row while a name may be found in a title.
+// Which rows a look reads the title, cloaking and taskbar of: with no
+// selection, those listed now or before (prowBefore, or null); with one,
+// those watched, and every row but where handles alone select windows
+// (which windows are selected is known only once they are read).
 static BOOL FNeeded(const WINDOWROW *prow, const WINDOWROW *prowBefore, const void *pv)
 {
     const WATCH *pwatch = (const WATCH *)pv;
-    if (pwatch->poptions->cwzWindow == 0)
+    const SELECTION *psel = pwatch->poptions->psel;
+    if (!pwatch->fSelecting)
         return FListed(prow) || (prowBefore && FListed(prowBefore));
-    return pwatch->fTextNames || FNamedByHandle(pwatch->poptions, prow->hwnd) || (prowBefore && prowBefore->fSelected);
+    return !FSelectsByHandleAlone(psel) || FNamedByHandle(psel, prow->hwnd) || (prowBefore && prowBefore->fSelected);
 }
 
 // Whether the row is one the lines are about: with no name, a listed one;
 // with names, one watched.
 static BOOL FShown(const WATCH *pwatch, const WINDOWROW *prow)
 {
-    return pwatch->poptions->cwzWindow == 0 ? FListed(prow) : prow->fSelected;
+    return !pwatch->fSelecting ? FListed(prow) : prow->fSelected;
 }
 
 static void NoteTime(WATCH *pwatch)
@@ -317,7 +307,7 @@ static int CchangeOfWatched(int output, const WINDOWROW *prow, const WINDOWROW *
 static void PrintGone(const WATCH *pwatch, const WINDOWROW *prowBefore)
 {
     CHANGE change = {"gone", ""};
-    snprintf(change.szWords, sizeof change.szWords, "%s", pwatch->poptions->cwzWindow ? "gone" : "leaves: gone");
+    snprintf(change.szWords, sizeof change.szWords, "%s", pwatch->fSelecting ? "gone" : "leaves: gone");
     PrintChange(pwatch, prowBefore, change);
 }
 
@@ -332,7 +322,7 @@ static void PrintFirst(const WATCH *pwatch, const DESKTOPROWS *prows)
         if (!FShown(pwatch, prow))
             continue;
         CHANGE change;
-        if (pwatch->poptions->cwzWindow == 0) {
+        if (!pwatch->fSelecting) {
             change.szCode = "listed";
             snprintf(change.szWords, sizeof change.szWords, "listed at %d", prow->iPosition);
         } else {
@@ -423,7 +413,7 @@ static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
 static BOOL FSeenHidden(const WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore)
 {
     return prowBefore && FShown(pwatch, prowBefore) && prowBefore->verdict.why != whyHidden &&
-           prow->verdict.why == whyHidden && (pwatch->poptions->cwzWindow == 0 || prow->fSelected);
+           prow->verdict.why == whyHidden && (!pwatch->fSelecting || prow->fSelected);
 }
 
 // Holds the lines of a window seen hidden for msHold, or, with hwndLead,
@@ -524,7 +514,7 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
             continue;
         CHANGE rgchange[5];
         int output = pwatch->poptions->output;
-        int cchange = pwatch->poptions->cwzWindow == 0 ? CchangeOfListed(output, prow, prowBefore, rgchange)
+        int cchange = !pwatch->fSelecting ? CchangeOfListed(output, prow, prowBefore, rgchange)
                       : prow->fSelected                 ? CchangeOfWatched(output, prow, prowBefore, rgchange)
                                                         : 0;
         int iheld = IheldOf(pwatch, prow->hwnd);
@@ -557,19 +547,13 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
     return fOk;
 }
 
-// Marks the rows of the windows named.
-static void SelectNamed(WATCH *pwatch, DESKTOPROWS *prows)
-{
-    SelectRows(prows, pwatch->poptions->rgwzWindow, pwatch->poptions->cwzWindow, pwatch->rgfMatched);
-}
-
-// Marks the rows of the windows named; those watched before stay watched: a
-// row read again in place keeps its mark, a row of a census takes that of
-// its row before (rgrefBefore, each row's).
+// Marks the rows of the windows selected; those watched before stay
+// watched: a row read again in place keeps its mark, a row of a census
+// takes that of its row before (rgrefBefore, each row's).
 static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows, const ROWREF *rgrefBefore)
 {
-    SelectNamed(pwatch, prows);
-    for (int irow = 0; irow < prows->crow && pwatch->poptions->cwzWindow > 0; irow++) {
+    SelectRows(prows, pwatch->poptions->psel, FALSE);
+    for (int irow = 0; irow < prows->crow && pwatch->fSelecting; irow++) {
         const WINDOWROW *prowBefore = rgrefBefore[irow].prow;
         prows->rgrow[irow].fSelected |= prowBefore && prowBefore->fSelected;
     }
@@ -586,10 +570,10 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
         return FALSE;
     BOOL fOk = TRUE;
     if (fFirst) {
-        SelectNamed(pwatch, &rows);
+        SelectRows(&rows, pwatch->poptions->psel, TRUE);
         NoteTime(pwatch);
         PrintFirst(pwatch, &rows);
-        SayNamesUnmatched(pwatch->poptions->rgwzWindow, pwatch->poptions->cwzWindow, pwatch->rgfMatched, TRUE);
+        SayUnmatched(pwatch->poptions->psel, TRUE);
     } else {
         ROWREF *rgrefGone = (ROWREF *)calloc((size_t)prowsBefore->crow + 1, sizeof *rgrefGone);
         ROWREF *rgrefBefore = (ROWREF *)calloc((size_t)rows.crow + 1, sizeof *rgrefBefore);
@@ -741,7 +725,7 @@ static BOOL FSweepScheduled(WATCH *pwatch, ULONGLONG *pmsNext)
 {
     ULONGLONG msStart = GetTickCount64();
     pwatch->sweep.cqSliceRead = 0;
-    if (pwatch->poptions->cwzWindow == 0)
+    if (!pwatch->fSelecting)
         AddNewsOfListed(pwatch);
     BOOL fOk = news.fOverflow ? FCensus(pwatch, FALSE) : FLook(pwatch, TRUE);
     pwatch->sweep.fSweeping &= !news.fOverflow;
@@ -778,7 +762,7 @@ static BOOL FTakeBurst(void)
 // again, or look for the reader of a pipe it writes to.
 static BOOL FTicks(const WATCH *pwatch)
 {
-    return pwatch->poptions->cwzWindow > 0 || FOutputIsPipe();
+    return pwatch->fSelecting || FOutputIsPipe();
 }
 
 // When the loop is next due: the end, the next slice, the interval's tick,
@@ -813,7 +797,7 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
         if (poptions->msFor && msNow >= msEnd)
             break;
         if (FTicks(pwatch) && msNow >= msTick) {
-            if (poptions->cwzWindow > 0)
+            if (pwatch->fSelecting)
                 AddNewsOfNamed(pwatch);
             ProbeOutput();
             msTick = msNow + poptions->msInterval;
@@ -841,11 +825,7 @@ int Watch(const WATCHOPTIONS *poptions)
     WATCH watch;
     memset(&watch, 0, sizeof watch);
     watch.poptions = poptions;
-    for (int iwz = 0; iwz < poptions->cwzWindow; iwz++) {
-        HWND hwnd;
-        watch.fTextNames |= !FNamesHandle(poptions->rgwzWindow[iwz], &hwnd);
-    }
-    watch.rgfMatched = (BOOL *)malloc((size_t)(poptions->cwzWindow + 1) * sizeof(BOOL));
+    watch.fSelecting = FSelecting(poptions->psel);
     news.cnews = 0;
     news.fOverflow = FALSE;
     hStop = CreateEventW(NULL, TRUE, FALSE, NULL);
@@ -854,14 +834,13 @@ int Watch(const WATCHOPTIONS *poptions)
     int chook = CHookSet(rghook);
     SetConsoleCtrlHandler(StopOnCtrl, TRUE);
 
-    BOOL fOk = watch.rgfMatched && hStop && hFinished && FWatchUntilStopped(&watch);
+    BOOL fOk = hStop && hFinished && FWatchUntilStopped(&watch);
     for (int ihook = 0; ihook < chook; ihook++)
         UnhookWinEvent(rghook[ihook]);
     SayHeldDue(&watch, TRUE);
     FreeRows(&watch.rows);
     free(watch.rgheld);
     free(watch.rghwndSaidGone);
-    free(watch.rgfMatched);
     int status = FReportOutputFailure("switchwhy") ? 1 : 0;
     if (!fOk && status == 0) {
         ErrPrintf("switchwhy: out of memory: the watch stops\n");

@@ -8,10 +8,11 @@
 // objects, one a line.
 enum { watchPeople, watchTsv, watchJson };
 
+struct SELECTION;
+
 struct WATCHOPTIONS {
     int output;
-    WCHAR **rgwzWindow;  // the windows named: only theirs are watched
-    int cwzWindow;
+    SELECTION *psel;     // the windows named and selected: when there are any, only theirs are watched
     DWORD msInterval;    // between censuses that no event asked for
     DWORD msFor;         // how long to watch; 0 until stopped
 };

@@ -2,6 +2,7 @@
 // handle, which are text, and how text is found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,27 @@
 #include "tsv.h"
 
 namespace {
+
+// What switchwhy --tsv shows on the desktop with the arguments: the handles
+// of its rows, its status and its standard error.
+struct Shown {
+    std::vector<std::string> rgsHwnd;
+    int status;
+    std::string sErr;
+};
+
+Shown RowsShown(const char *szDesktop, const std::vector<std::string> &rgsArg)
+{
+    std::string sError;
+    EXPECT_TRUE(SimWm_LoadText(szDesktop, "desktop", &sError)) << sError;
+    std::vector<std::string> rgsArgv = {"--tsv"};
+    rgsArgv.insert(rgsArgv.end(), rgsArg.begin(), rgsArg.end());
+    Shown shown;
+    std::string sOut = RunSwitchwhyMain(rgsArgv, &shown.status, &shown.sErr);
+    for (size_t i = sOut.find('\n') + 1; i > 0 && i < sOut.size(); i = sOut.find('\n', i) + 1)
+        shown.rgsHwnd.push_back(sOut.substr(i, 10));
+    return shown;
+}
 
 // Windows whose handles use every hexadecimal digit, and titles that hold
 // what looks like a handle, letters in both cases and the characters on
@@ -82,28 +104,175 @@ class Name : public testing::TestWithParam<NameCase> {};
 TEST_P(Name, ShowsTheRowsOfTheWindowsItNames)
 {
     const NameCase &name = GetParam();
-    std::string sError;
-    ASSERT_TRUE(SimWm_LoadText(szDesktop, "desktop", &sError)) << sError;
-    std::vector<std::string> rgsArg = {"--tsv"};
-    rgsArg.insert(rgsArg.end(), name.rgsArg.begin(), name.rgsArg.end());
-    int status;
-    std::string sErr;
-    std::string sOut = RunSwitchwhyMain(rgsArg, &status, &sErr);
+    Shown shown = RowsShown(szDesktop, name.rgsArg);
+    EXPECT_EQ(shown.rgsHwnd, name.rgsHwnd);
     if (name.rgsHwnd.empty()) {
-        EXPECT_EQ(status, 3);
-        EXPECT_EQ(sOut, "");
-        EXPECT_EQ(sErr.rfind("switchwhy: no window matches '", 0), 0u) << sErr;
+        EXPECT_EQ(shown.status, 3);
+        EXPECT_EQ(shown.sErr.rfind("switchwhy: no window matches '", 0), 0u) << shown.sErr;
         return;
     }
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(sErr, "");
-    std::vector<std::string> rgsHwnd;
-    for (size_t i = sOut.find('\n') + 1; i < sOut.size(); i = sOut.find('\n', i) + 1)
-        rgsHwnd.push_back(sOut.substr(i, 10));
-    EXPECT_EQ(rgsHwnd, name.rgsHwnd);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.sErr, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, Name, testing::ValuesIn(rgname),
                          [](const testing::TestParamInfo<NameCase> &info) { return info.param.szName; });
+
+}  // namespace
+
+namespace {
+
+// Selectors, alone, together and with names: a window shown meets every
+// selector and matches one of the names; a text selector finds its text in
+// its own field as a name's text is found, and with --exact is the whole
+// field; a process that cannot be named has no name to match.
+const char szSelectorDesktop[] = "window 0x10 title=\"P1-9 report\" class=\"Edit\" pid=100 process=\"notepad.exe\"\n"
+                                 "window 0x20 title=\"P1-90\" class=\"Edit\" pid=100 process=\"notepad.exe\"\n"
+                                 "window 0x30 title=\"Notes\" class=\"EditorFrame\" pid=200 process=\"editor.exe\"\n"
+                                 "window 0x40 title=\"\" class=\"Edit\" pid=300 process=\"Edit.exe\"\n"
+                                 "window 0x50 title=\"Caf\\u00e9\" class=\"#32770\" pid=200 process=\"editor.exe\"\n"
+                                 "window 0x60 title=\"report\" hidden class=\"X\" pid=400\n";
+
+struct SelectorCase {
+    const char *szName;
+    std::vector<std::string> rgsArg;
+    std::vector<std::string> rgsHwnd;  // the rows shown; none: exit 3
+    std::string sErr;
+};
+
+void PrintTo(const SelectorCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const SelectorCase rgselector[] = {
+    {"TitleHolds", {"--title", "P1-9"}, {"0x00000010", "0x00000020"}, ""},
+    {"TitleIsWhole", {"--title", "p1-90", "--exact"}, {"0x00000020"}, ""},
+    {"TitleIsNoPart", {"--title", "P1-9", "--exact"}, {}, "switchwhy: no window matches --title 'P1-9' --exact\n"},
+    {"TitleThatIsEmpty", {"--exact", "--title", ""}, {"0x00000040"}, ""},
+    {"TitleOfALetterAndItsAccent", {"--title", "CAF\xc3\x89", "--exact"}, {"0x00000050"}, ""},
+    {"TitleOfTheLetterWithoutItsAccent", {"--title", "cafe"}, {}, "switchwhy: no window matches --title 'cafe'\n"},
+    {"ClassHolds", {"--class", "Edit"}, {"0x00000010", "0x00000020", "0x00000030", "0x00000040"}, ""},
+    {"ClassIsWholeInAnyCase", {"--class", "edit", "--exact"}, {"0x00000010", "0x00000020", "0x00000040"}, ""},
+    {"ProcessHolds", {"--process", "notepad"}, {"0x00000010", "0x00000020"}, ""},
+    {"ProcessOfAnyCase", {"--process", "EDIT"}, {"0x00000030", "0x00000040", "0x00000050"}, ""},
+    {"ProcessIsWhole", {"--process", "EDITOR.EXE", "--exact"}, {"0x00000030", "0x00000050"}, ""},
+    {"ProcessNotNamedMatchesNone", {"--process", "?"}, {}, "switchwhy: no window matches --process '?'\n"},
+    {"PidInDecimal", {"--pid", "200"}, {"0x00000030", "0x00000050"}, ""},
+    {"PidInHexadecimal", {"--pid", "0xC8"}, {"0x00000030", "0x00000050"}, ""},
+    {"PidInHexadecimalOfACapitalX", {"--pid", "0X0c8"}, {"0x00000030", "0x00000050"}, ""},
+    {"PidOfAWindowHidden", {"--pid", "400"}, {"0x00000060"}, ""},
+    {"PidOfNoWindow", {"--pid", "7"}, {}, "switchwhy: no window matches --pid 7\n"},
+    {"SelectorsTogether", {"--pid", "200", "--class", "Edit"}, {"0x00000030"}, ""},
+    {"SelectorsThatNoWindowMeetsTogether", {"--title", "Notes", "--class", "Edit", "--exact"}, {},
+     "switchwhy: no window matches --title 'Notes' --class 'Edit' --exact\n"},
+    // A name is text in any of the three fields, or a handle: with
+    // selectors, a window shown matches one name and meets them all.
+    {"NameAndSelector", {"--pid", "100", "P1-90"}, {"0x00000020"}, ""},
+    {"NamesAnyOfWhich", {"Notes", "Caf\xc3\xa9", "--pid", "200"}, {"0x00000030", "0x00000050"}, ""},
+    {"NameOfAHandleAndSelector", {"0x30", "--pid", "200"}, {"0x00000030"}, ""},
+    {"NameMatchedOnlyBeyondTheSelector", {"Notes", "P1", "--pid", "200"}, {"0x00000030"},
+     "switchwhy: no window matches 'P1' with --pid 200\n"},
+    {"NoNameMatchesWithTheSelector", {"P1", "report", "--pid", "200"}, {},
+     "switchwhy: no window matches 'P1' or 'report' with --pid 200\n"},
+    {"NameIsWhole", {"--exact", "notes"}, {"0x00000030"}, ""},
+    {"NameIsWholeInAnyField", {"--exact", "EDIT"}, {"0x00000010", "0x00000020", "0x00000040"}, ""},
+    {"NameIsNoPartOfAField", {"--exact", "P1-9"}, {}, "switchwhy: no window matches 'P1-9' with --exact\n"},
+    {"NameOfAHandleWithExact", {"--exact", "0x20"}, {"0x00000020"}, ""},
+};
+
+class Selector : public testing::TestWithParam<SelectorCase> {};
+
+TEST_P(Selector, ShowsTheRowsOfTheWindowsThatMeetIt)
+{
+    const SelectorCase &selector = GetParam();
+    Shown shown = RowsShown(szSelectorDesktop, selector.rgsArg);
+    EXPECT_EQ(shown.rgsHwnd, selector.rgsHwnd);
+    EXPECT_EQ(shown.status, selector.rgsHwnd.empty() ? 3 : 0);
+    EXPECT_EQ(shown.sErr, selector.sErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Selector, testing::ValuesIn(rgselector),
+                         [](const testing::TestParamInfo<SelectorCase> &info) { return info.param.szName; });
+
+}  // namespace
+
+namespace {
+
+// Runs switchwhy --tsv on the desktop; the platform's searches and
+// comparisons of text that it made.
+size_t CSearchesOf(const std::string &sDesktop, const std::vector<std::string> &rgsArg, int *pstatus,
+                   std::string *psOut = nullptr)
+{
+    std::string sError;
+    EXPECT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    std::vector<std::string> rgsArgv = {"--tsv"};
+    rgsArgv.insert(rgsArgv.end(), rgsArg.begin(), rgsArg.end());
+    std::string sErr, sOut = RunSwitchwhyMain(rgsArgv, pstatus, &sErr);
+    if (psOut)
+        *psOut = sOut;
+    return SimWm_TextCalls().cFind + SimWm_TextCalls().cCompare;
+}
+
+// A text is searched only where the primary weights of the sort keys say
+// that a match can be: names that no window's text holds cost no search,
+// however many; a name is searched for in the titles whose weights hold
+// its own, and no further than the field it is found in; a long title, a
+// stretch at a time, only where the stretch's weights hold the name's, and
+// no further than the first match.
+TEST(Search, IsMadeOnlyWhereAMatchCanBe)
+{
+    std::string sDesktop;
+    for (int i = 0; i < 100; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"Window " + std::to_string(i) +
+                    "\" class=\"Frame\" pid=2 process=\"app.exe\"\n";
+    int status;
+    std::vector<std::string> rgsName;
+    for (int i = 0; i < 10; i++)
+        rgsName.push_back("zz" + std::to_string(i));
+    EXPECT_EQ(CSearchesOf(sDesktop, rgsName, &status), 0u);
+    EXPECT_EQ(status, 3);
+    std::string sOut;
+    EXPECT_EQ(CSearchesOf(sDesktop, {"WINDOW 5"}, &status, &sOut), 11u);
+    EXPECT_EQ(std::count(sOut.begin(), sOut.end(), '\n'), 12) << sOut;
+    // Selectors are searched so too.
+    EXPECT_EQ(CSearchesOf(sDesktop, {"--title", "zz", "--class", "zz", "--process", "zz"}, &status), 0u);
+    EXPECT_EQ(CSearchesOf(sDesktop, {"--exact", "--title", "window 7"}, &status, &sOut), 1u);
+    EXPECT_NE(sOut.find("\tWindow 7\t"), std::string::npos) << sOut;
+
+    const std::string sLong = std::string(2900, 'x') + "needle" + std::string(94, 'x');
+    const std::string sLongDesktop = "window 0x10 title=\"" + sLong + "\"\nwindow 0x20 title=\"" + std::string(3000, 'x') +
+                                     "\"\n";
+    size_t cSearch = CSearchesOf(sLongDesktop, {"NEEDLE"}, &status, &sOut);
+    EXPECT_GE(cSearch, 1u);
+    EXPECT_LE(cSearch, 2u);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(sOut.find("0x00000010"), std::string::npos);
+    EXPECT_EQ(sOut.find("0x00000020"), std::string::npos);
+    // The match nearest the start ends the search.
+    EXPECT_EQ(CSearchesOf("window 0x10 title=\"" + std::string(3000, 'x') + "\"\n", {"xxx"}, &status), 1u);
+    EXPECT_EQ(status, 0);
+}
+
+// A match across a stretch's end is found all the same, and so is one
+// that a stretch of the search passes over inside a letter and its mark.
+TEST(Search, FindsAMatchInALongTitleWhereverItIs)
+{
+    for (size_t ich : {size_t(0), size_t(15), size_t(16), size_t(40), size_t(41), size_t(2990), size_t(2994)}) {
+        std::string sTitle = std::string(ich, 'x') + "needle" + std::string(3000 - ich, 'x');
+        int status;
+        std::string sOut;
+        CSearchesOf("window 0x10 title=\"" + sTitle + "\"\n", {"needle"}, &status, &sOut);
+        EXPECT_EQ(status, 0) << "at " << ich;
+    }
+    int status;
+    std::string sTitle = std::string(1000, 'x') + "cafe\\u0301 " + std::string(1000, 'x') + "cafe " + std::string(1000, 'x');
+    std::string sOut;
+    CSearchesOf("window 0x10 title=\"" + sTitle + "\"\n", {"cafe"}, &status, &sOut);
+    EXPECT_EQ(status, 0);
+    CSearchesOf("window 0x10 title=\"" + std::string(1000, 'x') + "cafe\\u0301 " + std::string(1000, 'x') + "\"\n", {"cafe"},
+                &status);
+    EXPECT_EQ(status, 3);
+}
 
 }  // namespace

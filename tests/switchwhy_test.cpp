@@ -301,7 +301,43 @@ const OptionCase rgoption[] = {
     {"TheSameOptionTwice", {"--tsv", "0x10", "--tsv"}, 2,
      "switchwhy: takes one of --tsv, --json, --steps, --desktop, --help and --version at most (see switchwhy --help)\n"},
     {"DesktopOfSomeWindows", {"--desktop", "0x10"}, 2,
-     "switchwhy: --desktop takes no WINDOW: a snapshot holds every window (see switchwhy --help)\n"},
+     "switchwhy: --desktop takes no WINDOW and no selector: a snapshot holds every window (see switchwhy --help)\n"},
+    {"DesktopOfSomeClass", {"--desktop", "--class", "Edit"}, 2,
+     "switchwhy: --desktop takes no WINDOW and no selector: a snapshot holds every window (see switchwhy --help)\n"},
+    // Each selector is given once at most, with its value; a text may be
+    // empty only where --exact makes it a field that is empty.
+    {"TitleTwice", {"--title", "a", "--title", "b"}, 2, "switchwhy: --title is given twice (see switchwhy --help)\n"},
+    {"ClassTwice", {"--class", "a", "--tsv", "--class", "a"}, 2,
+     "switchwhy: --class is given twice (see switchwhy --help)\n"},
+    {"ProcessTwice", {"--process", "a", "--process", "a"}, 2,
+     "switchwhy: --process is given twice (see switchwhy --help)\n"},
+    {"PidTwice", {"--pid", "1", "--pid", "2"}, 2, "switchwhy: --pid is given twice (see switchwhy --help)\n"},
+    {"ExactTwice", {"--exact", "--title", "a", "--exact"}, 2, "switchwhy: --exact is given twice (see switchwhy --help)\n"},
+    {"TitleWithoutItsText", {"--title"}, 2, "switchwhy: --title needs a text (see switchwhy --help)\n"},
+    {"ClassWithoutItsText", {"0x10", "--class"}, 2, "switchwhy: --class needs a text (see switchwhy --help)\n"},
+    {"ProcessWithoutItsText", {"--process"}, 2, "switchwhy: --process needs a text (see switchwhy --help)\n"},
+    {"PidWithoutItsNumber", {"--pid"}, 2, "switchwhy: --pid needs a process id (see switchwhy --help)\n"},
+    {"PidOfText", {"--pid", "notepad"}, 2,
+     "switchwhy: --pid takes a process id, in decimal or 0x and hexadecimal, not 'notepad' (see switchwhy --help)\n"},
+    {"PidPastThirtyTwoBits", {"--pid", "4294967296"}, 2,
+     "switchwhy: --pid takes a process id, in decimal or 0x and hexadecimal, not '4294967296' (see switchwhy --help)\n"},
+    {"PidOfNineHexDigits", {"--pid", "0x100000000"}, 2,
+     "switchwhy: --pid takes a process id, in decimal or 0x and hexadecimal, not '0x100000000' (see switchwhy --help)\n"},
+    {"PidNegative", {"--pid", "-1"}, 2,
+     "switchwhy: --pid takes a process id, in decimal or 0x and hexadecimal, not '-1' (see switchwhy --help)\n"},
+    {"EmptyTitle", {"--title", ""}, 2,
+     "switchwhy: --title '' is in every window: give a text, or --exact for windows without one (see switchwhy --help)\n"},
+    {"EmptyClass", {"--class", ""}, 2,
+     "switchwhy: --class '' is in every window: give a text, or --exact for windows without one (see switchwhy --help)\n"},
+    {"EmptyProcess", {"--process", ""}, 2,
+     "switchwhy: --process '' is in every window: give a text, or --exact for windows without one (see switchwhy --help)\n"},
+    {"ExactWithNoText", {"--exact", "--pid", "5"}, 2,
+     "switchwhy: --exact goes with a WINDOW, --title, --class or --process (see switchwhy --help)\n"},
+    // After --, a selector's name is a WINDOW; a selector's value is taken
+    // whatever it is, an option's name too.
+    {"SelectorAfterTheEndOfOptionsIsAWindow", {"--", "--title"}, 3,
+     "switchwhy: no window matches '--title'\n"},
+    {"OptionAsASelectorsText", {"--title", "--tsv"}, 3, "switchwhy: no window matches --title '--tsv'\n"},
     {"ControlBytesAreShownEscaped", {"--\x1b[2J%n\n\xc3\xa9"}, 2,
      "switchwhy: unknown option '--\\x1b[2J%n\\n\xe9' (see switchwhy --help)\n"},
     {"LongOptionIsShownCut", {"--" + std::string(100, 'o')}, 2,
@@ -343,7 +379,7 @@ TEST(Option, HelpFitsAConsole)
 TEST(Option, HelpIsPrintedAndNothingIsAsked)
 {
     RunResult result = RunOn("window 0x10 owner=0x99", {"--help"});
-    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --json | --steps | --desktop] [--] [WINDOW...]\n", 0), 0u)
+    EXPECT_EQ(result.sOut.rfind("usage: switchwhy [--tsv | --json | --steps | --desktop] [SELECTOR...]\n", 0), 0u)
         << result.sOut;
     EXPECT_NE(result.sOut.find("Exit status"), std::string::npos);
     EXPECT_EQ(result.sErr, "");

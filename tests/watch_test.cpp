@@ -180,6 +180,28 @@ const LookCase rglook[] = {
     {"TwoNamesOfOneWindow", std::string(szAB) + "at 1010ms set 0x20 hidden\n", {"B", "0x20"},
      "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
      "12:00:01.165  0x00000020  now hidden  B\n12:00:01.165  0x00000020  taskbar now no  B\n"},
+    // Decimal digits that are a window's handle name it from then on: once
+    // it has gone, a window whose title holds them is not taken for it.
+    {"DecimalHandleOfAWindowGoneIsNoText",
+     "window 0x10 title=\"v32\"\nwindow 0x20 title=\"B\"\nat 1100ms destroy 0x20\nat 1500ms set 0x10 title=\"v32 again\"\n",
+     {"32"}, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n12:00:01.105  0x00000020  gone  B\n"},
+    // Digits that are text until a window made later has them as its
+    // handle: the window made appears, and one whose title held them stays
+    // watched.
+    {"DecimalHandleOfAWindowMadeLater",
+     "window 0x10 title=\"v48\"\nat 1010ms create 0x30 title=\"C\"\nat 1500ms set 0x10 title=\"v4\"\n", {"48"},
+     "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  v48\n"
+     "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  C\n"
+     "12:00:01.505  0x00000010  retitled  v4\n"},
+    // A window that comes to meet the selectors is watched from then on.
+    {"WindowThatComesToMeetTheSelectorsAppears",
+     std::string(szAB) + "at 1010ms create 0x30 class=\"Edit\" title=\"C\"\nat 1500ms set 0x30 title=\"C2\"\n",
+     {"--class", "edit", "--exact"},
+     "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  C\n"
+     "12:00:01.505  0x00000030  retitled  C2\n"},
+    {"WindowRetitledToMeetTheSelectorsAppears", std::string(szAB) + "at 1010ms set 0x20 title=\"Notes\"\n",
+     {"--title", "note", "--pid", "0"},
+     "12:00:01.015  0x00000020  appears: listed at 1, taskbar yes, cloaked no  Notes\n"},
     // An owner whose entry comes back as its dialog is hidden, and which
     // goes with its dialog while their lines wait: it was never said to be
     // listed, so nothing is said of it.
@@ -422,6 +444,58 @@ TEST(Watch, SweepKeepsItsPaceWhileWindowsComeAndGo)
         TimedLines(outcome.sOut.substr(ichLine, outcome.sOut.find('\n', ich) + 1 - ichLine));
     ASSERT_EQ(rgline.size(), 1u);
     EXPECT_LT(rgline[0].first, 1010 + 6000);
+}
+
+// The calls of text (searches, comparisons, casing and sort keys) made by
+// each moment the watch began to wait.
+struct TextCallsAt {
+    std::vector<std::pair<uint32_t, size_t>> rgcall;
+};
+
+void NoteTextCalls(void *pv, uint32_t msTimeout)
+{
+    (void)msTimeout;
+    SimWmTextCalls calls = SimWm_TextCalls();
+    ((TextCallsAt *)pv)->rgcall.push_back({SimWm_Milliseconds(), calls.cFind + calls.cCompare + calls.cMap});
+}
+
+// The calls of text made by then.
+size_t CTextCallsBy(const TextCallsAt &calls, uint32_t ms)
+{
+    size_t c = 0;
+    for (const auto &call : calls.rgcall)
+        c = call.first <= ms ? call.second : c;
+    return c;
+}
+
+// A window's match is decided again only when its title changes: while
+// nothing changes, the watch of a name of text, a selector and both makes
+// no call of text at all, however often it looks at every window; a
+// retitle costs the calls of that window alone.
+TEST(Watch, MatchIsDecidedAgainOnlyWhenATitleChanges)
+{
+    std::string sDesktop = "winevents create,focus\n";
+    for (int i = 0; i < 100; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\" class=\"Frame\"\n";
+    sDesktop += "at 5000ms set 0x120 title=\"w5\"\n";
+    for (const std::vector<std::string> &rgsArg :
+         {std::vector<std::string>{"W5"}, {"--class", "frame", "--title", "W5"}, {"--exact", "--class", "FRAME", "W5"}}) {
+        TextCallsAt calls;
+        std::string sError;
+        cbAllocMax = SIZE_MAX;
+        ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+        SimWm_OnWait(NoteTextCalls, &calls);
+        std::vector<std::string> rgsWatch = {"--watch", "--for", "10", "--interval", "100"};
+        rgsWatch.insert(rgsWatch.end(), rgsArg.begin(), rgsArg.end());
+        Outcome outcome;
+        outcome.sOut = RunSwitchwhyMain(rgsWatch, &outcome.status, &outcome.sErr);
+        SimWm_OnWait(nullptr, nullptr);
+        EXPECT_EQ(CTextCallsBy(calls, 4999), CTextCallsBy(calls, 1000)) << rgsArg[0];
+        EXPECT_GT(CTextCallsBy(calls, 10000), CTextCallsBy(calls, 4999)) << rgsArg[0];
+        EXPECT_LE(CTextCallsBy(calls, 10000), CTextCallsBy(calls, 4999) + 12) << rgsArg[0];
+        EXPECT_EQ(CTextCallsBy(calls, 10000), CTextCallsBy(calls, 5100)) << rgsArg[0];
+        EXPECT_NE(outcome.sOut.find("  0x00000120  appears: "), std::string::npos) << outcome.sOut;
+    }
 }
 
 // On a full desktop where no event says so, a window named that is hidden
