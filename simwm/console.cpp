@@ -8,11 +8,14 @@
 #include "simwm.h"
 
 #include <errno.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "codepage.h"
 
@@ -33,6 +36,10 @@ struct Console {
     uint32_t msFailFrom = 0;  // from when
     bool fPipe = false;       // under a test: standard output is a pipe
     uint32_t msReaderGone = 0;  // whose reader goes then
+    bool fFull = false;       // standard output is a disk that fills
+    size_t cbRoom = 0;        // with so many bytes left
+    DWORD dwErrorFull = 0;    // and then fails every write so
+    std::vector<size_t> rgcbWrite;  // the bytes each WriteFile to standard output asked to write
     std::vector<SimWmConsoleWrite> rgwrite;
 };
 
@@ -106,6 +113,17 @@ bool FReaderGone()
     return poll(&pfd, 1, 0) == 1 && (pfd.revents & POLLERR);
 }
 
+// The system's error for a write that the C library's write failed with.
+DWORD DwErrorOfErrno(int errnoWrite)
+{
+    switch (errnoWrite) {
+    case ENOSPC: return ERROR_DISK_FULL;
+    case EPIPE: return ERROR_NO_DATA;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    default: return ERROR_WRITE_FAULT;
+    }
+}
+
 }  // namespace
 
 void ResetConsole()
@@ -131,6 +149,19 @@ void SimWm_PipeOutput(uint32_t msReaderGone)
     Decide();
     console.fPipe = true;
     console.msReaderGone = msReaderGone;
+}
+
+void SimWm_FailWrites(DWORD dwError, size_t cbRoom)
+{
+    Decide();
+    console.fFull = true;
+    console.cbRoom = cbRoom;
+    console.dwErrorFull = dwError;
+}
+
+std::vector<size_t> SimWm_OutputWrites()
+{
+    return console.rgcbWrite;
 }
 
 std::vector<SimWmConsoleWrite> SimWm_ConsoleWrites()
@@ -179,28 +210,42 @@ DWORD GetFileType(HANDLE hFile)
                                                         : FILE_TYPE_DISK;
 }
 
-// Writes to standard output's descriptor; to a pipe whose reader has
-// gone, it fails as Windows fails it, whatever the bytes.
+// Writes to standard output as the C library's stdout, and at once, as the
+// system writes a file or a pipe: to a pipe whose reader has gone, it
+// fails as Windows fails it, whatever the bytes; to a disk that fills, it
+// takes what fits and fails when nothing does; where the write fails, with
+// the system's error for it.
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
                LPVOID lpOverlapped)
 {
     (void)lpOverlapped;
     if (lpNumberOfBytesWritten)
         *lpNumberOfBytesWritten = 0;
-    if (hFile != rghStream[streamOutput] || StreamOfConsole(hFile) >= 0) {
+    if (hFile != rghStream[streamOutput] || StreamOfConsole(hFile) >= 0 || (!lpBuffer && nNumberOfBytesToWrite > 0)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    console.rgcbWrite.push_back(nNumberOfBytesToWrite);
     if (GetFileType(hFile) == FILE_TYPE_PIPE && FReaderGone()) {
         SetLastError(ERROR_NO_DATA);
         return FALSE;
     }
-    if (!FWriteAll(1, lpBuffer ? std::string((const char *)lpBuffer, nNumberOfBytesToWrite) : std::string())) {
-        SetLastError(ERROR_BROKEN_PIPE);
+    size_t cb = nNumberOfBytesToWrite;
+    if (console.fFull) {
+        cb = std::min(cb, console.cbRoom);
+        if (cb == 0 && nNumberOfBytesToWrite > 0) {
+            SetLastError(console.dwErrorFull);
+            return FALSE;
+        }
+        console.cbRoom -= cb;
+    }
+    if (cb > 0 && (fwrite(lpBuffer, 1, cb, stdout) != cb || fflush(stdout) != 0)) {
+        SetLastError(DwErrorOfErrno(errno));
+        clearerr(stdout);
         return FALSE;
     }
     if (lpNumberOfBytesWritten)
-        *lpNumberOfBytesWritten = nNumberOfBytesToWrite;
+        *lpNumberOfBytesWritten = (DWORD)cb;
     return TRUE;
 }
 

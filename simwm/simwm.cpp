@@ -789,6 +789,7 @@ DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD d
         {ERROR_ACCESS_DENIED, u"Access is denied.\r\n"},
         {ERROR_INVALID_HANDLE, u"The handle is invalid.\r\n"},
         {ERROR_NOT_ENOUGH_MEMORY, u"Not enough memory resources are available to process this command.\r\n"},
+        {ERROR_WRITE_FAULT, u"The system cannot write to the specified device.\r\n"},
         {ERROR_WRONG_DISK, u"The wrong diskette is in the drive.\r\nInsert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
         {ERROR_HANDLE_DISK_FULL, u"The disk is full.\r\n"},
         {ERROR_BROKEN_PIPE, u"The pipe has been ended.\r\n"},

@@ -97,6 +97,15 @@ void SimWm_FailConsoleWrites(DWORD dwError, uint32_t msFrom = 0);
 // it, even of no bytes. What the C library writes to it is unchanged.
 void SimWm_PipeOutput(uint32_t msReaderGone);
 
+// Makes standard output a disk with cbRoom bytes left: a WriteFile that
+// cannot take all its bytes takes what fits, and one that can take none
+// fails with the error (ERROR_DISK_FULL, as a full disk fails it).
+void SimWm_FailWrites(DWORD dwError, size_t cbRoom);
+
+// How many bytes each WriteFile to standard output since the desktop was
+// set asked to write (a program's probe of a pipe asks none).
+std::vector<size_t> SimWm_OutputWrites();
+
 // What each WriteConsoleW wrote to a console since the desktop was set.
 struct SimWmConsoleWrite {
     bool fErrors;     // to standard error, else standard output

@@ -1,8 +1,10 @@
 // Standard output and standard error, to a console or as bytes, and the
-// first failure of standard output, kept for the end of the run.
+// first failure of standard output, kept for the end of the run. Bytes go
+// out with WriteFile, a buffer at a time, each line feed as a carriage
+// return and line feed, as the C runtime's text mode writes it: so a write
+// that fails is known as the system says it, and said in its words.
 #include "output.h"
 
-#include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,8 +30,13 @@ static WCHAR rgwchStatic[1 << 15];
 static WCHAR *rgwchOutput = rgwchStatic;
 static size_t cwchOutput, cwchOutputRoom = sizeof rgwchStatic / sizeof(WCHAR);
 
-static int errnoOutput;      // why the first write to standard output failed
-static DWORD dwErrorOutput;  // and the system's error just after it
+// Standard output as bytes: what is formed and not yet written, in a
+// buffer that a report of a few hundred windows fills once, so that it
+// goes out in one write.
+static char rgbOutput[1 << 16];
+static size_t cbOutput;
+
+static DWORD dwErrorOutput;  // why the first write to standard output failed, as the system said
 
 static HANDLE HConsoleOf(DWORD nStdHandle)
 {
@@ -40,14 +47,11 @@ static HANDLE HConsoleOf(DWORD nStdHandle)
 
 void BeginOutput(UINT cpErrors)
 {
-    static char rgchStdout[1 << 16];
     streamOutput = STREAM{HConsoleOf(STD_OUTPUT_HANDLE), CP_ACP};
     streamErrors = STREAM{HConsoleOf(STD_ERROR_HANDLE), cpErrors};
     fOutputIsPipe = !streamOutput.hConsole && GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
-    if (!streamOutput.hConsole)
-        setvbuf(stdout, rgchStdout, _IOFBF, sizeof rgchStdout);
     cwchOutput = 0;
-    errnoOutput = 0;
+    cbOutput = 0;
     dwErrorOutput = 0;
 }
 
@@ -76,19 +80,50 @@ UINT OutputCodePage(void)
     return streamOutput.cp;
 }
 
-// Notes a failed write to standard output: the C library's errno, or for a
-// console none, and the system's error.
-static void NoteFailure(int errnoFailure, DWORD dwError)
+// Notes the first failure of standard output, as the system said it.
+static void NoteFailure(DWORD dwError)
 {
-    if (errnoOutput == 0 && dwErrorOutput == 0) {
-        errnoOutput = errnoFailure;
-        dwErrorOutput = dwError;
-    }
+    if (dwErrorOutput == 0)
+        dwErrorOutput = dwError ? dwError : ERROR_WRITE_FAULT;
 }
 
 BOOL FOutputFailed(void)
 {
-    return errnoOutput != 0 || dwErrorOutput != 0;
+    return dwErrorOutput != 0;
+}
+
+// Writes the bytes to standard output, all of them, with as few writes as
+// the system takes; a write that fails, or takes none of them, is noted as
+// the system says it, at once.
+static void WriteBytes(const char *pb, size_t cb)
+{
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    while (cb > 0 && !FOutputFailed()) {
+        DWORD cbWritten = 0;
+        DWORD cbPiece = cb > 0x7FFFFFFF ? 0x7FFFFFFF : (DWORD)cb;
+        SetLastError(0);
+        if (!WriteFile(h, pb, cbPiece, &cbWritten, NULL) || cbWritten == 0 || cbWritten > cbPiece) {
+            NoteFailure(GetLastError());
+            return;
+        }
+        pb += cbWritten;
+        cb -= cbWritten;
+    }
+}
+
+// Puts bytes of text into the buffer of standard output, each line feed as
+// a carriage return and line feed, writing the buffer out as it fills.
+static void AppendBytes(const char *pch, size_t cch)
+{
+    for (size_t ich = 0; ich < cch && !FOutputFailed(); ich++) {
+        if (cbOutput + 2 > sizeof rgbOutput) {
+            WriteBytes(rgbOutput, cbOutput);
+            cbOutput = 0;
+        }
+        if (pch[ich] == '\n')
+            rgbOutput[cbOutput++] = '\r';
+        rgbOutput[cbOutput++] = pch[ich];
+    }
 }
 
 // Writes the text to the console, in pieces that split no surrogate pair.
@@ -110,13 +145,14 @@ static BOOL FWriteConsole(HANDLE hConsole, const WCHAR *pwch, size_t cwch, DWORD
 void FlushOutput(void)
 {
     if (!streamOutput.hConsole) {
-        if (fflush(stdout) != 0 || ferror(stdout))
-            NoteFailure(errno ? errno : EIO, GetLastError());
+        if (cbOutput > 0 && !FOutputFailed())
+            WriteBytes(rgbOutput, cbOutput);
+        cbOutput = 0;
         return;
     }
     DWORD dwError = 0;
     if (cwchOutput > 0 && !FOutputFailed() && !FWriteConsole(streamOutput.hConsole, rgwchOutput, cwchOutput, &dwError))
-        NoteFailure(0, dwError ? dwError : ERROR_INVALID_HANDLE);
+        NoteFailure(dwError ? dwError : ERROR_INVALID_HANDLE);
     cwchOutput = 0;
 }
 
@@ -129,7 +165,7 @@ void ProbeOutput(void)
         return;
     DWORD dwError = GetLastError();
     if (dwError == ERROR_NO_DATA || dwError == ERROR_BROKEN_PIPE || dwError == ERROR_PIPE_NOT_CONNECTED)
-        NoteFailure(0, dwError);
+        NoteFailure(dwError);
 }
 
 // Room for cwch more units of console output: the buffer grows, or what it
@@ -161,7 +197,7 @@ static void AppendConsoleText(const char *pch, int cch)
     if (cwch <= 0)
         return;
     if (!FConsoleRoom((size_t)cwch)) {
-        NoteFailure(0, ERROR_NOT_ENOUGH_MEMORY);
+        NoteFailure(ERROR_NOT_ENOUGH_MEMORY);
         return;
     }
     cwchOutput += (size_t)MultiByteToWideChar(streamOutput.cp, 0, pch, cch, rgwchOutput + cwchOutput, cwch);
@@ -188,22 +224,21 @@ static char *SzFormat(char *sz, size_t cch, int *pcch, const char *szFormat, va_
 
 void OutPrintf(const char *szFormat, ...)
 {
+    if (FOutputFailed())
+        return;
     va_list args;
     va_start(args, szFormat);
-    if (!streamOutput.hConsole) {
-        if (vprintf(szFormat, args) < 0)
-            NoteFailure(errno ? errno : EIO, GetLastError());
-    } else {
-        char sz[4096];
-        int cch;
-        char *szText = SzFormat(sz, sizeof sz, &cch, szFormat, args);
-        if (szText)
-            AppendConsoleText(szText, cch);
-        else
-            NoteFailure(0, ERROR_NOT_ENOUGH_MEMORY);
-        if (szText != sz)
-            free(szText);
-    }
+    char sz[4096];
+    int cch;
+    char *szText = SzFormat(sz, sizeof sz, &cch, szFormat, args);
+    if (!szText)
+        NoteFailure(ERROR_NOT_ENOUGH_MEMORY);
+    else if (streamOutput.hConsole)
+        AppendConsoleText(szText, cch);
+    else
+        AppendBytes(szText, (size_t)cch);
+    if (szText != sz)
+        free(szText);
     va_end(args);
 }
 
@@ -229,17 +264,11 @@ void ErrPrintf(const char *szFormat, ...)
 }
 
 // Why the write failed, in words, in the code page of standard error's
-// text. The C library of Windows takes some of the system's errors, a pipe
-// whose reader has gone among them, for EINVAL, which says nothing of what
-// happened, and a console's write has no errno at all: the system's own
-// error then says, in the system's words (in the user's language) with its
-// number, or by its number alone where the system has no words for it.
+// text: the system's error for that write, in the system's words (in the
+// user's language) with its number, or by its number alone where the
+// system has no words for it.
 static void FormatWriteFailure(char *sz, size_t cch)
 {
-    if (errnoOutput != 0 && (errnoOutput != EINVAL || dwErrorOutput == 0)) {
-        snprintf(sz, cch, "%s", strerror(errnoOutput));
-        return;
-    }
     WCHAR wzWords[256];
     DWORD cwch = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, dwErrorOutput, 0,
                                 wzWords, sizeof wzWords / sizeof(WCHAR), NULL);

@@ -34,6 +34,19 @@ static std::string Restore(FILE **ppfile, FILE *pfileSaved)
     return s;
 }
 
+std::string LinesOfOutput(const std::string &sOut)
+{
+    std::string s;
+    for (size_t i = 0; i < sOut.size(); i++) {
+        if (sOut[i] == '\r' && i + 1 < sOut.size() && sOut[i + 1] == '\n')
+            continue;
+        if (sOut[i] == '\n' && (i == 0 || sOut[i - 1] != '\r'))
+            s += "<bare LF>";
+        s += sOut[i];
+    }
+    return s;
+}
+
 // Runs the main with standard output, and with psErr standard error, sent
 // to temporary files; what it wrote to standard output.
 static std::string CaptureOutput(const std::function<int()> &fnMain, int *pstatus, std::string *psErr)
@@ -47,7 +60,7 @@ static std::string CaptureOutput(const std::function<int()> &fnMain, int *pstatu
     *pstatus = fnMain();
     if (psErr)
         *psErr = Restore(&stderr, pfileStderr);
-    return Restore(&stdout, pfileStdout);
+    return LinesOfOutput(Restore(&stdout, pfileStdout));
 }
 
 std::string RunSwitchlistMain(int *pstatus, std::string *psErr)

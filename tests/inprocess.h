@@ -18,3 +18,8 @@ std::string RunSwitchlistMain(int *pstatus, std::string *psErr = nullptr);
 // Windows would give them in UTF-16), its standard output caught in memory;
 // what it wrote. With psErr, standard error is caught there too.
 std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr = nullptr);
+
+// Standard output as the tests compare it: each CR LF that the programs
+// write, as Windows' text streams do, as LF; a bare LF, which they never
+// write, stands out as "<bare LF>" before it.
+std::string LinesOfOutput(const std::string &sOut);

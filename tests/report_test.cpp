@@ -3,10 +3,12 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "agree.h"
+#include "inprocess.h"
 #include "run.h"
 #include "simwm.h"
 
@@ -184,17 +186,17 @@ void PrintTo(const OutputFailureCase &testCase, std::ostream *pos)
 const std::string sSwitchwhy = SWITCHWHY_PATH;
 
 const OutputFailureCase rgoutputFailure[] = {
-    {"FullDevice", {sSwitchlist}, stdoutFull, "switchlist: the report could not be written: No space left on device\n"},
-    {"ClosedHandle", {sSwitchlist}, stdoutClosed, "switchlist: the report could not be written: Bad file descriptor\n"},
-    {"BrokenPipe", {sSwitchlist}, stdoutBrokenPipe, "switchlist: the report could not be written: Broken pipe\n"},
+    {"FullDevice", {sSwitchlist}, stdoutFull, "switchlist: the report could not be written: There is not enough space on the disk (error 112)\n"},
+    {"ClosedHandle", {sSwitchlist}, stdoutClosed, "switchlist: the report could not be written: The handle is invalid (error 6)\n"},
+    {"BrokenPipe", {sSwitchlist}, stdoutBrokenPipe, "switchlist: the report could not be written: The pipe is being closed (error 232)\n"},
     {"SwitchwhyTableFullDevice", {sSwitchwhy}, stdoutFull,
-     "switchwhy: the report could not be written: No space left on device\n"},
+     "switchwhy: the report could not be written: There is not enough space on the disk (error 112)\n"},
     {"SwitchwhyTsvBrokenPipe", {sSwitchwhy, "--tsv"}, stdoutBrokenPipe,
-     "switchwhy: the report could not be written: Broken pipe\n"},
+     "switchwhy: the report could not be written: The pipe is being closed (error 232)\n"},
     {"SwitchwhyDesktopClosedHandle", {sSwitchwhy, "--desktop"}, stdoutClosed,
-     "switchwhy: the report could not be written: Bad file descriptor\n"},
+     "switchwhy: the report could not be written: The handle is invalid (error 6)\n"},
     {"SwitchwhyHelpFullDevice", {sSwitchwhy, "--help"}, stdoutFull,
-     "switchwhy: the report could not be written: No space left on device\n"},
+     "switchwhy: the report could not be written: There is not enough space on the disk (error 112)\n"},
     // As switchwhy --watch | head -1 on a desktop where nothing changes: the
     // watch finds the reader gone with no line to write.
     {"SwitchwhyWatchWhoseReaderGoes", {sSwitchwhy, "--watch"}, stdoutReadOnce,
@@ -228,11 +230,117 @@ TEST(OutputFailure, FailureAtTheFinalFlushOrOnAWriteIsSaidOnce)
         for (StdoutKind stdoutKind : {stdoutFull, stdoutBrokenPipe}) {
             RunResult result = RunOn(sDesktop, {}, stdoutKind);
             EXPECT_EQ(result.sErr, std::string("switchlist: the report could not be written: ") +
-                                       (stdoutKind == stdoutFull ? "No space left on device\n" : "Broken pipe\n"))
+                                       (stdoutKind == stdoutFull ? "There is not enough space on the disk (error 112)\n" : "The pipe is being closed (error 232)\n"))
                 << sDesktop.size() << "-byte desktop";
             EXPECT_EQ(result.status, 1);
         }
     }
+}
+
+// A disk that fills: every output, of both programs, once and watched,
+// that fails at its first write or part way through says the system's
+// words for that write (not those of a later call) and exits 1, having
+// written only what fitted.
+struct DiskFullCase {
+    const char *szName;
+    std::string sDesktop;
+    std::vector<std::string> rgsArg;  // switchwhy's; none: switchlist
+};
+
+void PrintTo(const DiskFullCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const char szTwoAndOneMade[] = "window 0x10 title=\"Alpha, a window\"\nwindow 0x20 title=\"Bravo, another\"\n"
+                               "at 1010ms create 0x30 title=\"Charlie\"\nat 1510ms set 0x10 title=\"Alpha again\"\n";
+
+const DiskFullCase rgdiskFull[] = {
+    {"Switchlist", szTwoAndOneMade, {}},
+    {"Table", szTwoAndOneMade, {"--"}},
+    {"Tsv", szTwoAndOneMade, {"--tsv"}},
+    {"Json", szTwoAndOneMade, {"--json"}},
+    {"Steps", szTwoAndOneMade, {"--steps", "0x10"}},
+    {"Desktop", szTwoAndOneMade, {"--desktop"}},
+    {"Help", szTwoAndOneMade, {"--help"}},
+    {"Watch", szTwoAndOneMade, {"--watch", "--for", "2"}},
+    {"WatchTsv", szTwoAndOneMade, {"--watch", "--tsv", "--for", "2"}},
+    {"WatchJson", szTwoAndOneMade, {"--watch", "--json", "--for", "2"}},
+    {"WatchOfAWindowNamed", szTwoAndOneMade, {"--watch", "--for", "2", "Alpha"}},
+};
+
+class DiskFull : public testing::TestWithParam<DiskFullCase> {};
+
+// Runs the case's program in the test process on a disk with the room
+// given (SIZE_MAX: no end to it).
+std::string RunOnDisk(const DiskFullCase &diskFull, size_t cbRoom, int *pstatus, std::string *psErr)
+{
+    std::string sError;
+    EXPECT_TRUE(SimWm_LoadText(diskFull.sDesktop, "desktop", &sError)) << sError;
+    if (cbRoom != SIZE_MAX)
+        SimWm_FailWrites(ERROR_DISK_FULL, cbRoom);
+    return diskFull.rgsArg.empty() ? RunSwitchlistMain(pstatus, psErr) : RunSwitchwhyMain(diskFull.rgsArg, pstatus, psErr);
+}
+
+TEST_P(DiskFull, SaysTheWritesOwnErrorAndExitsOne)
+{
+    const DiskFullCase &diskFull = GetParam();
+    const char *szProgram = diskFull.rgsArg.empty() ? "switchlist" : "switchwhy";
+    int status;
+    std::string sErr;
+    const std::string sWhole = RunOnDisk(diskFull, SIZE_MAX, &status, &sErr);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(sWhole.size(), 40u);
+    // At once, part way through the first write, and (the watch) at a later
+    // write, once the list as it stood went out whole.
+    for (size_t cbRoom : {size_t(0), size_t(30), sWhole.find('\n') + 1 + 1}) {
+        std::string sOut = RunOnDisk(diskFull, cbRoom, &status, &sErr);
+        EXPECT_EQ(status, 1) << cbRoom << " bytes";
+        EXPECT_EQ(sErr, std::string(szProgram) + ": the report could not be written: There is not enough space on the "
+                                                  "disk (error 112)\n")
+            << cbRoom << " bytes";
+        if (!sOut.empty() && sOut.back() == '\r')
+            sOut.pop_back();
+        EXPECT_LE(sOut.size(), cbRoom);
+        EXPECT_EQ(sWhole.rfind(sOut, 0), 0u) << cbRoom << " bytes:\n" << sOut;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, DiskFull, testing::ValuesIn(rgdiskFull),
+                         [](const testing::TestParamInfo<DiskFullCase> &info) { return info.param.szName; });
+
+// Bytes go out a buffer of 64 KiB at a time, whatever the text is formed
+// by: the report of a few hundred windows in one write, so that a reader
+// that takes its first line and goes (switchwhy --tsv | head -1) has
+// taken it all; a longer one in a write per buffer filled.
+TEST(Output, GoesOutABufferAtATime)
+{
+    std::string sDesktop;
+    for (int i = 0; i < 700; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"Window " + std::to_string(i) + "\"\n";
+    for (const std::vector<std::string> &rgsArg : {std::vector<std::string>{"--tsv"}, {"--"}}) {
+        std::string sError;
+        ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+        int status;
+        std::string sOut = RunSwitchwhyMain(rgsArg, &status);
+        EXPECT_EQ(status, 0);
+        size_t cbRaw = sOut.size() + (size_t)std::count(sOut.begin(), sOut.end(), '\n');
+        ASSERT_LE(cbRaw, 65536u) << rgsArg[0];
+        EXPECT_EQ(SimWm_OutputWrites(), std::vector<size_t>{cbRaw}) << rgsArg[0];
+    }
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    int status;
+    std::string sOut = RunSwitchwhyMain({"--json"}, &status);
+    size_t cbRaw = sOut.size() + (size_t)std::count(sOut.begin(), sOut.end(), '\n'), cbWritten = 0;
+    std::vector<size_t> rgcbWrite = SimWm_OutputWrites();
+    ASSERT_GT(cbRaw, 2 * 65536u);
+    ASSERT_EQ(rgcbWrite.size(), 3u);
+    for (size_t i = 0; i < rgcbWrite.size(); i++) {
+        EXPECT_TRUE(i + 1 == rgcbWrite.size() || rgcbWrite[i] >= 65535u) << "write " << i << ": " << rgcbWrite[i];
+        cbWritten += rgcbWrite[i];
+    }
+    EXPECT_EQ(cbWritten, cbRaw);
 }
 
 // Built with a table that cannot grow past its first 261 handles.
@@ -257,7 +365,7 @@ TEST(OutOfMemory, WriteFailureIsTheOneLineSaid)
     for (int i = 0; i < 300; i++)
         sDesktop += "window " + std::to_string(i + 1) + "\n";
     RunResult result = RunOn(sDesktop, {}, stdoutFull, SWITCHLIST_NOMEM_PATH);
-    EXPECT_EQ(result.sErr, "switchlist: the report could not be written: No space left on device\n");
+    EXPECT_EQ(result.sErr, "switchlist: the report could not be written: There is not enough space on the disk (error 112)\n");
     EXPECT_EQ(result.status, 1);
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "inprocess.h"
+
 // Reads both until they close; with fOutOnce, standard output only until
 // its first read.
 static void ReadBoth(int fdOut, int fdErr, bool fOutOnce, std::string *psOut, std::string *psErr)
@@ -84,6 +86,7 @@ RunResult RunProgram(const std::vector<std::string> &rgsArgv, const std::vector<
         close(rgfdOut[1]);
     close(rgfdErr[1]);
     ReadBoth(rgfdOut[0], rgfdErr[0], stdoutKind == stdoutReadOnce, &result.sOut, &result.sErr);
+    result.sOut = LinesOfOutput(result.sOut);
     int wstatus;
     if (pid > 0 && waitpid(pid, &wstatus, 0) == pid)
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);

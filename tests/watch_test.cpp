@@ -558,7 +558,7 @@ TEST(Watch, DurationsAreTakenInAnyDecimalSpelling)
 }
 
 // Redirected, the list as it stands is written as soon as the first census
-// is taken: before the watch first waits.
+// is taken: before the watch first waits, its two lines each ended by CR LF.
 void NoteBytesWritten(void *pv, uint32_t)
 {
     struct stat st;
@@ -576,7 +576,7 @@ TEST(Watch, ListAsItStandsIsWrittenAtOnce)
     RunSwitchwhyMain({"--watch", "--for", "2"}, &status);
     SimWm_OnWait(nullptr, nullptr);
     ASSERT_FALSE(rgcbWritten.empty());
-    EXPECT_EQ(rgcbWritten[0], (long)strlen(szListedAB));
+    EXPECT_EQ(rgcbWritten[0], (long)strlen(szListedAB) + 2);
 }
 
 // A listed window closed is gone, however the platform closes it: at once

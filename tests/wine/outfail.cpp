@@ -1,7 +1,8 @@
 // outfail: runs switchlist.exe and switchwhy.exe with standard output that
-// cannot take the report (a pipe whose reader has gone, no handle at all, a
-// full device) and checks that each exits 1 with one line on standard
-// error, and that with a device that takes the report it exits 0 and says
+// cannot take the report (a pipe whose reader has gone, or goes part way,
+// no handle at all, a full device) and checks that each exits 1 with one
+// line on standard error that says the system's words for the write that
+// failed, and that with a device that takes the report it exits 0 and says
 // nothing: first with a short report, which fails only when it is flushed
 // at the end, then with one longer than the programs' output buffer, which
 // fails on a write while it is formed.
@@ -69,8 +70,19 @@ HANDLE OpenForWriting(const char *szPath)
     return CreateFileA(szPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, NULL);
 }
 
+// The reader of a pipe that takes a few bytes and goes.
+DWORD WINAPI ReadAFewBytes(LPVOID pv)
+{
+    HANDLE hRead = (HANDLE)pv;
+    char rgch[16];
+    DWORD cb;
+    ReadFile(hRead, rgch, sizeof rgch, &cb, NULL);
+    CloseHandle(hRead);
+    return 0;
+}
+
 // Every way the report cannot be written, for one program.
-bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed)
+bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed, bool fLong)
 {
     bool fOk = true;
     SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
@@ -82,11 +94,26 @@ bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed)
     fOk = Check("pipe whose reader has gone", Run(sCommandLine, hWrite), 1, sFailed, " (error 232)") && fOk;
     CloseHandle(hWrite);
 
+    // A long report outlasts a reader that takes its first bytes: the
+    // write that fails, part way through the report, says why.
+    if (fLong) {
+        CreatePipe(&hRead, &hWrite, &sa, 0);
+        SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
+        HANDLE hThread = CreateThread(NULL, 0, ReadAFewBytes, hRead, 0, NULL);
+        Outcome outcome = Run(sCommandLine, hWrite);
+        CloseHandle(hWrite);
+        WaitForSingleObject(hThread, INFINITE);
+        CloseHandle(hThread);
+        // The pipe is being closed (232), or has been ended (109).
+        const char *szEnd = outcome.sErr.find(" (error 109)") != std::string::npos ? " (error 109)" : " (error 232)";
+        fOk = Check("pipe whose reader goes part way", outcome, 1, sFailed, szEnd) && fOk;
+    }
+
     fOk = Check("no standard output handle", Run(sCommandLine, NULL), 1, sFailed) && fOk;
 
     if (strcmp(SzWineVersion(), "?") != 0) {
         HANDLE hFull = OpenForWriting("Z:\\dev\\full");
-        fOk = Check("full device", Run(sCommandLine, hFull), 1, sFailed + "No space left on device") && fOk;
+        fOk = Check("full device", Run(sCommandLine, hFull), 1, sFailed, " (error 112)") && fOk;
         CloseHandle(hFull);
     }
 
@@ -128,8 +155,8 @@ int main(int argc, char **argv)
         if (fLong)
             MakeLongReport();
         printf("outfail: %s\n", fLong ? "a long report, failing on a write" : "a short report, failing at the final flush");
-        fOk = FFailsEachWay(Quoted(argv[1]), "switchlist: the report could not be written: ") && fOk;
-        fOk = FFailsEachWay(Quoted(argv[2]) + " --tsv", "switchwhy: the report could not be written: ") && fOk;
+        fOk = FFailsEachWay(Quoted(argv[1]), "switchlist: the report could not be written: ", fLong) && fOk;
+        fOk = FFailsEachWay(Quoted(argv[2]) + " --tsv", "switchwhy: the report could not be written: ", fLong) && fOk;
     }
     return argc == 4 ? Verdict(argv[3], "output-failure", fOk) : fOk ? 0 : 1;
 }
