@@ -36,6 +36,12 @@ static const long long cqSliceLeast = 64;
 // neither). Its lines wait so long to see whether it goes.
 static const ULONGLONG msHold = 150;
 
+// On a loaded machine, or where the platform waits for a window manager
+// that is not there, a window closed may go later than the hold waits: one
+// that left the list hidden is followed so long after, and said gone if it
+// goes, so that no record leaves a closed window said to be there.
+static const ULONGLONG msFollow = 10000;
+
 // The events of one change of the desktop come one after another: a look
 // waits until none has come for so long, so that it sees the change whole (a
 // window hidden as it is destroyed is gone), but no longer than so long in
@@ -84,6 +90,13 @@ static BOOL WINAPI StopOnCtrl(DWORD dwCtrlType)
 
 struct HELD;
 
+// A window that left the list hidden, followed for msFollow: its row as last
+// listed, for the line of its going, and until when.
+struct FOLLOWED {
+    WINDOWROW rowListed;
+    ULONGLONG msUntil;
+};
+
 struct WATCH {
     const WATCHOPTIONS *poptions;
     DESKTOPROWS rows;  // the desktop as the watch knows it
@@ -95,6 +108,8 @@ struct WATCH {
     // them gone.
     HWND *rghwndSaidGone;
     int chwndSaidGone, chwndSaidGoneRoom;
+    FOLLOWED *rgfollowed;  // the windows that left hidden, followed
+    int cfollowed, cfollowedRoom;
     int irowListedNext;  // where the text of the listed windows read with a slice goes on
     BOOL fSelecting;   // whether windows are named or selected: only theirs are watched
     char szTime[48];   // when the look was taken, as the output writes it
@@ -304,11 +319,18 @@ static int CchangeOfWatched(int output, const WINDOWROW *prow, const WINDOWROW *
     return cchange;
 }
 
-static void PrintGone(const WATCH *pwatch, const WINDOWROW *prowBefore)
+// The line of a window's going: of one listed or watched, as it was last
+// shown; with fLeft, of one that left the list before.
+static void PrintGoneAfter(const WATCH *pwatch, const WINDOWROW *prowBefore, BOOL fLeft)
 {
     CHANGE change = {"gone", ""};
-    snprintf(change.szWords, sizeof change.szWords, "%s", pwatch->fSelecting ? "gone" : "leaves: gone");
+    snprintf(change.szWords, sizeof change.szWords, "%s", pwatch->fSelecting || fLeft ? "gone" : "leaves: gone");
     PrintChange(pwatch, prowBefore, change);
+}
+
+static void PrintGone(const WATCH *pwatch, const WINDOWROW *prowBefore)
+{
+    PrintGoneAfter(pwatch, prowBefore, FALSE);
 }
 
 // The first census: the list as it stands, or the state of each window
@@ -400,6 +422,14 @@ static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
         NoteSaidGone(pwatch, hwnd);
     for (int ichange = 0; !fGone && ichange < pheld->cchange; ichange++)
         PrintChange(pwatch, &pheld->rowHidden, pheld->rgchange[ichange]);
+    // A window said to leave the list hidden is followed, its row as last
+    // listed kept for the line of its going (the room was made as its lines
+    // were held).
+    if (!fGone && fLead && !pwatch->fSelecting && FListed(&pheld->rowBefore) && !FListed(&pheld->rowHidden) &&
+        pwatch->cfollowed < pwatch->cfollowedRoom) {
+        pwatch->rgfollowed[pwatch->cfollowed++] = FOLLOWED{pheld->rowBefore, GetTickCount64() + msFollow};
+        pheld->rowBefore.wzTitle = NULL;
+    }
     free(pheld->rowBefore.wzTitle);
     free(pheld->rowHidden.wzTitle);
     pwatch->cheld--;
@@ -430,6 +460,10 @@ static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBef
     if (!pv)
         return FALSE;
     pwatch->rghwndSaidGone = (HWND *)pv;
+    pv = PvGrow(pwatch->rgfollowed, &pwatch->cfollowedRoom, pwatch->cfollowed + pwatch->cheld + 1, sizeof(FOLLOWED), 8);
+    if (!pv)
+        return FALSE;
+    pwatch->rgfollowed = (FOLLOWED *)pv;
     HELD *pheld = &pwatch->rgheld[pwatch->cheld];
     if (!FCopyRow(&pheld->rowBefore, prowBefore))
         return FALSE;
@@ -461,6 +495,46 @@ static void SayHeldDue(WATCH *pwatch, BOOL fAll)
             iheld = 0;
         } else {
             iheld++;
+        }
+    }
+}
+
+static void DropFollowed(WATCH *pwatch, int ifollowed)
+{
+    free(pwatch->rgfollowed[ifollowed].rowListed.wzTitle);
+    pwatch->rgfollowed[ifollowed] = pwatch->rgfollowed[--pwatch->cfollowed];
+}
+
+// Says gone each window followed since it left the list hidden that has
+// gone, as it was last listed; stops following those whose time is up, or
+// with fAll every one.
+static void SayFollowedGone(WATCH *pwatch, BOOL fAll)
+{
+    ULONGLONG msNow = GetTickCount64();
+    BOOL fTimeNoted = FALSE;
+    for (int ifollowed = 0; ifollowed < pwatch->cfollowed;) {
+        FOLLOWED *pfollowed = &pwatch->rgfollowed[ifollowed];
+        if (!IsWindow(pfollowed->rowListed.hwnd)) {
+            if (!fTimeNoted)
+                NoteTime(pwatch);
+            fTimeNoted = TRUE;
+            PrintGoneAfter(pwatch, &pfollowed->rowListed, TRUE);
+        } else if (!fAll && msNow < pfollowed->msUntil) {
+            ifollowed++;
+            continue;
+        }
+        DropFollowed(pwatch, ifollowed);
+    }
+}
+
+// Stops following a window that is listed again: its going, should it
+// come, is said as any listed window's.
+static void StopFollowing(WATCH *pwatch, HWND hwnd)
+{
+    for (int ifollowed = 0; ifollowed < pwatch->cfollowed; ifollowed++) {
+        if (pwatch->rgfollowed[ifollowed].rowListed.hwnd == hwnd) {
+            DropFollowed(pwatch, ifollowed);
+            return;
         }
     }
 }
@@ -541,6 +615,8 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
             fOk = fOk && FHold(pwatch, prow, prowBefore, rgchange, cchange, hwndLead);
             continue;
         }
+        if (FListed(prow))
+            StopFollowing(pwatch, prow->hwnd);
         for (int ichange = 0; ichange < cchange; ichange++)
             PrintChange(pwatch, prow, rgchange[ichange]);
     }
@@ -759,20 +835,24 @@ static BOOL FTakeBurst(void)
 
 // Whether the watch has something to do every interval beside the sweep's
 // slices, which on a full desktop come less often: read the windows named
-// again, or look for the reader of a pipe it writes to.
+// again, look for the reader of a pipe it writes to, or for the going of a
+// window followed.
 static BOOL FTicks(const WATCH *pwatch)
 {
-    return pwatch->fSelecting || FOutputIsPipe();
+    return pwatch->fSelecting || FOutputIsPipe() || pwatch->cfollowed > 0;
 }
 
 // When the loop is next due: the end, the next slice, the interval's tick,
-// or the end of the wait of held lines, whichever comes first.
+// the end of the wait of held lines, or of the following of a window,
+// whichever comes first.
 static ULONGLONG MsNextDue(const WATCH *pwatch, ULONGLONG msEnd, ULONGLONG msCensus, ULONGLONG msTick)
 {
     ULONGLONG msNext = msCensus < msTick || !FTicks(pwatch) ? msCensus : msTick;
     msNext = pwatch->poptions->msFor && msEnd < msNext ? msEnd : msNext;
     for (int iheld = 0; iheld < pwatch->cheld; iheld++)
         msNext = pwatch->rgheld[iheld].msUntil < msNext ? pwatch->rgheld[iheld].msUntil : msNext;
+    for (int ifollowed = 0; ifollowed < pwatch->cfollowed; ifollowed++)
+        msNext = pwatch->rgfollowed[ifollowed].msUntil < msNext ? pwatch->rgfollowed[ifollowed].msUntil : msNext;
     return msNext;
 }
 
@@ -815,6 +895,7 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
                 return FALSE;
         }
         SayHeldDue(pwatch, FALSE);
+        SayFollowedGone(pwatch, FALSE);
         FlushOutput();
     }
     return TRUE;
@@ -838,9 +919,11 @@ int Watch(const WATCHOPTIONS *poptions)
     for (int ihook = 0; ihook < chook; ihook++)
         UnhookWinEvent(rghook[ihook]);
     SayHeldDue(&watch, TRUE);
+    SayFollowedGone(&watch, TRUE);
     FreeRows(&watch.rows);
     free(watch.rgheld);
     free(watch.rghwndSaidGone);
+    free(watch.rgfollowed);
     int status = FReportOutputFailure("switchwhy") ? 1 : 0;
     if (!fOk && status == 0) {
         ErrPrintf("switchwhy: out of memory: the watch stops\n");

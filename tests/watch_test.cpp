@@ -586,8 +586,11 @@ TEST(Watch, ListAsItStandsIsWrittenAtOnce)
 // between (Wine 8, slowed); and so do the dialogs an owner takes with it. A
 // window hidden and not closed leaves hidden once its lines have waited
 // 150 ms, or at once when it is seen again, shown as what the switcher
-// does not list; and so does one destroyed only 2 s after its hide (Wine 8
-// with no window manager at all, which waits for one that long).
+// does not list; and so does one destroyed later than that (a loaded
+// machine; Wine 8 with no window manager at all, which waits 2 s for one),
+// which is said gone too, as last listed, once it goes within 10 s of its
+// hide; one shown again, then hidden and closed, is gone as any listed
+// window is.
 struct CloseCase {
     const char *szName;
     std::string sLines;  // beside A and B
@@ -609,7 +612,15 @@ const CloseCase rgclose[] = {
     {"HiddenThenShownAsAToolWindow", "at 1010ms set 0x20 hidden\nat 1100ms set 0x20 exstyle=0x80 visible",
      "12:00:01.105  0x00000020  leaves: hidden  B\n"},
     {"DestroyedLongAfterItsHide", "winevents create,focus\ndestroytime 2000ms\nat 1010ms destroy 0x20",
-     "12:00:01.400  0x00000020  leaves: hidden  B\n"},
+     "12:00:01.400  0x00000020  leaves: hidden  B\n12:00:03.250  0x00000020  gone  B\n"},
+    {"DestroyedAfterTheHoldAnnounced", "destroytime 400ms\nat 1010ms destroy 0x20",
+     "12:00:01.165  0x00000020  leaves: hidden  B\n12:00:01.415  0x00000020  gone  B\n"},
+    {"DestroyedAfterTheHoldBeforeItsTitleIsRead", "at 1010ms set 0x20 hidden\nat 1400ms set 0x20 title=\"B2\"\n"
+     "at 1500ms destroy 0x20",
+     "12:00:01.165  0x00000020  leaves: hidden  B\n12:00:01.505  0x00000020  gone  B\n"},
+    {"ShownAgainThenClosed", "at 1010ms set 0x20 hidden\nat 1500ms set 0x20 visible\nat 2000ms destroy 0x20",
+     "12:00:01.165  0x00000020  leaves: hidden  B\n12:00:01.505  0x00000020  enters at 1  B\n"
+     "12:00:02.005  0x00000020  leaves: gone  B\n"},
     {"DialogTakenByItsOwner",
      "window 0x30 owner=0x10 exstyle=0x40000 title=\"D\"\ndestroytime 70ms\nat 1010ms destroy 0x10",
      "12:00:01.085  0x00000010  leaves: gone  A\n12:00:01.085  0x00000030  leaves: gone  D\n"},
@@ -976,6 +987,30 @@ TEST(Watch, RecordsForScripts)
                                         "\"position\": 0, ");
     EXPECT_EQ(rgsLine[4].substr(0, 91), "{\"time\": \"2027-03-01T00:00:01.505\", \"change\": \"gone\", \"hwnd\": \"0x00000030\", "
                                         "\"position\": 0, ");
+}
+
+// A window that left the list hidden is followed for 10 s after its hide:
+// gone within them, it is said gone, in --tsv as it was last listed; gone
+// after them, it is no line, since a window hidden so long was not closed
+// by its hide.
+TEST(Watch, WindowThatLeftHiddenIsFollowedTenSeconds)
+{
+    Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 11000ms destroy 0x20\n", {"--for", "14"});
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.165  0x00000020  leaves: hidden  B\n"
+                                                      "12:00:11.005  0x00000020  gone  B\n");
+    outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 11200ms destroy 0x20\n", {"--for", "14"});
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.165  0x00000020  leaves: hidden  B\n");
+    outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 3000ms destroy 0x20\n", {"--tsv", "--for", "4"});
+    EXPECT_NE(outcome.sOut.find("2026-12-20T12:00:01.165\tleave\t0x00000020\t\thidden\t\t\tno\t0\t?\t\tB\tno\t\n"
+                                "2026-12-20T12:00:03.005\tgone\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB"
+                                "\tyes\t\n"),
+              std::string::npos)
+        << outcome.sOut;
+    // A window named is watched, hidden or not: its going is said once.
+    outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 3000ms destroy 0x20\n", {"--for", "4", "B"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+                            "12:00:01.165  0x00000020  now hidden  B\n12:00:01.165  0x00000020  taskbar now no  B\n"
+                            "12:00:03.005  0x00000020  gone  B\n");
 }
 
 // It stops after --for, on Ctrl+C or Ctrl+Break at once, and when the
