@@ -21,7 +21,8 @@ const char *const rgszCallNames[callMax] = {
     "GetClassNameA",   "GetWindowThreadProcessId",             "OpenProcess",
     "QueryFullProcessImageNameA",        "CloseHandle",        "DwmGetWindowAttribute",
     "GetWindowTextW",  "GetClassNameW",  "QueryFullProcessImageNameW",       "GetWindowTextLengthW",
-    "GetAncestor",     "IsWindow",
+    "GetAncestor",     "IsWindow",       "GetForegroundWindow", "MonitorFromWindow",
+    "GetMonitorInfoW", "CoCreateInstance", "GetWindowDesktopId", "IsWindowOnCurrentVirtualDesktop",
 };
 
 namespace {
@@ -298,6 +299,19 @@ bool FParseCloaked(const std::string &s, SimWindow *pwindow)
     return true;
 }
 
+// Whether the text is a GUID in braces, as {aa509086-5ca9-4c25-8f95-589d3c07b48a}.
+bool FGuidText(const std::string &s)
+{
+    static const char szShape[] = "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+    if (s.size() != sizeof szShape - 1)
+        return false;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (szShape[i] == 'x' ? HexDigit(s[i]) < 0 : s[i] != szShape[i])
+            return false;
+    }
+    return true;
+}
+
 // Reads the attributes of a window line or a "set" change.
 bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindow *pwindow,
                       unsigned *pgrfAttr, std::string *psWhat)
@@ -360,6 +374,19 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
         } else if (sKey == "cloaked") {
             attr = attrCloaked;
             fOk = FParseCloaked(token.sValue, pwindow);
+        } else if (sKey == "show") {
+            attr = attrShow;
+            fOk = token.sValue == "normal" || token.sValue == "minimized" || token.sValue == "maximized";
+            pwindow->style = token.sValue == "minimized" ? WS_MINIMIZE : token.sValue == "maximized" ? WS_MAXIMIZE : 0;
+        } else if (sKey == "monitor") {
+            attr = attrMonitor;
+            pwindow->fMonitorGiven = true;
+            pwindow->wsMonitor = token.sValue == "none" ? std::u16string() : token.wsValue;
+            fOk = !pwindow->wsMonitor.empty() || token.sValue == "none";
+        } else if (sKey == "desktop") {
+            attr = attrDesktop;
+            pwindow->sDesktop = token.sValue;
+            fOk = token.sValue == "fail" || FGuidText(token.sValue);
         } else {
             *psWhat = "unknown attribute " + Shown(sKey);
             return false;
@@ -637,6 +664,37 @@ bool FProcessesAgree(SimDesktop &desktop, const std::vector<int> &rgiLine, Fault
     return true;
 }
 
+// The monitors (one of its own where the file gives none) and the virtual
+// desktops that the windows and changes name are the desktop's.
+bool FPlacesSound(SimDesktop &desktop, const std::vector<int> &rgiLine, const std::vector<int> &rgiLineChange,
+                  Fault *pfault)
+{
+    if (desktop.rgmonitor.empty()) {
+        desktop.rgmonitor.push_back(SimMonitor{u"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, true});
+    }
+    auto FPlaceKnown = [&](const SimWindow &window, unsigned grfAttr, int iLine) {
+        bool fMonitor = !(grfAttr & attrMonitor) || !window.fMonitorGiven || window.wsMonitor.empty() ||
+                        std::any_of(desktop.rgmonitor.begin(), desktop.rgmonitor.end(),
+                                    [&](const SimMonitor &m) { return m.wsName == window.wsMonitor; });
+        bool fDesktop = !(grfAttr & attrDesktop) || window.sDesktop.empty() || window.sDesktop == "fail" ||
+                        std::find(desktop.rgsDesktop.begin(), desktop.rgsDesktop.end(), window.sDesktop) !=
+                            desktop.rgsDesktop.end();
+        if (!fMonitor || !fDesktop)
+            *pfault = Fault{iLine, !fMonitor ? "a window's monitor is one of a 'monitor' line"
+                                             : "a window's virtual desktop is one of a 'virtualdesktop' line, or fail"};
+        return fMonitor && fDesktop;
+    };
+    for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
+        if (!FPlaceKnown(desktop.rgwindow[i], attrMonitor | attrDesktop, rgiLine[i]))
+            return false;
+    }
+    for (size_t i = 0; i < desktop.rgchange.size(); i++) {
+        if (!FPlaceKnown(desktop.rgchange[i].window, desktop.rgchange[i].grfAttr, rgiLineChange[i]))
+            return false;
+    }
+    return true;
+}
+
 // Checks what the platform guarantees of the windows once every line is read.
 bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
                    const std::vector<int> &rgiLineChange, Fault *pfault)
@@ -650,7 +708,8 @@ bool FDesktopSound(SimDesktop &desktop, const std::vector<int> &rgiLine,
             !FFamilySound(desktop, window, pfault, rgiLine[i]))
             return false;
     }
-    if (!FOwnersEnd(desktop, rgiLine, pfault) || !FProcessesAgree(desktop, rgiLine, pfault))
+    if (!FOwnersEnd(desktop, rgiLine, pfault) || !FProcessesAgree(desktop, rgiLine, pfault) ||
+        !FPlacesSound(desktop, rgiLine, rgiLineChange, pfault))
         return false;
     for (size_t i = 0; i < desktop.rgwindow.size(); i++) {
         SimWindow &window = desktop.rgwindow[i];
@@ -745,6 +804,46 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
                 : sFirst == "clock"     ? "'clock' needs a local time, YYYY-MM-DDTHH:MM:SS.mmm"
                 : sFirst == "querytime" ? "'querytime' needs microseconds, as 15us, no more than 1000000us"
                                         : "'destroytime' needs milliseconds, as 70ms, no more than 60000ms";
+    } else if (sFirst == "monitor" && !rgtoken[0].fValue) {
+        SimMonitor monitor;
+        bool fName = false, fRect = false, fOk = true;
+        for (size_t itoken = 1; itoken < rgtoken.size() && fOk; itoken++) {
+            const Token &token = rgtoken[itoken];
+            if (token.sKey == "name" && token.fValue && !fName && !token.wsValue.empty() && token.wsValue.size() < 32)
+                monitor.wsName = token.wsValue, fName = true;
+            else if (token.sKey == "rect" && token.fValue && !fRect)
+                fOk = fRect = FParseRect(token.sValue, &monitor.rect);
+            else if (token.sKey == "primary" && !token.fValue && !monitor.fPrimary)
+                monitor.fPrimary = true;
+            else
+                fOk = false;
+        }
+        bool fNew = std::none_of(pdesktop->rgmonitor.begin(), pdesktop->rgmonitor.end(),
+                                 [&](const SimMonitor &m) { return m.wsName == monitor.wsName; });
+        if (fOk && fName && fRect && fNew) {
+            pdesktop->rgmonitor.push_back(monitor);
+            return true;
+        }
+        sWhat = !fNew ? "a monitor's name is given once" : "'monitor' needs name=\"NAME\" (under 32 characters), rect=L,T,R,B and perhaps primary";
+    } else if (sFirst == "foreground" && !rgtoken[0].fValue) {
+        if (rgtoken.size() == 2 && !rgtoken[1].fValue &&
+            FParseHandle(rgtoken[1].sKey, false, &pdesktop->hwndForeground, &sWhat)) {
+            if (pdesktop->mpHwndIndex.count(pdesktop->hwndForeground))
+                return true;
+            sWhat = "'foreground' names a window given before it";
+        }
+        sWhat = sWhat.empty() ? "'foreground' needs the handle of a window of the file" : sWhat;
+    } else if (sFirst == "virtualdesktop" && !rgtoken[0].fValue) {
+        bool fCurrent = rgtoken.size() == 3 && rgtoken[2].sKey == "current" && !rgtoken[2].fValue;
+        if ((rgtoken.size() == 2 || fCurrent) && !rgtoken[1].fValue && FGuidText(rgtoken[1].sKey) &&
+            std::find(pdesktop->rgsDesktop.begin(), pdesktop->rgsDesktop.end(), rgtoken[1].sKey) == pdesktop->rgsDesktop.end()) {
+            pdesktop->fVirtualDesktops = true;
+            if (fCurrent)
+                pdesktop->iDesktopCurrent = pdesktop->rgsDesktop.size();
+            pdesktop->rgsDesktop.push_back(rgtoken[1].sKey);
+            return true;
+        }
+        sWhat = "'virtualdesktop' needs a GUID in braces, given once, and perhaps current";
     } else if ((sFirst == "at" || sFirst == "before") && !rgtoken[0].fValue) {
         SimChange change;
         if (FParseChange(rgtoken, &change, &sWhat)) {
@@ -754,7 +853,7 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
         }
     } else {
         sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'locale', 'winevents', 'clock', "
-                "'querytime' or 'destroytime', not " +
+                "'querytime', 'destroytime', 'monitor', 'foreground' or 'virtualdesktop', not " +
                 Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};

@@ -32,6 +32,12 @@ enum SimWmCall {
     callGetWindowTextLengthW,
     callGetAncestor,
     callIsWindow,
+    callGetForegroundWindow,
+    callMonitorFromWindow,
+    callGetMonitorInfoW,
+    callCoCreateInstance,
+    callGetWindowDesktopId,
+    callIsWindowOnCurrentVirtualDesktop,
     callMax
 };
 
@@ -54,9 +60,21 @@ struct SimWindow {
     std::u16string wsProcess;  // that image, which may be empty
     bool fCloakKnown = true;  // false when the desktop cannot say whether it is cloaked
     uint32_t dwCloaked = 0;   // DWMWA_CLOAKED's answer: 0, or why it is cloaked
+    uint32_t style = 0;       // WS_MINIMIZE or WS_MAXIMIZE, as its show state
+    bool fMonitorGiven = false;  // whether MonitorFromWindow answers wsMonitor, not the monitor of its rectangle
+    std::u16string wsMonitor;    // that monitor's name; empty: none
+    std::string sDesktop;     // its virtual desktop: empty for the current one, "fail" for none the manager can say
     bool fDestroyed = false;
     bool fGoing = false;     // destroyed, hidden, and gone at msGone
     uint32_t msGone = 0;
+};
+
+// A monitor: its device's name, its rectangle, and whether it is the
+// primary one.
+struct SimMonitor {
+    std::u16string wsName;
+    RECT rect = {0, 0, 1920, 1080};
+    bool fPrimary = false;
 };
 
 // Which attributes a window line or a "set" change gives.
@@ -73,6 +91,9 @@ enum {
     attrCloaked = 1 << 9,
     attrAnsiTitle = 1 << 10,
     attrParent = 1 << 11,
+    attrShow = 1 << 12,
+    attrMonitor = 1 << 13,
+    attrDesktop = 1 << 14,
 };
 
 // What a change does.
@@ -137,6 +158,15 @@ struct SimDesktop {
     std::unordered_map<uint32_t, size_t> mpHwndIndex;
     std::vector<uint32_t> rgiByHwnd;  // 1 + index by handle, where handles are dense enough
     std::vector<SimChange> rgchange;
+    // The monitors (none given: one, \\.\DISPLAY1, 1920 by 1080), the
+    // foreground window, and whether there is a virtual desktop manager, with
+    // the identifiers of the virtual desktops, as text in braces, and which is
+    // the current one.
+    std::vector<SimMonitor> rgmonitor;
+    uint32_t hwndForeground = 0;
+    bool fVirtualDesktops = false;
+    std::vector<std::string> rgsDesktop;
+    size_t iDesktopCurrent = 0;
     // The image name of each process that can be opened, by its id; a
     // process the desktop names no image for cannot be opened.
     std::unordered_map<uint32_t, std::u16string> mpPidProcess;

@@ -17,6 +17,17 @@ void EnsureStarted();
 // Whether a test set the desktop, rather than a program run as itself.
 bool FSetByTest();
 
+// The desktop served, and the start of every query about it: the desktop
+// loaded, due changes made, the call logged and its time taken (simwm.cpp).
+SimDesktop &DesktopServed();
+void BeginQuery(SimWmCall call, uintptr_t hwnd);
+
+// The live window of a handle (not destroyed), or null.
+SimWindow *PwindowLiveOf(uintptr_t hwnd);
+
+// The COM objects made and not yet let go, 0 as a desktop starts (places.cpp).
+void ResetComObjects();
+
 // Whether a length of text given to a call of the platform's is one it
 // takes: -1, for text that ends in a zero, or above 0.
 inline bool FTextLength(int cch)

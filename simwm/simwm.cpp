@@ -45,8 +45,8 @@ window 0x10 title="Inbox - Mail" rect=0,0,800,600 class="MailFrame" pid=1204 pro
 # The editor's dialog is its last active pop-up and stands for it.
 window 0x24 title="Find and Replace" owner=0x20 rect=200,150,560,330 class="#32770" pid=2210 process="editor.exe"
 window 0x20 title="report.txt - Editor" popup=0x24 rect=40,40,1000,700 class="EditorFrame" pid=2210 process="editor.exe"
-# An owned window with WS_EX_APPWINDOW stands for itself.
-window 0x30 title="Print Preview" owner=0x20 exstyle=0x00040000 rect=60,60,900,680 class="PreviewFrame" pid=2210 process="editor.exe"
+# An owned window with WS_EX_APPWINDOW stands for itself; it is maximized.
+window 0x30 title="Print Preview" owner=0x20 exstyle=0x00040000 rect=-8,-8,1928,1048 show=maximized class="PreviewFrame" pid=2210 process="editor.exe"
 # A tool palette, a hidden window and a window of no size are not offered;
 # the updater runs elevated, so its process cannot be opened.
 window 0x40 title="Colours" owner=0x20 exstyle=0x00000080 rect=1000,40,1200,400 class="ToolPalette" pid=2210 process="editor.exe"
@@ -55,6 +55,8 @@ window 0x60 title="Splash" rect=400,300,400,500 class="SplashWindow" pid=3340 pr
 # A window whose owner is hidden is offered in its owner's stead.
 window 0x74 title="Download complete" owner=0x70 rect=500,400,800,520 class="#32770" pid=4100 process="downloads.exe"
 window 0x70 title="Download Manager" hidden rect=0,0,600,400 class="DownloadFrame" pid=4100 process="downloads.exe"
+# The editor's dialog is the foreground window.
+foreground 0x24
 )";
 
 HWND HwndOf(uint32_t hwnd)
@@ -173,6 +175,7 @@ void Activate(SimWindow *pwindow)
     IndexWindows(&desktopCur);
     for (SimWindow *pwindowUp = PwindowLive(hwnd); pwindowUp; pwindowUp = PwindowLive(pwindowUp->hwndOwner))
         pwindowUp->hwndPopup = hwnd;
+    desktopCur.hwndForeground = hwnd;
     SendWinEvent(weventForeground, hwnd);
     SendWinEvent(weventFocus, hwnd);
 }
@@ -203,6 +206,14 @@ void Set(SimWindow *pwindow, const SimChange &change)
     }
     if (change.grfAttr & attrClass)
         pwindow->wsClass = window.wsClass;
+    if (change.grfAttr & attrShow)
+        pwindow->style = window.style;
+    if (change.grfAttr & attrMonitor) {
+        pwindow->fMonitorGiven = window.fMonitorGiven;
+        pwindow->wsMonitor = window.wsMonitor;
+    }
+    if (change.grfAttr & attrDesktop)
+        pwindow->sDesktop = window.sDesktop;
     if (change.grfAttr & attrCloaked) {
         bool fWasCloaked = pwindow->fCloakKnown && pwindow->dwCloaked;
         pwindow->fCloakKnown = window.fCloakKnown;
@@ -433,6 +444,22 @@ int CopyAnsiTitle(const SimWindow &window, LPSTR lpString, int cb)
 
 }  // namespace
 
+SimDesktop &DesktopServed()
+{
+    EnsureStarted();
+    return desktopCur;
+}
+
+void BeginQuery(SimWmCall call, uintptr_t hwnd)
+{
+    BeginCall(call, hwnd);
+}
+
+SimWindow *PwindowLiveOf(uintptr_t hwnd)
+{
+    return PwindowLive(hwnd);
+}
+
 // Serves the desktop from now on, with an empty log.
 static void ServeDesktop(SimDesktop &&desktop)
 {
@@ -446,6 +473,7 @@ static void ServeDesktop(SimDesktop &&desktop)
     ResetConsole();
     ResetTimeline();
     ResetTextCalls();
+    ResetComObjects();
     SimWm_ClearLog();
 }
 
@@ -595,11 +623,14 @@ BOOL IsWindowVisible(HWND hwnd)
     return pwindow && pwindow->fVisible;
 }
 
+// The extended style, or the style: the show state, and WS_VISIBLE.
 LONG GetWindowLongA(HWND hwnd, int nIndex)
 {
     BeginCall(callGetWindowLongA, hwnd, nIndex != GWL_EXSTYLE, nIndex);
     const SimWindow *pwindow = PwindowLive(hwnd);
-    return pwindow && nIndex == GWL_EXSTYLE ? (LONG)pwindow->exstyle : 0;
+    if (!pwindow || (nIndex != GWL_EXSTYLE && nIndex != GWL_STYLE))
+        return 0;
+    return nIndex == GWL_EXSTYLE ? (LONG)pwindow->exstyle : (LONG)(pwindow->style | (pwindow->fVisible ? WS_VISIBLE : 0));
 }
 
 HWND GetWindow(HWND hwnd, UINT uCmd)

@@ -74,6 +74,10 @@ struct SimWmTextCalls {
 };
 SimWmTextCalls SimWm_TextCalls();
 
+// How many COM objects (virtual desktop managers) CoCreateInstance made
+// and their last Release has not let go.
+size_t SimWm_ComObjectsLive();
+
 // How many WinEvent hooks are set.
 size_t SimWm_HookCount();
 

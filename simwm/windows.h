@@ -41,6 +41,35 @@ typedef struct tagRECT {
     LONG bottom;
 } RECT, *LPRECT;
 
+// A monitor's handle: compared for identity only, never dereferenced.
+typedef struct SimWmMonitor *HMONITOR;
+
+#define CCHDEVICENAME 32
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
+
+typedef struct tagMONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+
+// As in C++ on Windows: MONITORINFO with the device's name after it.
+typedef struct tagMONITORINFOEXW : public tagMONITORINFO {
+    WCHAR szDevice[CCHDEVICENAME];
+} MONITORINFOEXW;
+
+// A GUID, as COM and the virtual desktops name things by.
+typedef struct SimWmGuid {
+    uint32_t Data1;
+    uint16_t Data2;
+    uint16_t Data3;
+    uint8_t Data4[8];
+} GUID;
+
 #define CALLBACK
 #define WINAPI
 
@@ -107,6 +136,10 @@ typedef struct tagMSG {
 #define TRUE 1
 
 #define GWL_EXSTYLE (-20)
+#define GWL_STYLE (-16)
+#define WS_MAXIMIZE 0x01000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_MINIMIZE 0x20000000L
 #define GW_OWNER 4
 #define GA_PARENT 1
 #define GA_ROOT 2
@@ -163,6 +196,14 @@ typedef struct SimWmNlsVersionInfo *LPNLSVERSIONINFO;
 #define ERROR_MR_MID_NOT_FOUND 317L
 
 #define S_OK ((HRESULT)0)
+#define S_FALSE ((HRESULT)1)
+#define E_NOTIMPL ((HRESULT)0x80004001u)
+#define E_NOINTERFACE ((HRESULT)0x80004002u)
+#define E_POINTER ((HRESULT)0x80004003u)
+#define E_INVALIDARG ((HRESULT)0x80070057u)
+#define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154u)
+#define CO_E_NOTINITIALIZED ((HRESULT)0x800401F0u)
+#define TYPE_E_ELEMENTNOTFOUND ((HRESULT)0x8002802Bu)
 #define SUCCEEDED(hr) ((HRESULT)(hr) >= 0)
 #define FAILED(hr) ((HRESULT)(hr) < 0)
 
@@ -179,6 +220,10 @@ BOOL IsRectEmpty(const RECT *lprc);
 HWND GetLastActivePopup(HWND hwnd);
 HWND GetAncestor(HWND hwnd, UINT gaFlags);
 HWND GetDesktopWindow(void);
+HWND GetForegroundWindow(void);
+// The monitors (places.cpp).
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
 BOOL IsWindow(HWND hwnd);
 int GetClassNameA(HWND hwnd, LPSTR lpClassName, int nMaxCount);
 int GetClassNameW(HWND hwnd, LPWSTR lpClassName, int nMaxCount);

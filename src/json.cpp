@@ -50,6 +50,35 @@ static void PrintJsonHandle(BOOL fSome, HWND hwnd)
     OutPrintf(fSome ? "\"%s\"" : "null", sz);
 }
 
+// Where the window is: its rectangle, show state, monitor, whether it is the
+// foreground window and its virtual desktop, each null where it is not
+// known.
+static void PrintJsonPlace(const WINDOWROW *prow)
+{
+    BOOL fAll = prow->places == placesAll;
+    const RECT &rect = prow->rectWindow;
+    if (fAll && prow->fRectKnown)
+        OutPrintf(", \"left\": %ld, \"top\": %ld, \"right\": %ld, \"bottom\": %ld", (long)rect.left, (long)rect.top,
+                  (long)rect.right, (long)rect.bottom);
+    else
+        OutPrintf(", \"left\": null, \"top\": null, \"right\": null, \"bottom\": null");
+    if (prow->places != placesNone)
+        OutPrintf(", \"show\": \"%s\", \"monitor\": ", SzShow(prow->show));
+    else
+        OutPrintf(", \"show\": null, \"monitor\": ");
+    if (fAll && prow->fMonitor)
+        PrintJsonString(prow->wzMonitor);
+    else
+        OutPrintf("null");
+    OutPrintf(", \"foreground\": %s, \"desktop\": ", !fAll ? "null" : prow->fForeground ? "true" : "false");
+    char szDesktop[64];
+    FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
+    OutPrintf(fAll && prow->fDesktop ? "\"%s\"" : "null", szDesktop);
+    OutPrintf(", \"on_current_desktop\": %s", !fAll || prow->onCurrentDesktop == answerUnknown ? "null"
+                                               : prow->onCurrentDesktop == answerYes           ? "true"
+                                                                                               : "false");
+}
+
 void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)
 {
     OutPrintf("{%s\"hwnd\": ", szBefore);
@@ -83,6 +112,7 @@ void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)
     if (MultiByteToWideChar(CP_ACP, 0, prow->szTitle, -1, wzAnsi, sizeof wzAnsi / sizeof(WCHAR)) == 0)
         wzAnsi[0] = 0;
     PrintJsonString(wzAnsi);
+    PrintJsonPlace(prow);
     OutPrintf("}");
 }
 

@@ -261,7 +261,7 @@ static BOOL FReadRowsAgainOf(DESKTOPROWS *prows, const unsigned char *rgreread, 
             int irowBefore = prowsBefore->crow ? IrowOfHwnd(prowsBefore, prow->hwnd) : -1;
             fText = preading->pfnNeeded(prow, irowBefore >= 0 ? &prowsBefore->rgrow[irowBefore] : NULL, preading->pv);
         }
-        if (!FReadRowAgain(prow, rgreread[irow], fText))
+        if (!FReadRowAgain(prow, rgreread[irow], fText, preading->places))
             return FALSE;
     }
     return FPlaceRowsAgain(prows);

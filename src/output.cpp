@@ -31,9 +31,9 @@ static WCHAR *rgwchOutput = rgwchStatic;
 static size_t cwchOutput, cwchOutputRoom = sizeof rgwchStatic / sizeof(WCHAR);
 
 // Standard output as bytes: what is formed and not yet written, in a
-// buffer that a report of a few hundred windows fills once, so that it
-// goes out in one write.
-static char rgbOutput[1 << 16];
+// buffer that the report of some 700 windows (of --tsv, say) does not
+// fill, so that it goes out in one write.
+static char rgbOutput[1 << 17];
 static size_t cbOutput;
 
 static DWORD dwErrorOutput;  // why the first write to standard output failed, as the system said

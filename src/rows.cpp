@@ -9,12 +9,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "places.h"
 #include "utf16.h"
 
 // What the census builds as the window manager offers the windows.
 struct CENSUS {
     DESKTOPROWS *prows;
     int read;
+    int places;
     const ROWREADING *preading;
     int crowRoom;
     int cstep;
@@ -68,6 +70,8 @@ static void ReadRuleFacts(WINDOWROW *prow)
     prow->hwndOwner = GetWindow(hwnd, GW_OWNER);
     prow->hwndPopup = GetLastActivePopup(hwnd);
     prow->fGone = !GetWindowRect(hwnd, &prow->rect);
+    prow->fRectOfPass = !prow->fGone;
+    prow->rectOfPass = prow->rect;
 }
 
 // Notes that the row's pass asked about hwnd, a window beside its own.
@@ -95,8 +99,11 @@ static void NotePassFacts(WINDOWROW *prow, const SWITCHERSTEP *rgstep, int cstep
         NoteAsked(prow, step.hwnd);
         if (step.query == queryVisible)
             prow->fVisible = step.dwAnswer != 0;
-        else if (step.query == queryRect)
+        else if (step.query == queryRect) {
             prow->fGone = !step.dwAnswer;
+            prow->fRectOfPass = step.dwAnswer != 0;
+            prow->rectOfPass = step.rect;
+        }
         else if (step.query == queryExStyle)
             prow->exstyle = step.dwAnswer;
         else if (step.query == queryOwner && step.hwnd == prow->hwnd && !prow->fOwnerOfPass) {
@@ -112,6 +119,7 @@ static void ForgetPass(WINDOWROW *prow)
     prow->fVisible = FALSE;
     prow->exstyle = 0;
     prow->fGone = FALSE;
+    prow->fRectOfPass = FALSE;
     prow->fOwnerOfPass = FALSE;
     prow->hwndOwnerOfPass = NULL;
     prow->fOwnerAfter = FALSE;
@@ -264,8 +272,8 @@ static void ReadLastingFacts(WINDOWROW *prow, const WINDOWROW *prowKnown)
 // the same window read before (the row itself, when it is read again in
 // place), whose match stands while its title is the same. A window gone
 // since the census reads as untitled and of no class, its process unknown.
-// FALSE when memory ran out.
-static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText)
+// With fText, where it is too, as places says. FALSE when memory ran out.
+static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText, int places)
 {
     BOOL fTextKnown = prowKnown && prowKnown->fText, fSameTitle = FALSE;
     int match = prowKnown ? prowKnown->match : matchUnknown;
@@ -284,12 +292,15 @@ static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL f
     ReadLastingFacts(prow, prowKnown);
     prow->cloaked = cloakedNo;
     prow->dwCloaked = 0;
-    if (!fText)
+    if (!fText) {
+        prow->places = placesNone;
         return TRUE;
+    }
     DWORD dwCloaked = 0;
     HRESULT hr = DwmGetWindowAttribute(prow->hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
     prow->cloaked = FAILED(hr) ? cloakedUnknown : dwCloaked ? cloakedYes : cloakedNo;
     prow->dwCloaked = SUCCEEDED(hr) ? dwCloaked : 0;
+    ReadPlaceOf(prow, places);
     return TRUE;
 }
 
@@ -463,7 +474,7 @@ static void PlaceRows(DESKTOPROWS *prows)
 }
 
 // Everything read after the census; FALSE when memory ran out.
-static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read, const ROWREADING *preading)
+static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read, int places, const ROWREADING *preading)
 {
     const DESKTOPROWS *prowsBefore = preading ? preading->prowsBefore : NULL;
     for (int irow = 0; irow < prows->crow; irow++) {
@@ -472,7 +483,7 @@ static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read, const ROWREADING *pre
         const WINDOWROW *prowKnown = irowBefore >= 0 ? &prowsBefore->rgrow[irowBefore] : NULL;
         prow->fProcessKnown = prowKnown != NULL;
         BOOL fText = !preading || !preading->pfnNeeded || preading->pfnNeeded(prow, prowKnown, preading->pv);
-        if (!FReadWindowFacts(prow, prowKnown, fText))
+        if (!FReadWindowFacts(prow, prowKnown, fText, places))
             return FALSE;
     }
     for (int irow = 0; irow < prows->crow && read != readFacts; irow++)
@@ -489,39 +500,41 @@ static BOOL FReadAfterCensus(DESKTOPROWS *prows, int read, const ROWREADING *pre
 }
 
 // The census, and what is read after it.
-static BOOL FReadDesktop(int read, const ROWREADING *preading, DESKTOPROWS *prows)
+static BOOL FReadDesktop(int read, int places, const ROWREADING *preading, DESKTOPROWS *prows)
 {
     memset(prows, 0, sizeof *prows);
-    CENSUS census = {prows, read, preading, 0, 0, 0, FALSE};
+    CENSUS census = {prows, read, places, preading, 0, 0, 0, FALSE};
     EnumWindows(RecordWindowProc, (LPARAM)&census);
-    if (!census.fOutOfMemory && FReadAfterCensus(prows, read, preading))
+    if (!census.fOutOfMemory && FReadAfterCensus(prows, read, places, preading))
         return TRUE;
     FreeRows(prows);
     return FALSE;
 }
 
-BOOL FReadRows(int read, DESKTOPROWS *prows)
+BOOL FReadRows(int read, int places, DESKTOPROWS *prows)
 {
-    return FReadDesktop(read, NULL, prows);
+    if (places != placesNone)
+        BeginPlaces(places);
+    return FReadDesktop(read, places, NULL, prows);
 }
 
 BOOL FReadRowsAgain(const ROWREADING *preading, DESKTOPROWS *prows)
 {
-    return FReadDesktop(readVerdicts, preading, prows);
+    return FReadDesktop(readVerdicts, preading->places, preading, prows);
 }
 
 void PassRulesAgain(WINDOWROW *prow)
 {
-    CENSUS census = {NULL, readVerdicts, NULL, 0, 0, 0, FALSE};
+    CENSUS census = {NULL, readVerdicts, placesNone, NULL, 0, 0, 0, FALSE};
     FPassRules(&census, prow);
 }
 
-BOOL FReadRowAgain(WINDOWROW *prow, int reread, BOOL fText)
+BOOL FReadRowAgain(WINDOWROW *prow, int reread, BOOL fText, int places)
 {
     prow->fProcessKnown = reread != rereadWhole;
     if (reread == rereadNone)
         return TRUE;
-    if (!FReadWindowFacts(prow, reread == rereadWhole ? NULL : prow, fText))
+    if (!FReadWindowFacts(prow, reread == rereadWhole ? NULL : prow, fText, places))
         return FALSE;
     ReadOwnerOf(prow, readVerdicts);
     return TRUE;

@@ -18,13 +18,15 @@ enum {
 
 // How a census of --watch reads beyond the rules' pass of each window: the
 // facts that last a window's life (class, process id, image name) are the
-// census before's where it has the window; a row's title, cloaking and
-// taskbar owner only when pfnNeeded, given the row, the same window's row
-// before (or null) and pv, says so (every row when it is null).
+// census before's where it has the window; a row's title, cloaking,
+// taskbar owner and where it is only when pfnNeeded, given the row, the
+// same window's row before (or null) and pv, says so (every row when it is
+// null).
 struct ROWREADING {
     const struct DESKTOPROWS *prowsBefore;  // or null
     BOOL (*pfnNeeded)(const struct WINDOWROW *prow, const struct WINDOWROW *prowBefore, const void *pv);
     const void *pv;
+    int places;  // what is read of where a window is, beside its text
 };
 
 // Whether a window is cloaked, as the desktop window manager answers.
@@ -32,6 +34,14 @@ enum { cloakedNo, cloakedYes, cloakedUnknown };
 
 // Whether the window is selected, as its row keeps it.
 enum { matchUnknown, matchNo, matchYes };
+
+// What is read of where a window is (places.h): nothing, its show state
+// alone (the table), or everything.
+enum { placesNone, placesShow, placesAll };
+
+// A window's show state, and an answer that may be unknown.
+enum { showNormal, showMinimized, showMaximized };
+enum { answerNo, answerYes, answerUnknown };
 
 // Whether the shell gives the window a taskbar button, by its documented rule.
 enum {
@@ -113,6 +123,25 @@ struct WINDOWROW {
     WCHAR wzClass[cwchClassMax + 1];
     char szTitle[256];
     WCHAR *wzTitle;  // whole, however long, on the heap; null until read
+
+    // Where it is, as far as read (places): its rectangle as GetWindowRect
+    // gave it (as its pass read it, when it did), unknown for a window gone;
+    // its show state; its monitor, by its device's name, or none; whether
+    // it is the foreground window; its virtual desktop, or why it is
+    // unknown, and whether that is the current one.
+    int places;
+    BOOL fRectOfPass;
+    RECT rectOfPass;
+    BOOL fRectKnown;
+    RECT rectWindow;
+    int show;
+    BOOL fMonitor;
+    WCHAR wzMonitor[32];
+    BOOL fForeground;
+    BOOL fDesktop;
+    GUID guidDesktop;
+    HRESULT hrDesktop;
+    int onCurrentDesktop;
 };
 
 // The rows of the desktop as read, with what finds them.
@@ -128,9 +157,9 @@ struct DESKTOPROWS {
     int ckeyOwner;
 };
 
-// Takes the census and reads every row's facts; FALSE when memory ran out,
-// with nothing kept.
-BOOL FReadRows(int read, DESKTOPROWS *prows);
+// Takes the census and reads every row's facts, and as much of where each
+// window is as places says; FALSE when memory ran out, with nothing kept.
+BOOL FReadRows(int read, int places, DESKTOPROWS *prows);
 
 // Takes a census as --watch does (as readVerdicts, but as preading says);
 // FALSE when memory ran out, with nothing kept.
@@ -152,11 +181,11 @@ enum { rereadNone, rereadText, rereadRules, rereadWhole };
 void PassRulesAgain(WINDOWROW *prow);
 
 // Reads again, in place, what follows a pass of the rules: for
-// rereadText and rereadRules, with fText, the title and cloaking, keeping
-// the facts that last a window's life; for rereadWhole all of them; then
-// the taskbar button. For rereadNone it reads nothing. FALSE when memory
-// ran out.
-BOOL FReadRowAgain(WINDOWROW *prow, int reread, BOOL fText);
+// rereadText and rereadRules, with fText, the title, cloaking and where it
+// is (as places says), keeping the facts that last a window's life; for
+// rereadWhole all of them; then the taskbar button. For rereadNone it
+// reads nothing. FALSE when memory ran out.
+BOOL FReadRowAgain(WINDOWROW *prow, int reread, BOOL fText, int places);
 
 // After rows were read again: names the processes of those read whole and
 // gives each row its place in switchlist's report; FALSE when memory ran

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "output.h"
+#include "places.h"
 #include "text.h"
 #include "utf16.h"
 
@@ -125,6 +126,17 @@ static void PrintWindowLine(const WINDOWROW *prow)
     char szCloaked[64];
     FormatCloakedWords(prow, szCloaked, sizeof szCloaked);
     OutPrintf(" cloaked=%s", szCloaked);
+    if (prow->show != showNormal)
+        OutPrintf(" show=%s", SzShow(prow->show));
+    if (prow->fMonitor)
+        PrintQuoted("monitor", prow->wzMonitor);
+    else
+        OutPrintf(" monitor=none");
+    if (SUCCEEDED(HrVirtualDesktops())) {
+        char szDesktop[64];
+        FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
+        OutPrintf(" desktop=%s", prow->fDesktop ? szDesktop : "fail");
+    }
     PrintQuoted("title", WzTitleOf(prow));
     if (!FAnsiTitleMadeOfTitle(prow)) {
         char sz[cchFieldMax];
@@ -140,13 +152,66 @@ static void PrintWindowLine(const WINDOWROW *prow)
     OutPrintf("\n");
 }
 
+// The monitors the windows are on, as the listing named them.
+static void PrintMonitors(void)
+{
+    const WCHAR *wzName;
+    RECT rect;
+    BOOL fPrimary;
+    for (int imonitor = 0; FMonitorOfListing(imonitor, &wzName, &rect, &fPrimary); imonitor++) {
+        OutPrintf("monitor");
+        PrintQuoted("name", wzName);
+        OutPrintf(" rect=%ld,%ld,%ld,%ld%s\n", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom,
+                  fPrimary ? " primary" : "");
+    }
+}
+
+// Where the system has a virtual desktop manager, the virtual desktops the
+// windows are on, the current one marked: the desktop of a window on the
+// current one, or, where none is, a desktop of no window.
+static void PrintVirtualDesktops(const DESKTOPROWS *prows)
+{
+    if (FAILED(HrVirtualDesktops()))
+        return;
+    const WINDOWROW *prowCurrent = NULL;
+    for (int irow = 0; irow < prows->crow && !prowCurrent; irow++) {
+        const WINDOWROW *prow = &prows->rgrow[irow];
+        prowCurrent = prow->fDesktop && prow->onCurrentDesktop == answerYes ? prow : NULL;
+    }
+    if (!prowCurrent)
+        OutPrintf("virtualdesktop {00000000-0000-0000-0000-000000000000} current\n");
+    for (int irow = 0; irow < prows->crow; irow++) {
+        const WINDOWROW *prow = &prows->rgrow[irow];
+        BOOL fFirst = prow->fDesktop && !prow->fGone;
+        for (int irowBefore = 0; irowBefore < irow && fFirst; irowBefore++) {
+            const WINDOWROW *prowBefore = &prows->rgrow[irowBefore];
+            fFirst = !(prowBefore->fDesktop && !prowBefore->fGone &&
+                       memcmp(&prowBefore->guidDesktop, &prow->guidDesktop, sizeof prow->guidDesktop) == 0);
+        }
+        if (!fFirst)
+            continue;
+        char szDesktop[64];
+        FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
+        BOOL fCurrent = prowCurrent && memcmp(&prowCurrent->guidDesktop, &prow->guidDesktop, sizeof prow->guidDesktop) == 0;
+        OutPrintf("virtualdesktop %s%s\n", szDesktop, fCurrent ? " current" : "");
+    }
+}
+
 void PrintDesktop(DESKTOPROWS *prows)
 {
     MendDesktop(prows);
     OutPrintf("# The live desktop, read by switchwhy: its top-level windows in enumeration order.\n");
     OutPrintf("codepage %u\n", GetACP());
+    PrintMonitors();
+    PrintVirtualDesktops(prows);
+    const WINDOWROW *prowForeground = NULL;
     for (int irow = 0; irow < prows->crow; irow++) {
-        if (!prows->rgrow[irow].fGone)
-            PrintWindowLine(&prows->rgrow[irow]);
+        const WINDOWROW *prow = &prows->rgrow[irow];
+        if (prow->fGone)
+            continue;
+        PrintWindowLine(prow);
+        prowForeground = prow->fForeground ? prow : prowForeground;
     }
+    if (prowForeground)
+        OutPrintf("foreground 0x%lx\n", (unsigned long)(uintptr_t)prowForeground->hwnd);
 }

@@ -8,7 +8,9 @@
 #include <string.h>
 
 #include "output.h"
+#include "places.h"
 #include "text.h"
+#include "utf16.h"
 
 // Where the query column ends, so that the answers line up.
 static const int cchQuery = 39;
@@ -222,6 +224,41 @@ static void PrintCloaking(const WINDOWROW *prow)
         OutPrintf("    the rules list it, but newer switchers leave cloaked windows out\n");
 }
 
+// Where the window is: its rectangle, show state, monitor and whether it is
+// the foreground window; then its virtual desktop.
+static void PrintPlace(const WINDOWROW *prow)
+{
+    const RECT &rect = prow->rectWindow;
+    if (prow->fRectKnown)
+        OutPrintf("  at %ld,%ld,%ld,%ld, %s", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom,
+                  SzShow(prow->show));
+    else
+        OutPrintf("  at ?, the window has gone, %s", SzShow(prow->show));
+    if (prow->fMonitor) {
+        char szMonitor[6 * CCHDEVICENAME + 1];
+        FormatMonitorName(prow->wzMonitor, szMonitor, sizeof szMonitor);
+        OutPrintf(", on %s", szMonitor);
+    } else {
+        OutPrintf(", on no monitor");
+    }
+    OutPrintf(", %s\n", prow->fForeground ? "the foreground window" : "not the foreground window");
+    char szDesktop[64];
+    FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
+    HRESULT hrManager = HrVirtualDesktops();
+    if (hrManager == REGDB_E_CLASSNOTREG)
+        OutPrintf("  virtual desktop: ?: the system has no virtual desktop manager (as Windows 7 and 8.1, and Wine)\n");
+    else if (FAILED(hrManager))
+        OutPrintf("  virtual desktop: ?: the virtual desktop manager could not be made (0x%08lx)\n",
+                  (unsigned long)(DWORD)hrManager);
+    else if (!prow->fDesktop)
+        OutPrintf("  virtual desktop: ?: the manager says none for it (0x%08lx)\n", (unsigned long)(DWORD)prow->hrDesktop);
+    else
+        OutPrintf("  virtual desktop: %s, %s\n", szDesktop,
+                  prow->onCurrentDesktop == answerYes ? "the current one"
+                  : prow->onCurrentDesktop == answerNo ? "not the current one"
+                                                       : "the current one or not: ?");
+}
+
 static void PrintWindowSteps(const DESKTOPROWS *prows, const WINDOWROW *prow)
 {
     char szHwnd[16], szProcess[cchFieldMax], szClass[cchFieldMax], szPid[16];
@@ -234,6 +271,7 @@ static void PrintWindowSteps(const DESKTOPROWS *prows, const WINDOWROW *prow)
     OutPrintf("%s", SzHwnd(prow->hwnd, szHwnd));
     PrintTitleAfter(prow);
     OutPrintf("\n  pid %s, process %s, class %s\n", prow->fPid ? szPid : "?", szProcess, szClass);
+    PrintPlace(prow);
     PrintPass(prows, prow);
     PrintVerdictLine(prows, prow);
     PrintFamily(prows, prow);

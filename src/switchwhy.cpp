@@ -13,6 +13,7 @@
 #include "escape.h"
 #include "json.h"
 #include "output.h"
+#include "places.h"
 #include "rows.h"
 #include "select.h"
 #include "snapshot.h"
@@ -274,6 +275,13 @@ static int ReadOf(int format)
     return format == formatDesktop ? readFacts : format == formatSteps ? readSteps : readVerdicts;
 }
 
+// What each output shows of where a window is: the table, which a console
+// of 80 columns takes but for its titles, none of it; every other all of it.
+static int PlacesOf(int format)
+{
+    return format == formatTable ? placesNone : placesAll;
+}
+
 // The table, the steps and the watch's lines are for people: to a console,
 // in Unicode; every other output is bytes of the ANSI code page, or ASCII.
 static UINT CodePageOf(int format)
@@ -308,8 +316,10 @@ extern "C" int wmain(int argc, WCHAR **argv)
     // The census first, as switchlist takes it, then what it is asked for.
     DESKTOPROWS rows;
     SELECTION *psel = NULL;
-    if (!FReadRows(ReadOf(options.format), &rows) || !(psel = PselectionMake(&options.selectors))) {
+    if (!FReadRows(ReadOf(options.format), PlacesOf(options.format), &rows) ||
+        !(psel = PselectionMake(&options.selectors))) {
         FreeRows(&rows);
+        EndPlaces();
         ErrPrintf("switchwhy: out of memory: nothing is reported\n");
         return 1;
     }
@@ -323,5 +333,6 @@ extern "C" int wmain(int argc, WCHAR **argv)
     SayUnmatched(psel, FALSE);
     FreeRows(&rows);
     FreeSelection(psel);
+    EndPlaces();
     return status;
 }

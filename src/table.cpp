@@ -6,18 +6,24 @@
 
 #include "output.h"
 #include "text.h"
+#include "utf16.h"
 
 enum {
     colHwnd, colPosition, colWhy, colEntry, colOwner, colCloaked, colPid, colProcess, colClass, colTitle,
-    colTaskbar, colCloakedBy, colMax
+    colTaskbar, colCloakedBy, colLeft, colTop, colRight, colBottom, colShow, colMonitor, colForeground,
+    colDesktop, colOnCurrentDesktop, colMax
 };
 
 // The columns of --tsv, in the order scripts rely on: new ones come last.
 static const char *const rgszTsvColumn[colMax] = {
-    "hwnd", "position", "why", "entry", "owner", "cloaked", "pid", "process", "class", "title", "taskbar", "cloaked_by",
+    "hwnd",     "position", "why",   "entry",  "owner", "cloaked", "pid",     "process",    "class",   "title",
+    "taskbar",  "cloaked_by", "left", "top",   "right", "bottom",  "show",    "monitor",    "foreground",
+    "desktop",  "on_current_desktop",
 };
 
-// The columns of the table, narrower: the walks' windows are for --steps.
+// The columns of the table, narrower, so that all but the title fit a
+// console of 80 columns: the walks' windows, and where a window is, are
+// for --steps.
 static const int rgcolTable[] = {colHwnd, colPosition, colWhy, colTaskbar, colCloaked, colPid, colProcess, colClass,
                                  colTitle};
 static const int ccolTable = sizeof rgcolTable / sizeof rgcolTable[0];
@@ -85,6 +91,37 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
         break;
     }
     case colClass: FormatText(prow->szClass, prow->wzClass, fTsv, sz, cch); break;
+    case colLeft:
+    case colTop:
+    case colRight:
+    case colBottom: {
+        const RECT &rect = prow->rectWindow;
+        LONG l = col == colLeft ? rect.left : col == colTop ? rect.top : col == colRight ? rect.right : rect.bottom;
+        snprintf(szValue, sizeof szValue, "%ld", (long)l);
+        FormatOrNone(prow->places == placesAll && prow->fRectKnown, szValue, fTsv, sz, cch);
+        break;
+    }
+    case colShow: FormatOrNone(prow->places != placesNone, SzShow(prow->show), fTsv, sz, cch); break;
+    case colMonitor: {
+        char szMonitor[4 * CCHDEVICENAME];
+        if (CchAnsiOfWide(prow->wzMonitor, -1, szMonitor, sizeof szMonitor) == 0)
+            szMonitor[0] = '\0';
+        if (prow->places == placesAll && prow->fMonitor)
+            FormatText(szMonitor, prow->wzMonitor, fTsv, sz, cch);
+        else
+            FormatOrNone(FALSE, "", fTsv, sz, cch);
+        break;
+    }
+    case colForeground: snprintf(sz, cch, "%s", prow->places != placesAll ? "?" : prow->fForeground ? "yes" : "no"); break;
+    case colDesktop:
+        FormatDesktopOf(prow, szValue, sizeof szValue);
+        snprintf(sz, cch, "%s", prow->places == placesAll ? szValue : "?");
+        break;
+    case colOnCurrentDesktop:
+        snprintf(sz, cch, "%s", prow->places != placesAll || prow->onCurrentDesktop == answerUnknown ? "?"
+                                : prow->onCurrentDesktop == answerYes                           ? "yes"
+                                                                                                : "no");
+        break;
     default: FormatText(prow->szTitle, WzTitleOf(prow), fTsv, sz, cch); break;
     }
 }

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "output.h"
+#include "places.h"
 #include "utf16.h"
 
 BOOL FUnicodeText(void)
@@ -136,4 +137,35 @@ void FormatCloakedWords(const WINDOWROW *prow, char *sz, size_t cch)
         FormatCloakedBy(prow->dwCloaked, sz, cch);
     else
         snprintf(sz, cch, "%s", SzCloaked(prow));
+}
+
+const char *SzShow(int show)
+{
+    static const char *const rgszShow[] = {"normal", "minimized", "maximized"};
+    return rgszShow[show];
+}
+
+void FormatDesktopOf(const WINDOWROW *prow, char *sz, size_t cch)
+{
+    if (prow->fDesktop)
+        FormatGuid(prow->guidDesktop, sz, cch);
+    else
+        snprintf(sz, cch, "?");
+}
+
+void FormatMonitorName(const WCHAR *wzMonitor, char *sz, size_t cch)
+{
+    BOOL fPlain = TRUE;
+    size_t ich = 0;
+    for (const WCHAR *pwch = wzMonitor; *pwch && fPlain; pwch++) {
+        fPlain = *pwch > 0x20 && *pwch < 0x7f && ich + 1 < cch;
+        sz[ich++] = (char)*pwch;
+    }
+    sz[ich < cch ? ich : cch - 1] = '\0';
+    if (fPlain)
+        return;
+    char szAnsi[4 * 32];
+    if (CchAnsiOfWide(wzMonitor, -1, szAnsi, sizeof szAnsi) == 0)
+        szAnsi[0] = '\0';
+    FormatPeopleText(szAnsi, wzMonitor, sz, cch);
 }

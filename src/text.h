@@ -72,3 +72,14 @@ void FormatCloakedBy(DWORD dwCloaked, char *sz, size_t cch);
 // "no", "?", or the reasons why the window is cloaked, as the table and a
 // desktop file say it.
 void FormatCloakedWords(const WINDOWROW *prow, char *sz, size_t cch);
+
+// A monitor's device name for people, as \\.\DISPLAY1: as it is where it is
+// printable ASCII, as device names are, else escaped as other text is.
+void FormatMonitorName(const WCHAR *wzMonitor, char *sz, size_t cch);
+
+// "normal", "minimized" or "maximized".
+const char *SzShow(int show);
+
+// The identifier of the row's virtual desktop, in braces, or "?" when it
+// is not known.
+void FormatDesktopOf(const WINDOWROW *prow, char *sz, size_t cch);

@@ -17,6 +17,7 @@
 #include "json.h"
 #include "look.h"
 #include "output.h"
+#include "places.h"
 #include "rows.h"
 #include "select.h"
 #include "table.h"
@@ -112,6 +113,7 @@ struct WATCH {
     int cfollowed, cfollowedRoom;
     int irowListedNext;  // where the text of the listed windows read with a slice goes on
     BOOL fSelecting;   // whether windows are named or selected: only theirs are watched
+    HWND hwndForeground;  // the foreground window, as the last look found it
     char szTime[48];   // when the look was taken, as the output writes it
 };
 
@@ -167,6 +169,10 @@ struct CHANGE {
     char szWords[192];
 };
 
+// The most changes of one row in one look: of a watched window, one of each
+// kind.
+const int cchangeMax = 9;
+
 // The lines of a window seen hidden, waiting to see whether it goes, or of
 // a window whose change follows that hide (its family's entry, say), which
 // wait with them: the row as last shown, for the line of its going; the row
@@ -174,7 +180,7 @@ struct CHANGE {
 struct HELD {
     WINDOWROW rowBefore;
     WINDOWROW rowHidden;
-    CHANGE rgchange[5];
+    CHANGE rgchange[cchangeMax];
     int cchange;
     ULONGLONG msUntil;
     HWND hwndLead;  // the window seen hidden whose lines these follow, or null
@@ -281,6 +287,38 @@ static int CchangeOfListed(int output, const WINDOWROW *prow, const WINDOWROW *p
     return cchange;
 }
 
+// The changes of where a watched window is: its show state, its monitor,
+// its virtual desktop and whether it is the foreground window, a line each
+// in that order; never its rectangle alone.
+static int CchangeOfPlace(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
+{
+    int cchange = 0;
+    if (prow->show != prowBefore->show) {
+        rgchange[cchange].szCode = "show";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now %s", SzShow(prow->show));
+    }
+    if (prow->fMonitor != prowBefore->fMonitor || (prow->fMonitor && !FSameWide(prow->wzMonitor, prowBefore->wzMonitor))) {
+        char szMonitor[160];  // cut, at a whole character, where its words would be
+        FormatMonitorName(prow->wzMonitor, szMonitor, sizeof szMonitor);
+        rgchange[cchange].szCode = "monitor";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now on %s",
+                 prow->fMonitor ? szMonitor : "no monitor");
+    }
+    if (prow->fDesktop != prowBefore->fDesktop ||
+        (prow->fDesktop && memcmp(&prow->guidDesktop, &prowBefore->guidDesktop, sizeof prow->guidDesktop) != 0)) {
+        char szDesktop[64];
+        FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
+        rgchange[cchange].szCode = "desktop";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now on virtual desktop %s", szDesktop);
+    }
+    if (prow->fForeground != prowBefore->fForeground) {
+        rgchange[cchange].szCode = "foreground";
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "%s",
+                 prow->fForeground ? "now the foreground window" : "no longer the foreground window");
+    }
+    return cchange;
+}
+
 // The changes of a watched window: one for each of its verdict, the window
 // its walk up stops at, its taskbar button, its title and its cloaking that
 // changed (the title before the cloaking, as for the list); or, for a
@@ -316,6 +354,8 @@ static int CchangeOfWatched(int output, const WINDOWROW *prow, const WINDOWROW *
         rgchange[cchange].szCode = "cloak";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "cloaked now %s", sz);
     }
+    if (prow->places == placesAll && prowBefore->places == placesAll)
+        cchange += CchangeOfPlace(prow, prowBefore, rgchange + cchange);
     return cchange;
 }
 
@@ -499,10 +539,13 @@ static void SayHeldDue(WATCH *pwatch, BOOL fAll)
     }
 }
 
+// Stops following a window, keeping the order of the others.
 static void DropFollowed(WATCH *pwatch, int ifollowed)
 {
-    free(pwatch->rgfollowed[ifollowed].rowListed.wzTitle);
-    pwatch->rgfollowed[ifollowed] = pwatch->rgfollowed[--pwatch->cfollowed];
+    FOLLOWED *pfollowed = &pwatch->rgfollowed[ifollowed];
+    free(pfollowed->rowListed.wzTitle);
+    pwatch->cfollowed--;
+    memmove(pfollowed, pfollowed + 1, (size_t)(pwatch->cfollowed - ifollowed) * sizeof *pfollowed);
 }
 
 // Says gone each window followed since it left the list hidden that has
@@ -586,7 +629,7 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         const WINDOWROW *prow = &prows->rgrow[irow], *prowBefore = comparison.rgrefBefore[irow].prow;
         if (prowBefore == prow)
             continue;
-        CHANGE rgchange[5];
+        CHANGE rgchange[cchangeMax];
         int output = pwatch->poptions->output;
         int cchange = !pwatch->fSelecting ? CchangeOfListed(output, prow, prowBefore, rgchange)
                       : prow->fSelected                 ? CchangeOfWatched(output, prow, prowBefore, rgchange)
@@ -635,12 +678,39 @@ static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows, const ROWREF *rgref
     }
 }
 
+// What the watch reads of where windows are: all of it for the records of
+// --tsv and --json, and the lines of windows watched; none for the list's
+// lines for people.
+static int PlacesOfWatch(const WATCH *pwatch)
+{
+    return pwatch->poptions->output != watchPeople || pwatch->fSelecting ? placesAll : placesNone;
+}
+
+// Asks the foreground window, once for the look or census to come, when it
+// reads where windows are: when it is another than the last one found, both
+// windows are news, as neither is what it was.
+static void NoteForeground(WATCH *pwatch, const ROWREADING *preading)
+{
+    if (preading->places == placesNone)
+        return;
+    BeginPlaces(preading->places);
+    HWND hwnd = HwndForegroundOfListing();
+    if (hwnd == pwatch->hwndForeground)
+        return;
+    if (pwatch->hwndForeground)
+        AddNews(&news, pwatch->hwndForeground, newsText);
+    if (hwnd)
+        AddNews(&news, hwnd, newsText);
+    pwatch->hwndForeground = hwnd;
+}
+
 // Takes a census of every window, says what changed since the rows before
 // it, and keeps it; FALSE when memory ran out.
 static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
 {
     DESKTOPROWS *prowsBefore = &pwatch->rows;
-    ROWREADING reading = {fFirst ? NULL : prowsBefore, FNeeded, pwatch};
+    ROWREADING reading = {fFirst ? NULL : prowsBefore, FNeeded, pwatch, PlacesOfWatch(pwatch)};
+    NoteForeground(pwatch, &reading);
     DESKTOPROWS rows;
     if (!FReadRowsAgain(&reading, &rows))
         return FALSE;
@@ -701,7 +771,8 @@ static BOOL FSayChanges(WATCH *pwatch, const LOOK *plook)
 static BOOL FLook(WATCH *pwatch, BOOL fSlice)
 {
     LOOK look;
-    ROWREADING reading = {NULL, FNeeded, pwatch};
+    ROWREADING reading = {NULL, FNeeded, pwatch, PlacesOfWatch(pwatch)};
+    NoteForeground(pwatch, &reading);
     BOOL fOk = FLookAtNews(&pwatch->rows, &news, fSlice ? &pwatch->sweep : NULL, &reading, &look) &&
                FSayChanges(pwatch, &look);
     FlushOutput();
@@ -920,6 +991,7 @@ int Watch(const WATCHOPTIONS *poptions)
         UnhookWinEvent(rghook[ihook]);
     SayHeldDue(&watch, TRUE);
     SayFollowedGone(&watch, TRUE);
+    EndPlaces();
     FreeRows(&watch.rows);
     free(watch.rgheld);
     free(watch.rghwndSaidGone);

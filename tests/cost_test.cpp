@@ -9,6 +9,7 @@
 #include "families.h"
 #include "inprocess.h"
 #include "simwm.h"
+#include "tsv.h"
 
 void PrintTo(const FamilyKind &kind, std::ostream *pos)
 {
@@ -87,11 +88,32 @@ size_t SwitchwhyQueries(const std::string &sText, const std::vector<std::string>
     return SimWm_CallCount();
 }
 
+// The rows of switchwhy --tsv whose pass ended before it read the
+// rectangle: hidden windows and tool windows.
+size_t CRowsWithoutTheirRect(const std::string &sText)
+{
+    std::string sError;
+    EXPECT_TRUE(SimWm_LoadText(sText, "families", &sError)) << sError;
+    int status;
+    std::string sTsv = RunSwitchwhyMain({"--tsv"}, &status);
+    size_t cRow = 0;
+    for (size_t i = sTsv.find('\n') + 1; i > 0 && i < sTsv.size(); i = sTsv.find('\n', i) + 1) {
+        std::vector<std::string> rgs = TsvFields(sTsv.substr(i, sTsv.find('\n', i) - i));
+        cRow += rgs.size() > 2 && (rgs[2] == "hidden" || rgs[2] == "tool");
+    }
+    return cRow;
+}
+
 // switchwhy makes the queries of the rules that switchlist makes, then five
 // for each window (the title as switchlist reads it and as the window
 // manager holds it, class, process id, cloaking), three for each process
 // (open, name, close) and the owner of each window whose taskbar button its
-// pass cannot tell, and no title query beyond those. The table
+// pass cannot tell, and no title query beyond those. Where a window is
+// costs the table nothing (it shows none of it), and --tsv and --steps two
+// queries a window (its style, for its show state, and its monitor), its
+// rectangle where its pass did not read it, and once each the foreground
+// window, the monitor's name and the virtual desktop manager, which this
+// desktop has not. The table
 // of some windows costs what the table of all does; --steps reads every
 // window's owner once more, to find the windows each owns.
 TEST(Cost, SwitchwhyAddsFiveQueriesPerWindowAndThreePerProcess)
@@ -99,13 +121,15 @@ TEST(Cost, SwitchwhyAddsFiveQueriesPerWindowAndThreePerProcess)
     const size_t cProcess = 10;
     FamilyDesktop desktop = MakeFamilyDesktop(5000, 7);
     std::string sText = WithProcesses(desktop.sText, cProcess);
-    size_t cTable = desktop.cQuery - desktop.cKept + 5 * desktop.cWindow + 3 * cProcess + desktop.cTaskbarQuery;
+    size_t cFacts = desktop.cQuery - desktop.cKept + 5 * desktop.cWindow + 3 * cProcess + desktop.cTaskbarQuery;
+    size_t cTable = cFacts;
+    size_t cTsv = cFacts + 2 * desktop.cWindow + CRowsWithoutTheirRect(sText) + 3;
     EXPECT_GT(desktop.cTaskbarQuery, 0u);
-    EXPECT_EQ(SwitchwhyQueries(sText, {"--tsv"}), cTable);
+    EXPECT_EQ(SwitchwhyQueries(sText, {"--tsv"}), cTsv);
     EXPECT_EQ(SwitchwhyQueries(sText, {}), cTable);
     EXPECT_EQ(SwitchwhyQueries(sText, {"0x10", "p3.exe"}), cTable);
-    EXPECT_EQ(SwitchwhyQueries(sText, {"--tsv", "0x10", "p3.exe"}), cTable);
-    size_t cSteps = cTable - desktop.cTaskbarQuery + desktop.cWindow;
+    EXPECT_EQ(SwitchwhyQueries(sText, {"--tsv", "0x10", "p3.exe"}), cTsv);
+    size_t cSteps = cTsv - desktop.cTaskbarQuery + desktop.cWindow;
     EXPECT_EQ(SwitchwhyQueries(sText, {"--steps"}), cSteps);
     EXPECT_EQ(SwitchwhyQueries(sText, {"--steps", "0x10"}), cSteps);
 }

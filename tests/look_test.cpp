@@ -58,7 +58,7 @@ void TakeCensus(void *pv, uint32_t msTimeout)
 {
     std::vector<Census> *prgcensus = (std::vector<Census> *)pv;
     DESKTOPROWS rows;
-    ASSERT_TRUE(FReadRows(readVerdicts, &rows));
+    ASSERT_TRUE(FReadRows(readVerdicts, placesNone, &rows));
     Census census;
     census.ms = SimWm_Milliseconds();
     census.fBeforeALook = msTimeout <= msBurstQuiet;
@@ -96,8 +96,8 @@ std::vector<Record> RecordsOf(const std::string &sTsv)
     std::vector<Record> rgrecord;
     for (size_t i = sTsv.find('\n') + 1; i > 0 && i < sTsv.size(); i = sTsv.find('\n', i) + 1) {
         std::vector<std::string> rgs = TsvFields(sTsv.substr(i, sTsv.find('\n', i) - i));
-        EXPECT_EQ(rgs.size(), 14u) << sTsv.substr(i, 200);
-        if (rgs.size() != 14)
+        EXPECT_EQ(rgs.size(), 23u) << sTsv.substr(i, 200);
+        if (rgs.size() != 23)
             break;
         int h = 0, m = 0, s = 0, ms = 0;
         sscanf(rgs[0].c_str() + 11, "%d:%d:%d.%d", &h, &m, &s, &ms);

@@ -70,8 +70,9 @@ TEST_F(OutOfMemory, CensusAsksNothingAfterTheWindowThatDidNotFit)
 
 // switchwhy's rows cannot grow once, at some window: the census asks
 // nothing after the last window that fitted, even though memory could be
-// had again, so the log is whole passes of the rules (nine queries for each
-// of these plain windows) and nothing more.
+// had again, so the log is the foreground window, asked once before it,
+// whole passes of the rules (nine queries for each of these plain windows)
+// and nothing more.
 TEST_F(OutOfMemory, SwitchwhyCensusStopsWhereItsRowsCannotGrow)
 {
     Load(PlainWindows(300));
@@ -85,12 +86,13 @@ TEST_F(OutOfMemory, SwitchwhyCensusStopsWhereItsRowsCannotGrow)
     EXPECT_EQ(sOut, "");
     EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n");
     std::vector<std::string> rgsLog = SimWm_Log();
-    ASSERT_FALSE(rgsLog.empty());
-    EXPECT_EQ(rgsLog[0], "EnumWindows");
-    size_t cWindowTested = (rgsLog.size() - 1) / 9;
+    ASSERT_GE(rgsLog.size(), 2u);
+    EXPECT_EQ(rgsLog[0], "GetForegroundWindow 0");
+    EXPECT_EQ(rgsLog[1], "EnumWindows");
+    size_t cWindowTested = (rgsLog.size() - 2) / 9;
     EXPECT_GT(cWindowTested, 0u);
     EXPECT_LT(cWindowTested, 300u);
-    EXPECT_EQ(rgsLog.size(), 1 + 9 * cWindowTested);
+    EXPECT_EQ(rgsLog.size(), 2 + 9 * cWindowTested);
     char szLast[48];
     snprintf(szLast, sizeof szLast, "GetLastActivePopup 0x%zx", cWindowTested);
     EXPECT_EQ(rgsLog.back(), szLast);

@@ -309,12 +309,13 @@ TEST_P(DiskFull, SaysTheWritesOwnErrorAndExitsOne)
 INSTANTIATE_TEST_SUITE_P(Outputs, DiskFull, testing::ValuesIn(rgdiskFull),
                          [](const testing::TestParamInfo<DiskFullCase> &info) { return info.param.szName; });
 
-// Bytes go out a buffer of 64 KiB at a time, whatever the text is formed
-// by: the report of a few hundred windows in one write, so that a reader
-// that takes its first line and goes (switchwhy --tsv | head -1) has
-// taken it all; a longer one in a write per buffer filled.
+// Bytes go out a buffer of 128 KiB at a time, whatever the text is formed
+// by: the report of some 700 windows in one write, so that a reader that
+// takes its first line and goes (switchwhy --tsv | head -1) has taken it
+// all; a longer one in a write per buffer filled.
 TEST(Output, GoesOutABufferAtATime)
 {
+    const size_t cbBuffer = 1 << 17;
     std::string sDesktop;
     for (int i = 0; i < 700; i++)
         sDesktop += "window " + std::to_string(0x100 + i) + " title=\"Window " + std::to_string(i) + "\"\n";
@@ -325,7 +326,8 @@ TEST(Output, GoesOutABufferAtATime)
         std::string sOut = RunSwitchwhyMain(rgsArg, &status);
         EXPECT_EQ(status, 0);
         size_t cbRaw = sOut.size() + (size_t)std::count(sOut.begin(), sOut.end(), '\n');
-        ASSERT_LE(cbRaw, 65536u) << rgsArg[0];
+        ASSERT_TRUE(rgsArg[0] != "--tsv" || cbRaw > cbBuffer / 2) << cbRaw;
+        ASSERT_LE(cbRaw, cbBuffer) << rgsArg[0];
         EXPECT_EQ(SimWm_OutputWrites(), std::vector<size_t>{cbRaw}) << rgsArg[0];
     }
     std::string sError;
@@ -334,10 +336,9 @@ TEST(Output, GoesOutABufferAtATime)
     std::string sOut = RunSwitchwhyMain({"--json"}, &status);
     size_t cbRaw = sOut.size() + (size_t)std::count(sOut.begin(), sOut.end(), '\n'), cbWritten = 0;
     std::vector<size_t> rgcbWrite = SimWm_OutputWrites();
-    ASSERT_GT(cbRaw, 2 * 65536u);
-    ASSERT_EQ(rgcbWrite.size(), 3u);
+    ASSERT_GT(rgcbWrite.size(), 1u);
     for (size_t i = 0; i < rgcbWrite.size(); i++) {
-        EXPECT_TRUE(i + 1 == rgcbWrite.size() || rgcbWrite[i] >= 65535u) << "write " << i << ": " << rgcbWrite[i];
+        EXPECT_TRUE(i + 1 == rgcbWrite.size() || rgcbWrite[i] >= cbBuffer - 1) << "write " << i << ": " << rgcbWrite[i];
         cbWritten += rgcbWrite[i];
     }
     EXPECT_EQ(cbWritten, cbRaw);

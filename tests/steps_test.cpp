@@ -310,6 +310,8 @@ TEST(Steps, WalkDownThroughHiddenAndToolPopups)
     EXPECT_EQ(output.sOut,
               "0x00000010  Ed\n"
               "  pid 9, process ed.exe, class Frame\n"
+              "  at 0,0,300,200, normal, on \\\\.\\DISPLAY1, not the foreground window\n"
+              "  virtual desktop: ?: the system has no virtual desktop manager (as Windows 7 and 8.1, and Wine)\n"
               "  its own tests\n"
               "    IsWindowVisible(0x00000010)              1: visible\n"
               "    GetWindowLongA(0x00000010, GWL_EXSTYLE)  0x00000000: not a tool window\n"

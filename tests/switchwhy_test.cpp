@@ -72,10 +72,21 @@ const WhyCase rgwhy[] = {
 
 class Why : public testing::TestWithParam<WhyCase> {};
 
+// The first cField fields of a row of --tsv, with the tabs between them.
+std::string FirstFields(const std::string &sLine, size_t cField)
+{
+    size_t ich = 0;
+    for (size_t iField = 0; iField < cField && ich != std::string::npos; iField++)
+        ich = sLine.find('\t', ich + (iField > 0));
+    return sLine.substr(0, ich);
+}
+
+// The twelve fields of a window's verdict, its text and its taskbar button,
+// before those of where it is.
 TEST_P(Why, TsvRowGivesTheCode)
 {
     RunResult result = RunOn(GetParam().szDesktop, {"--tsv"});
-    EXPECT_EQ(LineOf(result.sOut, GetParam().szHwnd), GetParam().szTsvRow);
+    EXPECT_EQ(FirstFields(LineOf(result.sOut, GetParam().szHwnd), 12), GetParam().szTsvRow);
     EXPECT_EQ(result.sErr, "");
     EXPECT_EQ(result.status, 0);
 }
@@ -140,9 +151,9 @@ TEST(Handles, FromTheTopBitUpAreFoundLikeAnyOther)
     const char szDesktop[] = "window 0x80000020 owner=0x10\nwindow 0x10 popup=0x80000020\n"
                              "window 0x20 owner=0xfffffff0\nwindow 0xfffffff0 popup=0x20\nwindow 0x7fffffff";
     RunResult result = RunOn(szDesktop, {"--tsv"});
-    EXPECT_EQ(LineOf(result.sOut, "0x00000010"),
+    EXPECT_EQ(FirstFields(LineOf(result.sOut, "0x00000010"), 12),
               "0x00000010\t\tfamily\t0x80000020\t0x00000010\tno\t0\t?\t\t\tyes\t");
-    EXPECT_EQ(LineOf(result.sOut, "0xfffffff0"),
+    EXPECT_EQ(FirstFields(LineOf(result.sOut, "0xfffffff0"), 12),
               "0xfffffff0\t\tfamily\t0x00000020\t0xfffffff0\tno\t0\t?\t\t\tyes\t");
     RunResult resultTable = RunOn(szDesktop, {});
     EXPECT_EQ(CellOfTableLine(resultTable.sOut, LineOf(resultTable.sOut, "0x00000010"), "why"),
@@ -223,7 +234,7 @@ TEST(Escaping, HostileTextStaysInItsField)
     const char szDesktop[] = "window 0x10 pid=9 process=\"a\\tb.exe\" class=\"c\\\"l\\x1b[31m\" "
                              "title=\"a\\tb\\rc\\nd\\\\e\\\"f %n%s%x \\x80\\xe9\\xff \\x01\\x1f\\x7f\"";
     RunResult result = RunOn(szDesktop, {"--tsv"});
-    EXPECT_EQ(LineOf(result.sOut, "0x00000010"),
+    EXPECT_EQ(FirstFields(LineOf(result.sOut, "0x00000010"), 12),
               "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t9\ta\\tb.exe\tc\\x22l\\x1b[31m\t"
               "a\\tb\\rc\\nd\\\\e\\x22f %n%s%x \x80\xe9\xff \\x01\\x1f\x7f\tyes\t");
     RunResult resultTable = RunOn(szDesktop, {});
@@ -242,7 +253,7 @@ TEST(Escaping, DelIsEscapedInEveryCellOfTheTable)
     const char szDesktop[] = "window 0x10 pid=9 process=\"d\\x7f.exe\" class=\"c\\x7fl\" title=\"t\\x7f\"";
     std::string sLine = LineOf(RunOn(szDesktop, {}).sOut, "0x00000010");
     EXPECT_NE(sLine.find("  d\\x7f.exe  c\\x7fl  t\\x7f"), std::string::npos) << sLine;
-    EXPECT_EQ(LineOf(RunOn(szDesktop, {"--tsv"}).sOut, "0x00000010"),
+    EXPECT_EQ(FirstFields(LineOf(RunOn(szDesktop, {"--tsv"}).sOut, "0x00000010"), 12),
               "0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t9\td\x7f.exe\tc\x7fl\tt\x7f\tyes\t");
 }
 
@@ -546,38 +557,38 @@ void PrintTo(const SnapshotCase &testCase, std::ostream *pos)
 const SnapshotCase rgsnapshot[] = {
     {"StaticDesktopIsWrittenWhole",
      "window 0x20 owner=0x10 exstyle=0x40080 rect=-1,-2,3,4 class=\"C\\\"\" pid=4 process=\"p.exe\" cloaked=? "
-     "title=\"t\\x01\\x7f\\xe9\"\nwindow 0x10 hidden popup=0x20 pid=4",
+     "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"t\\x01\\x7f\\xe9\"\nwindow 0x10 hidden popup=0x20 pid=4",
      {"window 0x20 visible exstyle=0x00040080 owner=0x10 popup=0x20 rect=-1,-2,3,4 class=\"C\\x22\" pid=4 "
-      "process=\"p.exe\" cloaked=? title=\"t\\x01\\x7f\\u00e9\"",
+      "process=\"p.exe\" cloaked=? monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"t\\x01\\x7f\\u00e9\"",
       "window 0x10 hidden exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" pid=4 process=\"p.exe\" "
-      "cloaked=no title=\"\""}},
+      "cloaked=no monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\""}},
     {"OwnerGoneAfterItsWindowWasRead",
      "window 0x20 owner=0x10\nwindow 0x10 popup=0x20\nbefore GetWindowRect 0x10 destroy 0x10",
-     {"window 0x20 visible exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" cloaked=? title=\"\""
+     {"window 0x20 visible exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" cloaked=? monitor=none title=\"\""
       "  # changed while read, so left out: owner 0x10"}},
     {"PopupNoLongerOwned",
      "window 0x10 popup=0x20\nwindow 0x20 owner=0x10\nbefore GetWindow 0x20 set 0x20 owner=0",
      {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\"  # changed while read, so left out: pop-up 0x20",
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\"  # changed while read, so left out: pop-up 0x20",
       "window 0x20 visible exstyle=0x00000000 owner=0 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\""}},
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\""}},
     {"OwnersReadAsACycle",
      "window 0x10 owner=0x20\nwindow 0x20\nbefore GetWindow 0x20 set 0x10 owner=0\n"
      "before GetWindow 0x20 set 0x20 owner=0x10",
      {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\"  # changed while read, so left out: owner 0x20",
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\"  # changed while read, so left out: owner 0x20",
       "window 0x20 visible exstyle=0x00000000 owner=0x10 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\""}},
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\""}},
     // 0x30's owners, as read, run into a cycle that does not hold 0x30.
     {"OwnersReadAsACycleWithATail",
      "window 0x30 owner=0x10\nwindow 0x10 owner=0x20\nwindow 0x20\nbefore GetWindow 0x20 set 0x10 owner=0\n"
      "before GetWindow 0x20 set 0x20 owner=0x10",
      {"window 0x30 visible exstyle=0x00000000 owner=0x10 popup=0x30 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\"",
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\"",
       "window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\"  # changed while read, so left out: owner 0x20",
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\"  # changed while read, so left out: owner 0x20",
       "window 0x20 visible exstyle=0x00000000 owner=0x10 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\""}},
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\""}},
     // As read, 0x10 and 0x20 own each other, and 0x20's pop-up is 0x10:
     // once the cycle is broken, 0x10 is no longer 0x20's to be its pop-up.
     {"PopupInAnOwnerCycle",
@@ -586,13 +597,13 @@ const SnapshotCase rgsnapshot[] = {
      "before GetLastActivePopup 0x20 set 0x20 owner=0\nbefore GetLastActivePopup 0x20 set 0x10 owner=0x20\n"
      "before GetLastActivePopup 0x20 set 0x20 popup=0x10",
      {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\"  # changed while read, so left out: owner 0x20",
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\"  # changed while read, so left out: owner 0x20",
       "window 0x20 visible exstyle=0x00000000 owner=0x10 popup=0x20 rect=0,0,640,480 class=\"\" pid=0 cloaked=no "
-      "title=\"\"  # changed while read, so left out: pop-up 0x10"}},
+      "monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\"  # changed while read, so left out: pop-up 0x10"}},
     // The image's name is empty: the process could be opened and named.
     {"ImagePathEndingInASeparator", "window 0x10 pid=4 process=\"C:\\\\Apps\\\\\"",
      {"window 0x10 visible exstyle=0x00000000 owner=0 popup=0x10 rect=0,0,640,480 class=\"\" pid=4 process=\"\" "
-      "cloaked=no title=\"\""}},
+      "cloaked=no monitor=\"\\\\\\\\.\\\\DISPLAY1\" title=\"\""}},
 };
 
 class Snapshot : public testing::TestWithParam<SnapshotCase> {};
@@ -679,7 +690,8 @@ TEST(Queries, TheRulesComeFirstOncePerWindow)
     RunSwitchwhyMain({"--tsv"}, &status);
     std::vector<std::string> rgsLog = SimWm_Log();
     std::vector<std::string> rgsExpected = {
-        "EnumWindows",
+        // The foreground window, once a listing, before it.
+        "GetForegroundWindow 0", "EnumWindows",
         // 0x20: 15 queries, as switchlist makes them.
         "IsWindowVisible 0x20", "GetWindowLongA 0x20", "GetWindowRect 0x20", "IsRectEmpty", "GetWindowLongA 0x20",
         "GetWindow 0x20", "GetWindowLongA 0x10", "IsWindowVisible 0x10", "GetWindowLongA 0x10", "GetWindow 0x10",
@@ -691,10 +703,20 @@ TEST(Queries, TheRulesComeFirstOncePerWindow)
         "IsWindowVisible 0x20",
         // 0x30
         "IsWindowVisible 0x30"};
+    // Then each window's facts, where it is among them: its style (for its
+    // show state), its rectangle where its pass did not read it, its
+    // monitor, whose name is asked once, and of the virtual desktops, the
+    // manager, which this desktop has not.
     for (const char *szHwnd : {"0x20", "0x10", "0x30"}) {
         for (const char *szCall : {"GetWindowTextA", "GetWindowTextW", "GetClassNameW", "GetWindowThreadProcessId"})
             rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
         rgsExpected.push_back(std::string("DwmGetWindowAttribute ") + szHwnd);
+        rgsExpected.push_back(std::string("GetWindowLongA ") + szHwnd + " -16");
+        if (strcmp(szHwnd, "0x30") == 0)
+            rgsExpected.push_back("GetWindowRect 0x30");
+        rgsExpected.push_back(std::string("MonitorFromWindow ") + szHwnd);
+        if (strcmp(szHwnd, "0x20") == 0)
+            rgsExpected.insert(rgsExpected.end(), {"GetMonitorInfoW 0", "CoCreateInstance 0"});
     }
     rgsExpected.push_back("OpenProcess 0");
     EXPECT_EQ(rgsLog, rgsExpected);
@@ -707,7 +729,7 @@ TEST(Queries, DesktopReadsEachFactOnceInTheOrderOfItsLine)
     Load("window 0x20 owner=0x10\nwindow 0x10 popup=0x20");
     int status;
     RunSwitchwhyMain({"--desktop"}, &status);
-    std::vector<std::string> rgsExpected = {"EnumWindows"};
+    std::vector<std::string> rgsExpected = {"GetForegroundWindow 0", "EnumWindows"};
     for (const char *szHwnd : {"0x20", "0x10"}) {
         for (const char *szCall : {"IsWindowVisible", "GetWindowLongA", "GetWindow", "GetLastActivePopup", "GetWindowRect"})
             rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
@@ -716,6 +738,10 @@ TEST(Queries, DesktopReadsEachFactOnceInTheOrderOfItsLine)
         for (const char *szCall :
              {"GetWindowTextA", "GetWindowTextW", "GetClassNameW", "GetWindowThreadProcessId", "DwmGetWindowAttribute"})
             rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
+        rgsExpected.push_back(std::string("GetWindowLongA ") + szHwnd + " -16");
+        rgsExpected.push_back(std::string("MonitorFromWindow ") + szHwnd);
+        if (strcmp(szHwnd, "0x20") == 0)
+            rgsExpected.insert(rgsExpected.end(), {"GetMonitorInfoW 0", "CoCreateInstance 0"});
     }
     rgsExpected.push_back("OpenProcess 0");
     EXPECT_EQ(SimWm_Log(), rgsExpected);

@@ -40,7 +40,8 @@ bool FUnescape(const std::string &sField, std::string *ps)
 }  // namespace
 
 const char szSwitchwhyTsvHeader[] =
-    "hwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by";
+    "hwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by\tleft\ttop\tright\t"
+    "bottom\tshow\tmonitor\tforeground\tdesktop\ton_current_desktop";
 
 std::vector<std::string> TsvFields(const std::string &sLine)
 {

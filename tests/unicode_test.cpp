@@ -813,7 +813,7 @@ TEST(Json, ControlsFamiliesAndTheAnsiTitle)
                          "\"owner\": \"0x00000020\""),
               std::string::npos)
         << sJson;
-    EXPECT_NE(sJson.find("\"title\": \"caf\\u00e9\", \"taskbar\": \"yes\", \"cloaked_by\": \"\", \"title_ansi\": \"caf\\u00e9\"}"),
+    EXPECT_NE(sJson.find("\"title\": \"caf\\u00e9\", \"taskbar\": \"yes\", \"cloaked_by\": \"\", \"title_ansi\": \"caf\\u00e9\", "),
               std::string::npos)
         << sJson;
 }
@@ -997,13 +997,16 @@ TEST(Json, RowsAreObjectsOfTheTsvFields)
               "{\"hwnd\": \"0x00000020\", \"position\": 0, \"why\": \"listed\", \"entry\": \"0x00000020\", \"owner\": "
               "\"0x00000020\", \"cloaked\": \"yes\", \"pid\": 4, \"process\": \"p.exe\", \"class\": \"\\u00e9\", "
               "\"title\": \"D\\u202e\\\"\\\\\\u0009\", \"taskbar\": \"no\", \"cloaked_by\": \"app\", \"title_ansi\": "
-              "\"D?\\\"\\\\\\u0009\"},\n"
+              "\"D?\\\"\\\\\\u0009\", \"left\": 0, \"top\": 0, \"right\": 640, \"bottom\": 480, \"show\": \"normal\", \"monitor\": "
+              "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false, \"desktop\": null, \"on_current_desktop\": null},\n"
               "{\"hwnd\": \"0x00000010\", \"position\": null, \"why\": \"hidden\", \"entry\": null, \"owner\": null, "
               "\"cloaked\": \"no\", \"pid\": 0, \"process\": null, \"class\": \"\", \"title\": \"\", \"taskbar\": "
-              "\"no\", \"cloaked_by\": \"\", \"title_ansi\": \"\"},\n"
+              "\"no\", \"cloaked_by\": \"\", \"title_ansi\": \"\", \"left\": 0, \"top\": 0, \"right\": 640, \"bottom\": 480, \"show\": \"normal\", \"monitor\": "
+              "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false, \"desktop\": null, \"on_current_desktop\": null},\n"
               "{\"hwnd\": \"0x00000030\", \"position\": 1, \"why\": \"listed\", \"entry\": \"0x00000030\", \"owner\": "
               "\"0x00000030\", \"cloaked\": \"no\", \"pid\": 5, \"process\": null, \"class\": \"\", \"title\": \"\", "
-              "\"taskbar\": \"yes\", \"cloaked_by\": \"\", \"title_ansi\": \"\"}\n"
+              "\"taskbar\": \"yes\", \"cloaked_by\": \"\", \"title_ansi\": \"\", \"left\": 0, \"top\": 0, \"right\": 640, \"bottom\": 480, \"show\": \"normal\", \"monitor\": "
+              "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false, \"desktop\": null, \"on_current_desktop\": null}\n"
               "]\n");
     for (unsigned char ch : run.sOut)
         EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << (int)ch;
@@ -1118,7 +1121,8 @@ TEST(Snapshot, KeepsTheTextAndReplaysIt)
     Load("window 0x10 title=\"\\u65e5 \\u0100\" ansi_title=\"? A\" class=\"\\u00e9\" pid=2 process=\"\\u0416.exe\"\n");
     Outcome run = RunWhy({"--desktop"});
     EXPECT_NE(run.sOut.find("\ncodepage 1252\n"), std::string::npos) << run.sOut;
-    EXPECT_NE(run.sOut.find("class=\"\\u00e9\" pid=2 process=\"\\u0416.exe\" cloaked=no title=\"\\u65e5 \\u0100\" "
+    EXPECT_NE(run.sOut.find("class=\"\\u00e9\" pid=2 process=\"\\u0416.exe\" cloaked=no monitor=\"\\\\\\\\.\\\\DISPLAY1\" "
+                            "title=\"\\u65e5 \\u0100\" "
                             "ansi_title=\"? A\""),
               std::string::npos)
         << run.sOut;

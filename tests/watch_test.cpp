@@ -301,9 +301,15 @@ TEST(Watch, BurstOfMoreNewsThanItsRoomIsOneCensus)
     Outcome outcome = Watch(sDesktop, {"--tsv", "--for", "2", "--interval", "3600000"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(cbLive, cbLiveBefore) << "blocks it did not give back";
+    // The records, each up to where the window is.
     std::vector<std::string> rgsLine;
-    for (size_t i = outcome.sOut.find('\n') + 1; i > 0 && i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1)
-        rgsLine.push_back(outcome.sOut.substr(i, outcome.sOut.find('\n', i) - i));
+    for (size_t i = outcome.sOut.find('\n') + 1; i > 0 && i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1) {
+        std::string sLine = outcome.sOut.substr(i, outcome.sOut.find('\n', i) - i);
+        size_t ich = 0;
+        for (int iTab = 0; iTab < 14 && ich != std::string::npos; iTab++)
+            ich = sLine.find('\t', ich + (iTab > 0));
+        rgsLine.push_back(sLine.substr(0, ich));
+    }
     ASSERT_EQ(rgsLine.size(), 1102u);
     EXPECT_EQ(rgsLine[0], "2026-12-20T12:00:00.000\tlisted\t0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t1\ta.exe\tK\tA\tyes\t");
     for (int i = 0; i < 1100; i++) {
@@ -850,16 +856,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Hook, testing::ValuesIn(rghook),
 
 // With windows named, only what changes is said: a listed window's
 // cloaking is a line of its own, its verdict the same (listed at 1 still);
-// a move in the list, which every activation makes, is no line at all.
+// a move in the list, which every activation makes, is no line at all, but
+// a window's coming to be the foreground window is.
 TEST(Watch, WindowNamedHasOnlyWhatChanged)
 {
     Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 cloaked=app\nat 1510ms activate 0x10\n",
                             {"--for", "2", "B"});
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
                             "12:00:01.015  0x00000020  cloaked now app  B\n");
+    // Activated, it comes first in the order, which is no line, and is the
+    // foreground window, which is.
     outcome = Watch(std::string(szAB) + "at 1010ms activate 0x20\n", {"--for", "2", "B", "A"});
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
-                            "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n");
+                            "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+                            "12:00:01.015  0x00000020  now the foreground window  B\n");
 }
 
 // Ten windows shown at once are one burst, read in one look 5 ms after it
@@ -970,14 +980,21 @@ TEST(Watch, RecordsForScripts)
     const std::string sDesktop = std::string(szAB) + "at 1010ms create 0x30 owner=0x20 title=\"D\" pid=4 process=\"d.exe\"\n"
                                                      "at 1010ms activate 0x30\nat 1510ms destroy 0x30\n";
     Outcome outcome = Watch(sDesktop, {"--tsv", "--for", "2"});
+    // Where each is: the sample rectangle, on the one monitor, the dialog
+    // activated the foreground window (and so when it went, as it was).
+    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\n";
+    const std::string sPlaceForeground = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tyes\t?\t?\n";
     EXPECT_EQ(outcome.sOut,
-              "time\tchange\thwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by\n"
-              "2026-12-20T12:00:00.000\tlisted\t0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t0\t?\t\tA\tyes\t\n"
-              "2026-12-20T12:00:00.000\tlisted\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t\n"
-              "2026-12-20T12:00:01.015\tenter\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t\n"
-              "2026-12-20T12:00:01.015\tleave\t0x00000020\t\tfamily\t0x00000030\t0x00000020\tno\t0\t?\t\tB\tyes\t\n"
-              "2026-12-20T12:00:01.515\tgone\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t\n"
-              "2026-12-20T12:00:01.515\tenter\t0x00000020\t0\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t\n");
+              "time\tchange\thwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by"
+              "\tleft\ttop\tright\tbottom\tshow\tmonitor\tforeground\tdesktop\ton_current_desktop\n"
+              "2026-12-20T12:00:00.000\tlisted\t0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t0\t?\t\tA\tyes\t" + sPlace +
+              "2026-12-20T12:00:00.000\tlisted\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t" + sPlace +
+              "2026-12-20T12:00:01.015\tenter\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t" +
+              sPlaceForeground +
+              "2026-12-20T12:00:01.015\tleave\t0x00000020\t\tfamily\t0x00000030\t0x00000020\tno\t0\t?\t\tB\tyes\t" + sPlace +
+              "2026-12-20T12:00:01.515\tgone\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t" +
+              sPlaceForeground +
+              "2026-12-20T12:00:01.515\tenter\t0x00000020\t0\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t" + sPlace);
     outcome = Watch("clock 2027-02-28T23:59:59.990\n" + sDesktop, {"--json", "--for", "2"});
     std::vector<std::string> rgsLine;
     for (size_t i = 0; i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1)
@@ -1001,9 +1018,10 @@ TEST(Watch, WindowThatLeftHiddenIsFollowedTenSeconds)
     outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 11200ms destroy 0x20\n", {"--for", "14"});
     EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.165  0x00000020  leaves: hidden  B\n");
     outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 3000ms destroy 0x20\n", {"--tsv", "--for", "4"});
-    EXPECT_NE(outcome.sOut.find("2026-12-20T12:00:01.165\tleave\t0x00000020\t\thidden\t\t\tno\t0\t?\t\tB\tno\t\n"
+    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\n";
+    EXPECT_NE(outcome.sOut.find("2026-12-20T12:00:01.165\tleave\t0x00000020\t\thidden\t\t\tno\t0\t?\t\tB\tno\t" + sPlace +
                                 "2026-12-20T12:00:03.005\tgone\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB"
-                                "\tyes\t\n"),
+                                "\tyes\t" + sPlace),
               std::string::npos)
         << outcome.sOut;
     // A window named is watched, hidden or not: its going is said once.
