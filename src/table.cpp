@@ -51,7 +51,7 @@ static void FormatText(const char *sz, const WCHAR *wz, BOOL fTsv, char *szCell,
 // One cell of the table or of --tsv, escaped as its output needs.
 static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size_t cch)
 {
-    char szValue[32];
+    char szValue[64];  // a number, a handle or a GUID
     switch (col) {
     case colHwnd: FormatHwnd(prow->hwnd, sz, cch); break;
     case colPosition:

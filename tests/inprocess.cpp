@@ -2,6 +2,7 @@
 #include "inprocess.h"
 
 #include "codepage.h"
+#include "simwm.h"
 
 #include <stdio.h>
 
@@ -78,4 +79,24 @@ std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatu
         rgwzArgv.push_back(&ws[0]);
     rgwzArgv.push_back(nullptr);
     return CaptureOutput([&] { return SwitchwhyMain((int)rgwsArgv.size(), rgwzArgv.data()); }, pstatus, psErr);
+}
+
+ProgramRun RunSwitchwhyOn(const std::string &sDesktop, const std::vector<std::string> &rgsArg)
+{
+    ProgramRun run = {-2, "", ""};
+    if (!SimWm_LoadText(sDesktop, "desktop", &run.sErr))
+        return run;
+    run.sOut = RunSwitchwhyMain(rgsArg, &run.status, &run.sErr);
+    return run;
+}
+
+std::string WatchLinesAfterItsStart(const std::string &sOut)
+{
+    std::string sLines;
+    for (size_t i = 0; i < sOut.size(); i = sOut.find('\n', i) + 1) {
+        std::string sLine = sOut.substr(i, sOut.find('\n', i) + 1 - i);
+        if (sLine.rfind("12:00:00.000", 0) != 0)
+            sLines += sLine;
+    }
+    return sLines;
 }

@@ -23,3 +23,20 @@ std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatu
 // write, as Windows' text streams do, as LF; a bare LF, which they never
 // write, stands out as "<bare LF>" before it.
 std::string LinesOfOutput(const std::string &sOut);
+
+// Standard output and standard error of a program run in the test process,
+// and its exit status.
+struct ProgramRun {
+    int status;
+    std::string sOut;
+    std::string sErr;
+};
+
+// Serves the desktop (a desktop file) and runs switchwhy on it with the
+// arguments; a desktop that cannot be served is status -2, its fault as
+// standard error.
+ProgramRun RunSwitchwhyOn(const std::string &sDesktop, const std::vector<std::string> &rgsArg);
+
+// The lines of --watch for people after the list as it stood when the watch
+// began (those stamped 12:00:00.000, as simwm's clock starts).
+std::string WatchLinesAfterItsStart(const std::string &sOut);

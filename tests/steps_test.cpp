@@ -18,17 +18,12 @@ void Load(const std::string &sDesktop)
     ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
 }
 
-struct Output {
-    int status;
-    std::string sOut;
-    std::string sErr;
-};
+typedef ProgramRun Output;
 
 Output RunWhy(const std::string &sDesktop, const std::vector<std::string> &rgsArg)
 {
-    Load(sDesktop);
-    Output output;
-    output.sOut = RunSwitchwhyMain(rgsArg, &output.status, &output.sErr);
+    Output output = RunSwitchwhyOn(sDesktop, rgsArg);
+    EXPECT_NE(output.status, -2) << output.sErr;
     return output;
 }
 

@@ -638,14 +638,7 @@ TEST_P(Close, IsGone)
 {
     Outcome outcome = Watch(std::string(szAB) + GetParam().sLines + "\n", {"--for", "5"});
     EXPECT_EQ(outcome.status, 0);
-    // The lines after the list as it stands.
-    std::string sChanges;
-    for (size_t i = 0; i < outcome.sOut.size(); i = outcome.sOut.find('\n', i) + 1) {
-        std::string sLine = outcome.sOut.substr(i, outcome.sOut.find('\n', i) + 1 - i);
-        if (sLine.rfind("12:00:00.000", 0) != 0)
-            sChanges += sLine;
-    }
-    EXPECT_EQ(sChanges, GetParam().sChanges) << outcome.sOut;
+    EXPECT_EQ(WatchLinesAfterItsStart(outcome.sOut), GetParam().sChanges) << outcome.sOut;
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, Close, testing::ValuesIn(rgclose),

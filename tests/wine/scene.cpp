@@ -13,6 +13,7 @@
 //   scene random SEED SWITCHLIST SWITCHWHY OUT   the same for a random scene
 //   scene console SWITCHLIST SWITCHWHY OUT       the unicode scene's windows shown on a console of its own
 //   scene crowd WINDOWS OUT                      another program's windows with hostile titles, until OUT.stop
+//   scene place HWND...                          where the windows are, as another process sees them
 //
 // Each but hold runs on a desktop of its own where the platform gives one
 // (and on the user's desktop where it lets a scene activate no window
@@ -24,6 +25,7 @@
 // shown WS_EX_APPWINDOW window waits two seconds on the absent taskbar.
 #include <windows.h>
 #include <dwmapi.h>
+#include <shobjidl.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -179,6 +181,7 @@ struct Scene {
 };
 
 bool CheckNames(const std::string &sSwitchwhy, const std::string &sOut);
+bool CheckPlaces(const std::string &sSwitchwhy, const std::string &sOut);
 void PrintEscaped(const char *szLabel, const std::string &s);
 bool CheckUnicode(const std::string &sSwitchwhy, const std::string &sOut);
 bool CheckCloaking(const std::string &sSwitchwhy, const std::string &sOut);
@@ -192,6 +195,29 @@ void BuildCloaking()
     BOOL fCloak = TRUE;
     hrCloak = DwmSetWindowAttribute(rghwndMade[0], DWMWA_CLOAK, &fCloak, sizeof fCloak);
     Make("Uncloaked");
+}
+
+// Windows where a script would look for them: one at the scene's own
+// place, one moved, one minimized, one maximized, and one activated last,
+// the foreground window.
+void BuildPlaces()
+{
+    Make("Normal");
+    HWND hwndMoved = Make("Moved");
+    SetWindowPos(hwndMoved, NULL, 300, 200, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND hwndMinimized = CreateWindowExA(0, szClass, "Minimized", WS_OVERLAPPEDWINDOW, 60, 60, 240, 120, NULL, NULL,
+                                         GetModuleHandleA(NULL), NULL);
+    HWND hwndMaximized = CreateWindowExA(0, szClass, "Maximized", WS_OVERLAPPEDWINDOW, 80, 80, 240, 120, NULL, NULL,
+                                         GetModuleHandleA(NULL), NULL);
+    for (HWND hwnd : {hwndMinimized, hwndMaximized}) {
+        rghwndMade.push_back(hwnd);
+        rgsClassMade.push_back(szClass);
+    }
+    ShowWindow(hwndMinimized, SW_SHOWMINNOACTIVE);
+    ShowWindow(hwndMaximized, SW_SHOWMAXIMIZED);
+    PumpMessages();
+    Activate(Make("Front"));
+    Pause(200);
 }
 
 // Titles in many scripts, as the window manager holds them: accented Latin,
@@ -383,6 +409,9 @@ const Scene rgscene[] = {
     // The windows named on switchwhy.exe's command line, as Wine passes it.
     {"names", [] { Make("Named one"); Make("Named two"); }, "", "cWindows: 2\r\n0: Named two\r\n1: Named one\r\n",
      CheckNames},
+    // Where windows are, as the system gives it, and the selectors a script
+    // picks them with.
+    {"places", BuildPlaces, "", "", CheckPlaces},
 };
 
 // The lines of the report, each without its line end.
@@ -600,6 +629,189 @@ std::string OwnImageName()
     DWORD cch = GetModuleFileNameA(NULL, sz, sizeof sz);
     std::string s(sz, cch < sizeof sz ? cch : 0);
     return s.substr(s.find_last_of("\\/") + 1);
+}
+
+// The value of a field of a --json object as written: a number, true,
+// false, null, or a string with its quotes, whose \\ and \" are undone.
+std::string JsonField(const std::string &sObject, const std::string &sKey)
+{
+    size_t i = sObject.find("\"" + sKey + "\": ");
+    if (i == std::string::npos)
+        return "(none)";
+    i += sKey.size() + 4;
+    if (sObject[i] != '"')
+        return sObject.substr(i, sObject.find_first_of(",}", i) - i);
+    std::string s = "\"";
+    for (i++; i < sObject.size() && sObject[i] != '"'; i++) {
+        if (sObject[i] == '\\')
+            i++;
+        s += sObject[i];
+    }
+    return s + "\"";
+}
+
+// The virtual desktop manager of the system, as this program asks it, or
+// null where the system has none; CLSID_VirtualDesktopManager and
+// IID_IVirtualDesktopManager, as documented.
+IVirtualDesktopManager *PmanagerOfDesktops()
+{
+    static const GUID clsid = {0xaa509086, 0x5ca9, 0x4c25, {0x8f, 0x95, 0x58, 0x9d, 0x3c, 0x07, 0xb4, 0x8a}};
+    static const GUID iid = {0xa5cd92ff, 0x29be, 0x454c, {0x8d, 0x04, 0xd8, 0x28, 0x79, 0xfb, 0x3f, 0x1b}};
+    CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    void *pv = NULL;
+    return SUCCEEDED(CoCreateInstance(clsid, NULL, CLSCTX_ALL, iid, &pv)) ? (IVirtualDesktopManager *)pv : NULL;
+}
+
+// What switchwhy --json must say of where the window is, as this program
+// asks the system itself; with a manager of virtual desktops, the time
+// its two questions took in *pus.
+std::vector<std::pair<std::string, std::string>> PlaceOf(HWND hwnd, IVirtualDesktopManager *pmanager, double *pus)
+{
+    RECT rect = {};
+    GetWindowRect(hwnd, &rect);
+    std::string sMonitor = "null";
+    HMONITOR hmonitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL);
+    MONITORINFOEXA info = {};
+    info.cbSize = sizeof info;
+    if (hmonitor && GetMonitorInfoA(hmonitor, &info))
+        sMonitor = std::string("\"") + info.szDevice + "\"";
+    std::string sDesktop = "null", sCurrent = "null";
+    if (pmanager) {
+        LARGE_INTEGER liFrequency, liStart, liEnd;
+        QueryPerformanceFrequency(&liFrequency);
+        QueryPerformanceCounter(&liStart);
+        GUID guid;
+        BOOL fCurrent;
+        HRESULT hrDesktop = pmanager->GetWindowDesktopId(hwnd, &guid);
+        HRESULT hrCurrent = pmanager->IsWindowOnCurrentVirtualDesktop(hwnd, &fCurrent);
+        QueryPerformanceCounter(&liEnd);
+        *pus += (double)(liEnd.QuadPart - liStart.QuadPart) * 1e6 / (double)liFrequency.QuadPart;
+        char sz[64];
+        snprintf(sz, sizeof sz, "\"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}\"", (unsigned long)guid.Data1,
+                 guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
+                 guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+        sDesktop = SUCCEEDED(hrDesktop) ? sz : "null";
+        sCurrent = FAILED(hrCurrent) ? "null" : fCurrent ? "true" : "false";
+    }
+    return {{"left", std::to_string(rect.left)},
+            {"top", std::to_string(rect.top)},
+            {"right", std::to_string(rect.right)},
+            {"bottom", std::to_string(rect.bottom)},
+            {"show", IsIconic(hwnd) ? "\"minimized\"" : IsZoomed(hwnd) ? "\"maximized\"" : "\"normal\""},
+            {"monitor", sMonitor},
+            {"foreground", GetForegroundWindow() == hwnd ? "true" : "false"},
+            {"desktop", sDesktop},
+            {"on_current_desktop", sCurrent}};
+}
+
+// A selection, and the scene's windows it picks (by their index in
+// rghwndMade): the others of the desktop may be picked too, on the user's.
+struct SelectionCase {
+    std::vector<std::string> rgsArg;  // %p: this process's id, %x in hexadecimal
+    std::vector<int> rgiPicked;
+};
+
+// The place mode of this program: as another process than the windows'
+// own sees them (the system keeps some facts of a window, a minimized
+// one's monitor among them, apart for its own process), where each window
+// is, a line "HWND FIELD VALUE" each, then "virtual-desktops MICROSECONDS"
+// (the time of the manager's two questions a window) or "virtual-desktops
+// none".
+int RunPlace(int cHwnd, char **rgszHwnd)
+{
+    IVirtualDesktopManager *pmanager = PmanagerOfDesktops();
+    double usDesktops = 0;
+    for (int i = 0; i < cHwnd; i++) {
+        HWND hwnd = (HWND)(uintptr_t)strtoul(rgszHwnd[i], NULL, 16);
+        for (const auto &field : PlaceOf(hwnd, pmanager, &usDesktops))
+            printf("%s %s %s\n", HwndField(hwnd).c_str(), field.first.c_str(), field.second.c_str());
+    }
+    if (pmanager) {
+        printf("virtual-desktops %.0f\n", usDesktops / (cHwnd ? cHwnd : 1));
+        pmanager->Release();
+    } else {
+        printf("virtual-desktops none\n");
+    }
+    return 0;
+}
+
+// switchwhy's fields of where each window is, as the system gives them to
+// another process; and each selector picks exactly the scene's windows it
+// should.
+bool CheckPlaces(const std::string &sSwitchwhy, const std::string &sOut)
+{
+    bool fOk = true;
+    std::string sJson = ReadFileBytes(sOut + ".json");
+    char szSelf[MAX_PATH];
+    GetModuleFileNameA(NULL, szSelf, sizeof szSelf);
+    std::string sCommandLine = Quoted(szSelf) + " place";
+    for (HWND hwnd : rghwndMade)
+        sCommandLine += " " + HwndField(hwnd);
+    RunToFile(sCommandLine, sOut + ".place");
+    std::string sPlace = ReadFileBytes(sOut + ".place");
+    for (size_t i = 0; i < sPlace.size(); i = sPlace.find('\n', i) + 1) {
+        std::string sLine = sPlace.substr(i, sPlace.find('\n', i) - i);
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        if (sLine.rfind("virtual-desktops ", 0) == 0) {
+            std::string sTime = sLine.substr(17);
+            Note(sTime == "none" ? "no virtual desktop manager: its fields unknown"
+                                 : "the virtual desktop questions took " + sTime + " us a window");
+            continue;
+        }
+        size_t iField = sLine.find(' '), iValue = sLine.find(' ', iField + 1);
+        if (iValue == std::string::npos)
+            continue;
+        std::string sHwnd = sLine.substr(0, iField), sField = sLine.substr(iField + 1, iValue - iField - 1);
+        size_t iRow = sJson.find("{\"hwnd\": \"" + sHwnd + "\"");
+        std::string sRow = iRow == std::string::npos ? "" : sJson.substr(iRow, sJson.find('\n', iRow) - iRow);
+        std::string sSeen = JsonField(sRow, sField);
+        if (sSeen != sLine.substr(iValue + 1)) {
+            Fault("scene: switchwhy --json says %s of %s is %s, not %s\n", sField.c_str(), sHwnd.c_str(), sSeen.c_str(),
+                  sLine.substr(iValue + 1).c_str());
+            fOk = false;
+        }
+    }
+    if (sPlace.find("virtual-desktops ") == std::string::npos) {
+        Fault("scene: %s wrote no place\n", sCommandLine.c_str());
+        fOk = false;
+    }
+    char szPid[16], szPidHex[16];
+    snprintf(szPid, sizeof szPid, "%lu", (unsigned long)GetCurrentProcessId());
+    snprintf(szPidHex, sizeof szPidHex, "0x%lx", (unsigned long)GetCurrentProcessId());
+    const SelectionCase rgselection[] = {
+        {{"--title", "Moved"}, {1}},
+        {{"--title", "MOVED", "--exact"}, {1}},
+        {{"--title", "Move", "--exact"}, {}},
+        {{"--title", "imize"}, {2, 3}},
+        {{"--class", "switchlistscene", "--exact"}, {0, 1, 2, 3, 4}},
+        {{"--class", "SwitchlistSce"}, {0, 1, 2, 3, 4}},
+        {{"--process", OwnImageName(), "--exact"}, {0, 1, 2, 3, 4}},
+        {{"--pid", szPid}, {0, 1, 2, 3, 4}},
+        {{"--pid", szPidHex, "Front", "Normal"}, {0, 4}},
+        {{"--exact", "normal"}, {0}},
+        {{"--pid", szPid, "--title", "Maximized", "--class", "Switchlist"}, {3}},
+    };
+    for (const SelectionCase &selection : rgselection) {
+        std::string sCommandLine = Quoted(sSwitchwhy) + " --tsv";
+        for (const std::string &sArg : selection.rgsArg)
+            sCommandLine += " " + Quoted(sArg);
+        DWORD dwExit = RunToFile(sCommandLine, sOut + ".selected");
+        std::string sTsv = ReadFileBytes(sOut + ".selected");
+        std::vector<int> rgiSeen;
+        for (size_t i = 0; i < rghwndMade.size(); i++) {
+            if (sTsv.find("\n" + HwndField(rghwndMade[i]) + "\t") != std::string::npos)
+                rgiSeen.push_back((int)i);
+        }
+        if (rgiSeen != selection.rgiPicked || (dwExit != 0 && dwExit != 3)) {
+            std::string sSeen;
+            for (int i : rgiSeen)
+                sSeen += " " + std::to_string(i);
+            Fault("scene: %s picks the scene's windows%s (exit %lu)\n", sCommandLine.c_str(), sSeen.c_str(), dwExit);
+            fOk = false;
+        }
+    }
+    return fOk;
 }
 
 // switchlist's report as its entries: the title of each position, as
@@ -878,6 +1090,8 @@ int RunCrowd(int cWindow, const std::string &sOut)
 
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && strcmp(argv[1], "place") == 0)
+        return RunPlace(argc - 2, argv + 2);
     if (argc == 4 && strcmp(argv[1], "crowd") == 0) {
         RegisterPlainClass(szClass);
         return RunCrowd(atoi(argv[2]), argv[3]);

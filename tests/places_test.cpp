@@ -1,0 +1,405 @@
+// Where each window is: simwm's monitors, show states, foreground window and
+// virtual desktop manager, as the platform documents them; and what
+// switchwhy's outputs say of them, what they cost, and what the watch says
+// when they change.
+#include <gtest/gtest.h>
+
+#include <shobjidl.h>
+
+#include <string>
+#include <vector>
+
+#include "failalloc.h"
+#include "inprocess.h"
+#include "simwm.h"
+#include "tsv.h"
+
+namespace {
+
+void Load(const std::string &sDesktop)
+{
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+}
+
+typedef ProgramRun Output;
+
+Output RunWhy(const std::string &sDesktop, const std::vector<std::string> &rgsArg)
+{
+    cbAllocMax = SIZE_MAX;
+    Output output = RunSwitchwhyOn(sDesktop, rgsArg);
+    EXPECT_NE(output.status, -2) << output.sErr;
+    return output;
+}
+
+const GUID clsidVirtualDesktopManager = {0xaa509086, 0x5ca9, 0x4c25, {0x8f, 0x95, 0x58, 0x9d, 0x3c, 0x07, 0xb4, 0x8a}};
+const GUID iidVirtualDesktopManager = {0xa5cd92ff, 0x29be, 0x454c, {0x8d, 0x04, 0xd8, 0x28, 0x79, 0xfb, 0x3f, 0x1b}};
+
+const char szGuidFirst[] = "{11111111-2222-3333-4444-555555555555}";
+const char szGuidSecond[] = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+
+// Two monitors side by side, the second the primary; two virtual desktops,
+// the first the current one; a window on each monitor, one across both
+// (mostly on the second), one on neither, minimized and maximized ones, a
+// window on the second desktop, one whose desktop the manager cannot say,
+// and the foreground window.
+const std::string sDesktopOfPlaces = std::string("monitor name=\"\\\\\\\\.\\\\DISPLAY1\" rect=0,0,1000,800\n"
+                                                 "monitor name=\"\\\\\\\\.\\\\DISPLAY2\" rect=1000,0,2000,800 primary\n"
+                                                 "virtualdesktop ") +
+                                     szGuidFirst + " current\nvirtualdesktop " + szGuidSecond +
+                                     "\n"
+                                     "window 0x10 title=\"Left\" rect=10,10,500,500\n"
+                                     "window 0x20 title=\"Right\" rect=1100,10,1500,500 show=maximized\n"
+                                     "window 0x30 title=\"Across\" rect=900,10,1500,500\n"
+                                     "window 0x40 title=\"Nowhere\" rect=5000,5000,5100,5100\n"
+                                     "window 0x50 title=\"Minimized\" rect=-32000,-32000,-31840,-31972 show=minimized "
+                                     "monitor=\"\\\\\\\\.\\\\DISPLAY1\"\n"
+                                     "window 0x60 title=\"Elsewhere\" rect=10,10,500,500 desktop=" +
+                                     szGuidSecond +
+                                     "\n"
+                                     "window 0x70 title=\"Unsaid\" rect=10,10,500,500 desktop=fail\n"
+                                     "window 0x80 title=\"Front\" rect=10,10,500,500\n"
+                                     "foreground 0x80\n";
+
+TEST(Places, MonitorsAnswerAsDocumented)
+{
+    Load(sDesktopOfPlaces + "window 0x90 parent=0x10\n");
+    struct {
+        uint32_t hwnd;
+        DWORD dwFlags;
+        const char16_t *wzMonitor;  // null: none
+    } rgcase[] = {
+        {0x10, MONITOR_DEFAULTTONULL, u"\\\\.\\DISPLAY1"},
+        {0x20, MONITOR_DEFAULTTONULL, u"\\\\.\\DISPLAY2"},
+        // The monitor it shares the most with.
+        {0x30, MONITOR_DEFAULTTONULL, u"\\\\.\\DISPLAY2"},
+        {0x40, MONITOR_DEFAULTTONULL, nullptr},
+        {0x40, MONITOR_DEFAULTTOPRIMARY, u"\\\\.\\DISPLAY2"},
+        {0x40, MONITOR_DEFAULTTONEAREST, u"\\\\.\\DISPLAY1"},
+        // As the file says, where it keeps a minimized window.
+        {0x50, MONITOR_DEFAULTTONULL, u"\\\\.\\DISPLAY1"},
+        {0x99, MONITOR_DEFAULTTONULL, nullptr},
+    };
+    for (const auto &test : rgcase) {
+        HMONITOR hmonitor = MonitorFromWindow(SimWm_Hwnd(test.hwnd), test.dwFlags);
+        ASSERT_EQ(hmonitor != nullptr, test.wzMonitor != nullptr) << test.hwnd << " " << test.dwFlags;
+        if (!hmonitor)
+            continue;
+        MONITORINFOEXW info = {};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetMonitorInfoW(hmonitor, &info));
+        EXPECT_TRUE(std::u16string(info.szDevice) == test.wzMonitor) << test.hwnd;
+        EXPECT_EQ(info.dwFlags, std::u16string(test.wzMonitor).back() == u'2' ? (DWORD)MONITORINFOF_PRIMARY : 0u);
+    }
+    // A MONITORINFO of the wrong size, and a handle of no monitor, fail.
+    MONITORINFO info = {};
+    info.cbSize = sizeof info - 1;
+    EXPECT_FALSE(GetMonitorInfoW(MonitorFromWindow(SimWm_Hwnd(0x10), MONITOR_DEFAULTTONULL), &info));
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(GetMonitorInfoW(MonitorFromWindow(SimWm_Hwnd(0x10), MONITOR_DEFAULTTONULL), &info));
+    EXPECT_EQ(info.rcMonitor.right, 1000);
+    EXPECT_FALSE(GetMonitorInfoW((HMONITOR)(uintptr_t)99, &info));
+    // One monitor where the file names none.
+    Load("window 0x10\n");
+    MONITORINFOEXW infoex = {};
+    infoex.cbSize = sizeof infoex;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(SimWm_Hwnd(0x10), MONITOR_DEFAULTTONULL), &infoex));
+    EXPECT_TRUE(std::u16string(infoex.szDevice) == u"\\\\.\\DISPLAY1");
+}
+
+TEST(Places, ShowStateAndForegroundAnswerAsDocumented)
+{
+    Load(sDesktopOfPlaces + "at 10ms activate 0x10\nat 20ms destroy 0x10\n");
+    EXPECT_EQ((DWORD)GetWindowLongA(SimWm_Hwnd(0x20), GWL_STYLE), (DWORD)(WS_MAXIMIZE | WS_VISIBLE));
+    EXPECT_EQ((DWORD)GetWindowLongA(SimWm_Hwnd(0x50), GWL_STYLE), (DWORD)(WS_MINIMIZE | WS_VISIBLE));
+    EXPECT_EQ((DWORD)GetWindowLongA(SimWm_Hwnd(0x10), GWL_STYLE), (DWORD)WS_VISIBLE);
+    EXPECT_EQ(GetForegroundWindow(), SimWm_Hwnd(0x80));
+    Sleep(15);
+    EXPECT_EQ(GetForegroundWindow(), SimWm_Hwnd(0x10));
+    // The foreground window gone, there is none.
+    Sleep(10);
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+}
+
+TEST(Places, VirtualDesktopManagerAnswersAsDocumented)
+{
+    Load(sDesktopOfPlaces + "window 0x90 parent=0x10\n");
+    void *pv = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsidVirtualDesktopManager, nullptr, CLSCTX_ALL, iidVirtualDesktopManager, &pv),
+              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_FALSE);
+    EXPECT_EQ(CoCreateInstance(iidVirtualDesktopManager, nullptr, CLSCTX_ALL, iidVirtualDesktopManager, &pv),
+              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(clsidVirtualDesktopManager, nullptr, CLSCTX_ALL, clsidVirtualDesktopManager, &pv),
+              E_NOINTERFACE);
+    EXPECT_EQ(pv, nullptr);
+    EXPECT_EQ(SimWm_ComObjectsLive(), 0u);
+    ASSERT_EQ(CoCreateInstance(clsidVirtualDesktopManager, nullptr, CLSCTX_ALL, iidVirtualDesktopManager, &pv), S_OK);
+    IVirtualDesktopManager *pmanager = (IVirtualDesktopManager *)pv;
+    EXPECT_EQ(SimWm_ComObjectsLive(), 1u);
+    struct {
+        uint32_t hwnd;
+        HRESULT hr;
+        const char *szGuid;
+        BOOL fCurrent;
+    } rgcase[] = {
+        {0x10, S_OK, szGuidFirst, TRUE},
+        {0x60, S_OK, szGuidSecond, FALSE},
+        {0x70, TYPE_E_ELEMENTNOTFOUND, nullptr, FALSE},
+        {0x90, E_INVALIDARG, nullptr, FALSE},
+        {0x99, E_INVALIDARG, nullptr, FALSE},
+    };
+    for (const auto &test : rgcase) {
+        GUID guid = {};
+        BOOL fCurrent = 2;
+        EXPECT_EQ(pmanager->GetWindowDesktopId(SimWm_Hwnd(test.hwnd), &guid), test.hr) << test.hwnd;
+        EXPECT_EQ(pmanager->IsWindowOnCurrentVirtualDesktop(SimWm_Hwnd(test.hwnd), &fCurrent), test.hr) << test.hwnd;
+        if (test.hr != S_OK)
+            continue;
+        char sz[64];
+        snprintf(sz, sizeof sz, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", (unsigned)guid.Data1, guid.Data2,
+                 guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                 guid.Data4[6], guid.Data4[7]);
+        EXPECT_STREQ(sz, test.szGuid);
+        EXPECT_EQ(fCurrent, test.fCurrent) << test.hwnd;
+    }
+    EXPECT_EQ(pmanager->GetWindowDesktopId(SimWm_Hwnd(0x10), nullptr), E_POINTER);
+    EXPECT_EQ(pmanager->Release(), 0u);
+    EXPECT_EQ(SimWm_ComObjectsLive(), 0u);
+    CoUninitialize();
+    // Where the system has no manager, its class is not registered.
+    Load("window 0x10\n");
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(CoCreateInstance(clsidVirtualDesktopManager, nullptr, CLSCTX_ALL, iidVirtualDesktopManager, &pv),
+              REGDB_E_CLASSNOTREG);
+    CoUninitialize();
+}
+
+// What --json says of each window of the desktop of places.
+struct JsonPlaceCase {
+    const char *szHwnd;
+    std::string sPlace;  // the fields from "left" to the end of the object
+};
+
+const std::string sOnFirst = ", \"desktop\": \"" + std::string(szGuidFirst) + "\", \"on_current_desktop\": true}";
+
+const JsonPlaceCase rgjsonPlace[] = {
+    {"0x00000010", "\"left\": 10, \"top\": 10, \"right\": 500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
+                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false" + sOnFirst},
+    {"0x00000020", "\"left\": 1100, \"top\": 10, \"right\": 1500, \"bottom\": 500, \"show\": \"maximized\", \"monitor\": "
+                   "\"\\\\\\\\.\\\\DISPLAY2\", \"foreground\": false" + sOnFirst},
+    {"0x00000030", "\"left\": 900, \"top\": 10, \"right\": 1500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
+                   "\"\\\\\\\\.\\\\DISPLAY2\", \"foreground\": false" + sOnFirst},
+    {"0x00000040", "\"left\": 5000, \"top\": 5000, \"right\": 5100, \"bottom\": 5100, \"show\": \"normal\", \"monitor\": "
+                   "null, \"foreground\": false" + sOnFirst},
+    {"0x00000050", "\"left\": -32000, \"top\": -32000, \"right\": -31840, \"bottom\": -31972, \"show\": \"minimized\", "
+                   "\"monitor\": \"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false" + sOnFirst},
+    {"0x00000060", "\"left\": 10, \"top\": 10, \"right\": 500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
+                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false, \"desktop\": \"" + std::string(szGuidSecond) +
+                   "\", \"on_current_desktop\": false}"},
+    {"0x00000070", "\"left\": 10, \"top\": 10, \"right\": 500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
+                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false, \"desktop\": null, \"on_current_desktop\": null}"},
+    {"0x00000080", "\"left\": 10, \"top\": 10, \"right\": 500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
+                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": true" + sOnFirst},
+};
+
+void PrintTo(const JsonPlaceCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szHwnd;
+}
+
+class JsonPlace : public testing::TestWithParam<JsonPlaceCase> {};
+
+TEST_P(JsonPlace, IsEachFieldAsTheSystemGivesIt)
+{
+    Output output = RunWhy(sDesktopOfPlaces, {"--json"});
+    ASSERT_EQ(output.status, 0);
+    size_t iRow = output.sOut.find("{\"hwnd\": \"" + std::string(GetParam().szHwnd));
+    ASSERT_NE(iRow, std::string::npos) << output.sOut;
+    std::string sRow = output.sOut.substr(iRow, output.sOut.find('\n', iRow) - iRow);
+    EXPECT_EQ(sRow.substr(sRow.find("\"left\"")), GetParam().sPlace + (sRow.back() == ',' ? "," : "")) << sRow;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, JsonPlace, testing::ValuesIn(rgjsonPlace),
+                         [](const testing::TestParamInfo<JsonPlaceCase> &info) { return info.param.szHwnd; });
+
+// --tsv has the same, as columns after cloaked_by; --steps says them in the
+// header of the window; --desktop writes them, and its replay gives them
+// back.
+TEST(Places, EveryOutputSaysThem)
+{
+    Output tsv = RunWhy(sDesktopOfPlaces, {"--tsv"});
+    std::vector<std::vector<std::string>> rgrow;
+    std::string sError;
+    ASSERT_TRUE(FParseSwitchwhyTsv(tsv.sOut, &rgrow, &sError)) << sError;
+    ASSERT_EQ(rgrow.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(rgrow[1].begin() + 12, rgrow[1].end()),
+              (std::vector<std::string>{"1100", "10", "1500", "500", "maximized", "\\\\.\\DISPLAY2", "no", szGuidFirst, "yes"}));
+    EXPECT_EQ(std::vector<std::string>(rgrow[3].begin() + 12, rgrow[3].end()),
+              (std::vector<std::string>{"5000", "5000", "5100", "5100", "normal", "", "no", szGuidFirst, "yes"}));
+    EXPECT_EQ(std::vector<std::string>(rgrow[6].begin() + 12, rgrow[6].end()),
+              (std::vector<std::string>{"10", "10", "500", "500", "normal", "\\\\.\\DISPLAY1", "no", "?", "?"}));
+    EXPECT_EQ(rgrow[7][18], "yes");
+
+    Output steps = RunWhy(sDesktopOfPlaces, {"--steps", "0x20", "0x40", "0x60", "0x70", "0x80"});
+    for (const char *szLine :
+         {"0x00000020  Right\n  pid 0, process ?, class \n  at 1100,10,1500,500, maximized, on \\\\.\\DISPLAY2, not the "
+          "foreground window\n  virtual desktop: {11111111-2222-3333-4444-555555555555}, the current one\n",
+          "  at 5000,5000,5100,5100, normal, on no monitor, not the foreground window\n",
+          "  virtual desktop: {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}, not the current one\n",
+          "  virtual desktop: ?: the manager says none for it (0x8002802b)\n",
+          "  at 10,10,500,500, normal, on \\\\.\\DISPLAY1, the foreground window\n"})
+        EXPECT_NE(steps.sOut.find(szLine), std::string::npos) << szLine << "\n" << steps.sOut;
+
+    Output snapshot = RunWhy(sDesktopOfPlaces, {"--desktop"});
+    for (const char *szLine :
+         {"\nmonitor name=\"\\\\\\\\.\\\\DISPLAY1\" rect=0,0,1000,800\n",
+          "\nmonitor name=\"\\\\\\\\.\\\\DISPLAY2\" rect=1000,0,2000,800 primary\n",
+          "\nvirtualdesktop {11111111-2222-3333-4444-555555555555} current\n",
+          "\nvirtualdesktop {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\n", " show=maximized monitor=\"\\\\\\\\.\\\\DISPLAY2\" desktop=",
+          " monitor=none desktop=", " desktop=fail title=\"Unsaid\"", "\nforeground 0x80\n"})
+        EXPECT_NE(snapshot.sOut.find(szLine), std::string::npos) << szLine << "\n" << snapshot.sOut;
+    Output replay = RunWhy(snapshot.sOut, {"--tsv"});
+    EXPECT_EQ(replay.sOut, tsv.sOut);
+    Output replaySteps = RunWhy(snapshot.sOut, {"--steps"});
+    EXPECT_EQ(replaySteps.sOut, RunWhy(sDesktopOfPlaces, {"--steps"}).sOut);
+}
+
+// Where the system has no virtual desktop manager, or none for a window,
+// its fields are unknown; a snapshot then writes none, and replays so.
+TEST(Places, VirtualDesktopsUnknownWithoutAManager)
+{
+    Output json = RunWhy("window 0x10 title=\"A\"\n", {"--json"});
+    EXPECT_NE(json.sOut.find("\"desktop\": null, \"on_current_desktop\": null}"), std::string::npos) << json.sOut;
+    Output steps = RunWhy("window 0x10 title=\"A\"\n", {"--steps"});
+    EXPECT_NE(steps.sOut.find("  virtual desktop: ?: the system has no virtual desktop manager (as Windows 7 and 8.1, "
+                              "and Wine)\n"),
+              std::string::npos)
+        << steps.sOut;
+    Output snapshot = RunWhy("window 0x10 title=\"A\"\n", {"--desktop"});
+    EXPECT_EQ(snapshot.sOut.find("desktop"), snapshot.sOut.find("desktop, read by switchwhy")) << snapshot.sOut;
+    EXPECT_EQ(snapshot.sOut.find("virtualdesktop"), std::string::npos) << snapshot.sOut;
+    // A manager where no window is on the current desktop: a desktop of
+    // none stands for it, so that a replay says the same.
+    const std::string sNoneCurrent =
+        "virtualdesktop " + std::string(szGuidFirst) + " current\nvirtualdesktop " + szGuidSecond +
+        "\nwindow 0x10 desktop=" + szGuidSecond + "\n";
+    Output tsv = RunWhy(sNoneCurrent, {"--tsv"});
+    snapshot = RunWhy(sNoneCurrent, {"--desktop"});
+    EXPECT_NE(snapshot.sOut.find("virtualdesktop {00000000-0000-0000-0000-000000000000} current\n"), std::string::npos);
+    EXPECT_EQ(RunWhy(snapshot.sOut, {"--tsv"}).sOut, tsv.sOut);
+}
+
+// Each fact is read once a window a listing, and what a listing asks once,
+// once: the foreground window, each monitor's name, the manager, which is
+// let go before the program ends. The table asks none of it.
+TEST(Places, EachFactIsAskedOnce)
+{
+    Output output = RunWhy(sDesktopOfPlaces, {"--tsv"});
+    ASSERT_EQ(output.status, 0);
+    std::vector<std::string> rgsLog = SimWm_Log();
+    auto CountOf = [&](const char *szCall) {
+        size_t c = 0;
+        for (const std::string &s : rgsLog)
+            c += s.rfind(szCall, 0) == 0;
+        return c;
+    };
+    EXPECT_EQ(CountOf("GetForegroundWindow"), 1u);
+    EXPECT_EQ(CountOf("GetMonitorInfoW"), 2u);
+    EXPECT_EQ(CountOf("CoCreateInstance"), 1u);
+    EXPECT_EQ(CountOf("MonitorFromWindow"), 8u);
+    EXPECT_EQ(CountOf("GetWindowDesktopId"), 8u);
+    EXPECT_EQ(CountOf("IsWindowOnCurrentVirtualDesktop"), 8u);
+    EXPECT_EQ(SimWm_ComObjectsLive(), 0u);
+    RunWhy(sDesktopOfPlaces, {});
+    rgsLog = SimWm_Log();
+    for (const char *szCall : {"GetForegroundWindow", "GetMonitorInfoW", "CoCreateInstance", "MonitorFromWindow",
+                               "GetWindowDesktopId", "IsWindowOnCurrentVirtualDesktop"})
+        EXPECT_EQ(CountOf(szCall), 0u) << szCall;
+}
+
+// The watch of windows named says when one becomes minimized, maximized or
+// normal, moves to another monitor, or to another virtual desktop, or
+// becomes or stops being the foreground window, a line each in that order,
+// after its other lines; never for a move alone. The list's own watch says
+// none of it, but its records carry it.
+struct PlaceChangeCase {
+    const char *szName;
+    std::string sChanges;
+    std::vector<std::string> rgsArg;
+    std::string sLines;  // after the state of each window named
+};
+
+void PrintTo(const PlaceChangeCase &testCase, std::ostream *pos)
+{
+    *pos << testCase.szName;
+}
+
+const std::string sTwoMonitors = std::string("monitor name=\"\\\\\\\\.\\\\DISPLAY1\" rect=0,0,1000,800 primary\n"
+                                             "monitor name=\"\\\\\\\\.\\\\DISPLAY2\" rect=1000,0,2000,800\n"
+                                             "virtualdesktop ") +
+                                 szGuidFirst + " current\nvirtualdesktop " + szGuidSecond +
+                                 "\nwindow 0x10 title=\"A\" rect=10,10,500,500\nwindow 0x20 title=\"B\" rect=10,10,500,500\n";
+
+const PlaceChangeCase rgplaceChange[] = {
+    {"Minimized", "at 1010ms set 0x10 show=minimized", {"A"}, "12:00:01.250  0x00000010  now minimized  A\n"},
+    {"MaximizedThenNormal", "at 1010ms set 0x10 show=maximized\nat 1510ms set 0x10 show=normal", {"A"},
+     "12:00:01.250  0x00000010  now maximized  A\n12:00:01.750  0x00000010  now normal  A\n"},
+    {"ToAnotherMonitor", "at 1010ms set 0x10 rect=1100,10,1500,500", {"A"},
+     "12:00:01.250  0x00000010  now on \\\\.\\DISPLAY2  A\n"},
+    {"OffEveryMonitor", "at 1010ms set 0x10 rect=5000,10,5500,500", {"A"}, "12:00:01.250  0x00000010  now on no monitor  A\n"},
+    {"MoveAloneIsNoLine", "at 1010ms set 0x10 rect=20,20,600,600", {"A"}, ""},
+    {"ToAnotherDesktop", std::string("at 1010ms set 0x10 desktop=") + szGuidSecond, {"A"},
+     "12:00:01.250  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}  A\n"},
+    {"DesktopNoLongerSaid", "at 1010ms set 0x10 desktop=fail", {"A"}, "12:00:01.250  0x00000010  now on virtual desktop ?  A\n"},
+    {"ForegroundAndNoLonger", "at 1010ms activate 0x10\nat 1510ms activate 0x20", {"A"},
+     "12:00:01.015  0x00000010  now the foreground window  A\n12:00:01.515  0x00000010  no longer the foreground window  A\n"},
+    {"OtherWindowsForegroundIsNotOfTheWatched", "at 1010ms activate 0x20", {"A"}, ""},
+    {"AllAtOnceInTheirOrder",
+     std::string("at 1010ms set 0x10 show=maximized rect=1000,0,2000,800 desktop=") + szGuidSecond + "\nat 1010ms activate 0x10",
+     {"A"},
+     "12:00:01.015  0x00000010  now maximized  A\n12:00:01.015  0x00000010  now on \\\\.\\DISPLAY2  A\n"
+     "12:00:01.015  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}  A\n"
+     "12:00:01.015  0x00000010  now the foreground window  A\n"},
+    {"AfterTheRetitle", "at 1010ms set 0x10 title=\"A2\" show=minimized", {"A"},
+     "12:00:01.015  0x00000010  retitled  A2\n12:00:01.015  0x00000010  now minimized  A2\n"},
+    // The list's own watch says changes of the list alone.
+    {"ListWatchSaysNone",
+     std::string("at 1010ms set 0x10 show=minimized rect=1100,10,1500,500 desktop=") + szGuidSecond + "\nat 1010ms activate 0x10",
+     {}, ""},
+};
+
+class PlaceChange : public testing::TestWithParam<PlaceChangeCase> {};
+
+TEST_P(PlaceChange, IsALineOfAWindowNamed)
+{
+    std::vector<std::string> rgsArg = {"--watch", "--for", "2"};
+    rgsArg.insert(rgsArg.end(), GetParam().rgsArg.begin(), GetParam().rgsArg.end());
+    Output output = RunWhy(sTwoMonitors + GetParam().sChanges + "\n", rgsArg);
+    EXPECT_EQ(output.status, 0);
+    EXPECT_EQ(WatchLinesAfterItsStart(output.sOut), GetParam().sLines) << output.sOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlaceChange, testing::ValuesIn(rgplaceChange),
+                         [](const testing::TestParamInfo<PlaceChangeCase> &info) { return info.param.szName; });
+
+// The records of --tsv carry where each window is, and their changes have
+// codes of their own.
+TEST(Places, WatchRecordsCarryThem)
+{
+    Output output = RunWhy(sTwoMonitors + "at 1010ms set 0x10 show=minimized\nat 1510ms activate 0x10\n",
+                           {"--watch", "--tsv", "--for", "2", "A"});
+    std::vector<std::string> rgsLine;
+    for (size_t i = 0; i < output.sOut.size(); i = output.sOut.find('\n', i) + 1)
+        rgsLine.push_back(output.sOut.substr(i, output.sOut.find('\n', i) - i));
+    ASSERT_EQ(rgsLine.size(), 4u) << output.sOut;
+    EXPECT_EQ(TsvFields(rgsLine[1])[1], "state");
+    EXPECT_EQ(TsvFields(rgsLine[2])[1], "show");
+    EXPECT_EQ(TsvFields(rgsLine[2])[18], "minimized");
+    EXPECT_EQ(TsvFields(rgsLine[3])[1], "foreground");
+    EXPECT_EQ(TsvFields(rgsLine[3])[20], "yes");
+    EXPECT_EQ(TsvFields(rgsLine[3])[21], szGuidFirst);
+}
+
+}  // namespace
