@@ -478,6 +478,19 @@ static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
         SayHeld(pwatch, ifollower, !IsWindow(pwatch->rgheld[ifollower].rowHidden.hwnd));
 }
 
+// Says the held lines of a window that changed again, or went: when they
+// wait with those of a window still held, that window's first, and with
+// them its followers', so that the lines keep the order of the changes.
+static void SayHeldNow(WATCH *pwatch, int iheld, BOOL fGone)
+{
+    HWND hwndLead = pwatch->rgheld[iheld].hwndLead;
+    int iheldLead = hwndLead ? IheldOf(pwatch, hwndLead) : -1;
+    if (iheldLead >= 0)
+        SayHeld(pwatch, iheldLead, !IsWindow(hwndLead));
+    else
+        SayHeld(pwatch, iheld, fGone);
+}
+
 // Whether the window shown before is seen hidden now, so that it may be
 // being closed.
 static BOOL FSeenHidden(const WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore)
@@ -613,7 +626,8 @@ static HWND HwndLeadOf(const WATCH *pwatch, const DESKTOPROWS *prows, const COMP
 // hidden wait, held, until it is seen gone or the wait is over, and with
 // them those of a window whose family's entry it was; a window held that
 // changes again, or is seen no longer hidden, has its held lines said
-// first. FALSE when memory ran out for lines to wait.
+// first (after those of the window they wait with). FALSE when memory ran
+// out for lines to wait.
 static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison)
 {
     BOOL fOk = TRUE;
@@ -645,13 +659,13 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         if (!IsWindow(prow->hwnd)) {
             comparison.rgfWent[irow] = TRUE;
             if (iheld >= 0)
-                SayHeld(pwatch, iheld, TRUE);
+                SayHeldNow(pwatch, iheld, TRUE);
             if (!FSaidGone(pwatch, prow->hwnd) && prowBefore && FShown(pwatch, prowBefore))
                 PrintGone(pwatch, prowBefore);
             continue;
         }
         if (iheld >= 0)
-            SayHeld(pwatch, iheld, FALSE);
+            SayHeldNow(pwatch, iheld, FALSE);
         BOOL fSeenHidden = FSeenHidden(pwatch, prow, prowBefore);
         HWND hwndLead = fSeenHidden ? NULL : HwndLeadOf(pwatch, prows, comparison, prow, prowBefore);
         if (fSeenHidden || hwndLead) {

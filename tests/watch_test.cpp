@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -180,6 +181,52 @@ const LookCase rglook[] = {
     {"TwoNamesOfOneWindow", std::string(szAB) + "at 1010ms set 0x20 hidden\n", {"B", "0x20"},
      "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
      "12:00:01.165  0x00000020  now hidden  B\n12:00:01.165  0x00000020  taskbar now no  B\n"},
+    // The lines held while a hidden window may be being closed, and those
+    // that wait with them: said with the window's going as it goes, in the
+    // order of the changes, each once, and all of them as the watch ends.
+    {"EntryBackAsItsHiddenDialogGoes",
+     std::string(szDialogOfB) + "at 1010ms set 0x30 hidden\nat 1010ms activate 0x20\nat 1100ms destroy 0x30\n", {},
+     "12:00:00.000  0x00000030  listed at 0  D\n"
+     "12:00:01.105  0x00000030  leaves: gone  D\n12:00:01.105  0x00000020  enters at 0  B\n"},
+    {"TwoHeldGoneOneAfterTheOther",
+     std::string(szAB) + "at 1010ms set 0x10 hidden\nat 1010ms set 0x20 hidden\nat 1100ms destroy 0x20\n"
+     "at 1120ms destroy 0x10\n",
+     {},
+     std::string(szListedAB) + "12:00:01.105  0x00000020  leaves: gone  B\n12:00:01.125  0x00000010  leaves: gone  A\n"},
+    {"HeldWhenTheWatchEnds", std::string(szAB) + "at 1950ms set 0x10 hidden\nat 1960ms set 0x20 hidden\n", {},
+     std::string(szListedAB) + "12:00:02.000  0x00000010  leaves: hidden  A\n12:00:02.000  0x00000020  leaves: hidden  B\n"},
+    // Mid waits with Leaf, then is hidden in turn while Leaf is held, and
+    // Top waits with Mid.
+    {"FollowerOfAFollower",
+     "window 0x30 owner=0x20 title=\"Leaf\"\nwindow 0x20 owner=0x10 popup=0x30 title=\"Mid\"\n"
+     "window 0x10 popup=0x30 title=\"Top\"\nat 1010ms set 0x30 hidden\nat 1010ms activate 0x20\n"
+     "at 1020ms set 0x20 hidden\nat 1020ms activate 0x10\n",
+     {},
+     "12:00:00.000  0x00000030  listed at 0  Leaf\n"
+     "12:00:01.025  0x00000030  leaves: hidden  Leaf\n12:00:01.025  0x00000020  enters at 0  Mid\n"
+     "12:00:01.175  0x00000020  leaves: hidden  Mid\n12:00:01.175  0x00000010  enters at 0  Top\n"},
+    {"HeldShownAgainThenGone",
+     std::string(szAB) + "at 1010ms set 0x10 hidden\nat 1050ms set 0x10 visible\nat 1100ms destroy 0x10\n", {},
+     std::string(szListedAB) + "12:00:01.055  0x00000010  leaves: hidden  A\n12:00:01.055  0x00000010  enters at 0  A\n"
+     "12:00:01.105  0x00000010  leaves: gone  A\n"},
+    {"HeldShownAgainRetitled", std::string(szAB) + "at 1010ms set 0x10 hidden\nat 1050ms set 0x10 title=\"A2\" visible\n",
+     {},
+     std::string(szListedAB) + "12:00:01.055  0x00000010  leaves: hidden  A\n12:00:01.055  0x00000010  enters at 0  A2\n"},
+    {"HeldAndNamedRetitled", std::string(szAB) + "at 1010ms set 0x10 hidden\nat 1050ms set 0x10 title=\"A2\"\n", {"A"},
+     "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
+     "12:00:01.055  0x00000010  now hidden  A\n12:00:01.055  0x00000010  taskbar now no  A\n"
+     "12:00:01.055  0x00000010  retitled  A2\n"},
+    // A family's entry that moves to another window, or to the owner when
+    // it is activated: the leave and the enter of one look.
+    {"EntryMovesToAnotherDialog",
+     "window 0x31 owner=0x20 title=\"D1\"\nwindow 0x32 owner=0x20 title=\"D2\"\nwindow 0x20 popup=0x31 title=\"Owner\"\n"
+     "at 1010ms activate 0x32\n",
+     {},
+     "12:00:00.000  0x00000031  listed at 0  D1\n"
+     "12:00:01.015  0x00000032  enters at 0  D2\n12:00:01.015  0x00000031  leaves: shown as 0x00000032  D1\n"},
+    {"OwnerGivenTheFocus", std::string(szDialogOfB) + "at 1010ms activate 0x20\n", {},
+     "12:00:00.000  0x00000030  listed at 0  D\n"
+     "12:00:01.015  0x00000030  leaves: shown as 0x00000020  D\n12:00:01.015  0x00000020  enters at 0  B\n"},
     // Decimal digits that are a window's handle name it from then on: once
     // it has gone, a window whose title holds them is not taken for it.
     {"DecimalHandleOfAWindowGoneIsNoText",
@@ -1233,6 +1280,45 @@ TEST(Watch, AnsiTitleIsReadAgainOnlyWhenTheTitleChanged)
               (std::vector<std::string>{"0x10", "0x10", "0x10", "0x10", "0x10", "0x10", "0x20", "0x20", "0x20", "0x20",
                                         "0x20", "0x20", "0x20"}));
     EXPECT_EQ(HandlesOfCalls("GetWindowTextA"), (std::vector<std::string>{"0x10", "0x20", "0x20"}));
+}
+
+// Two retitles whose ANSI forms are one ("?"): the second is a record of
+// --json all the same, whose title is the window's own.
+TEST(Watch, RetitleToTheSameAnsiFormIsARecordOfItsOwn)
+{
+    Outcome outcome = Watch(std::string("window 0x10 title=\"A\"\nat 1010ms set 0x10 title=\"\\u65e5\"\n") +
+                                "at 1510ms set 0x10 title=\"\\u4e2d\"\n",
+                            {"--for", "2", "--json"});
+    std::vector<std::string> rgsTitle;
+    std::istringstream is(outcome.sOut);
+    for (std::string s; std::getline(is, s);) {
+        if (s.find("\"change\": \"title\"") != std::string::npos)
+            rgsTitle.push_back(s.substr(s.find("\"title\": \""), 19));
+    }
+    EXPECT_EQ(rgsTitle, (std::vector<std::string>{"\"title\": \"\\u65e5\", ", "\"title\": \"\\u4e2d\", "}))
+        << outcome.sOut;
+}
+
+// Ten windows hidden at once, nine of them then closed one by one in no
+// order of theirs: each said gone as it goes, the last hidden.
+TEST(Watch, ManyHeldAtOnceAreSaidAsEachGoes)
+{
+    const int rgiClosed[] = {3, 7, 1, 9, 0, 5, 2, 8, 6};
+    std::string sDesktop, sExpected;
+    for (int i = 0; i < 10; i++)
+        sDesktop += "window " + std::to_string(256 + i) + " title=\"W" + std::to_string(i) + "\"\n";
+    for (int i = 0; i < 10; i++)
+        sDesktop += "at 1010ms set " + std::to_string(256 + i) + " hidden\n";
+    for (int i = 0; i < 9; i++) {
+        char sz[96];
+        sDesktop += "at " + std::to_string(1020 + 10 * i) + "ms destroy " + std::to_string(256 + rgiClosed[i]) + "\n";
+        snprintf(sz, sizeof sz, "12:00:01.%03d  0x%08x  leaves: gone  W%d\n", 25 + 10 * i, 256 + rgiClosed[i],
+                 rgiClosed[i]);
+        sExpected += sz;
+    }
+    sExpected += "12:00:01.165  0x00000104  leaves: hidden  W4\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "2"});
+    EXPECT_EQ(WatchLinesAfterItsStart(outcome.sOut), sExpected);
 }
 
 // A window that goes while it is read again reads as untitled and
