@@ -2,7 +2,9 @@
 // them (owners with dialogs, tool, app, hidden, minimized and untitled
 // windows) titled in many scripts, with every 97th title 3,000 characters
 // long, writes OUT.ready, and holds them until OUT.stop appears, for
-// bench/names-run to time switchwhy.exe naming windows among them.
+// bench/names-run to time switchwhy.exe naming windows among them; when
+// OUT.hide appears, it hides the last of the windows titled "report.txt"
+// that it showed, once.
 //
 //   names_bench OUT [WINDOWS]
 #include <windows.h>
@@ -17,6 +19,7 @@
 namespace {
 
 const wchar_t wzClass[] = L"SwitchlistNamesBench";
+HWND hwndLastReport;
 
 // Titles of the scripts and shapes a user's windows have: Turkish, German,
 // Greek, Japanese, Arabic, Hebrew, an emoji, accents composed and apart, a
@@ -43,6 +46,8 @@ HWND Make(const std::wstring &wsTitle, HWND hwndOwner, DWORD exstyle, int nShow)
                                 NULL, GetModuleHandleW(NULL), NULL);
     if (hwnd && nShow != SW_HIDE)
         ShowWindow(hwnd, nShow);
+    if (hwnd && nShow == SW_SHOWNA && !hwndOwner && exstyle == 0 && wsTitle.rfind(L"report.txt", 0) == 0)
+        hwndLastReport = hwnd;
     return hwnd;
 }
 
@@ -99,7 +104,13 @@ int main(int argc, char **argv)
     }
     PumpMessages();
     CloseHandle(CreateFileA((sOut + ".ready").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
-    while (GetFileAttributesA((sOut + ".stop").c_str()) == INVALID_FILE_ATTRIBUTES)
-        Pause(100);
+    BOOL fHidden = FALSE;
+    while (GetFileAttributesA((sOut + ".stop").c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!fHidden && GetFileAttributesA((sOut + ".hide").c_str()) != INVALID_FILE_ATTRIBUTES) {
+            ShowWindow(hwndLastReport, SW_HIDE);
+            fHidden = TRUE;
+        }
+        Pause(10);
+    }
     return 0;
 }

@@ -112,6 +112,7 @@ struct WATCH {
     FOLLOWED *rgfollowed;  // the windows that left hidden, followed
     int cfollowed, cfollowedRoom;
     int irowListedNext;  // where the text of the listed windows read with a slice goes on
+    int irowWatchedNext;  // where the windows watched read every interval go on
     BOOL fSelecting;   // whether windows are named or selected: only theirs are watched
     HWND hwndForeground;  // the foreground window, as the last look found it
     char szTime[48];   // when the look was taken, as the output writes it
@@ -846,16 +847,31 @@ static BOOL FFirstCensus(WATCH *pwatch)
     return fOk;
 }
 
-// The windows named are few: their passes are read again every interval,
-// beside the sweep, so that a change of theirs that no event announces is
-// seen within about an interval however many windows there are.
-static void AddNewsOfNamed(const WATCH *pwatch)
+// The windows watched are read again every interval, beside the sweep, so
+// that a change of theirs that no event announces is seen within about an
+// interval however many windows there are: as many of them, round the
+// rows, as the sweep's pace says take a 52nd of the interval (all of them
+// where they are few), the sweep waiting the longer for the time they took.
+// Whether any was.
+static BOOL FAddNewsOfWatched(WATCH *pwatch)
 {
     const DESKTOPROWS *prows = &pwatch->rows;
-    for (int irow = 0; irow < prows->crow; irow++) {
-        if (prows->rgrow[irow].fSelected)
-            AddNews(&news, prows->rgrow[irow].hwnd, newsRules);
+    long long cqMost = pwatch->sweep.cqSlice * (long long)pwatch->poptions->msInterval /
+                       (long long)(2 * (cSweepShare + 1) * msSliceAbout);
+    long long cq = 0;
+    int irowFirst = pwatch->irowWatchedNext;
+    for (int i = 0; i < prows->crow; i++) {
+        int irow = (irowFirst + i) % prows->crow;
+        const WINDOWROW *prow = &prows->rgrow[irow];
+        if (!prow->fSelected)
+            continue;
+        if (cq > 0 && cq + CqOfRow(prow) > cqMost)
+            break;
+        cq += CqOfRow(prow);
+        AddNews(&news, prow->hwnd, newsRules);
+        pwatch->irowWatchedNext = irow + 1;
     }
+    return cq > 0;
 }
 
 // With each slice of the sweep, the text of the next so many listed
@@ -961,9 +977,9 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
         msNow = GetTickCount64();
         if (poptions->msFor && msNow >= msEnd)
             break;
+        BOOL fWatchedRead = FALSE;
         if (FTicks(pwatch) && msNow >= msTick) {
-            if (pwatch->fSelecting)
-                AddNewsOfNamed(pwatch);
+            fWatchedRead = pwatch->fSelecting && FAddNewsOfWatched(pwatch);
             ProbeOutput();
             msTick = msNow + poptions->msInterval;
         }
@@ -978,6 +994,8 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
             news.cnews = 0;
             if (!fOk)
                 return FALSE;
+            if (fWatchedRead)
+                msCensus += cSweepShare * (GetTickCount64() - msNow);
         }
         SayHeldDue(pwatch, FALSE);
         SayFollowedGone(pwatch, FALSE);

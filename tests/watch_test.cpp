@@ -1390,6 +1390,41 @@ TEST(Watch, SweepOfAFullDesktopIsASmallShareOfTheTime)
         EXPECT_LE((rgwaiting[i].cCalls - rgwaiting[i - 1].cCalls) / 10, 40u) << "at " << rgwaiting[i].ms << " ms";
 }
 
+// Windows named that are many, on a full desktop (50 of 200, whose
+// queries take a tenth of a millisecond each): read again every interval
+// as many at a time as take a 52nd of it, round them, the sweep waiting
+// the longer for them, so that all the watch's queries still take a 25th of
+// the time or so, and a change of one of them that nothing announces is
+// seen within a round of them, sooner than the sweep would see it.
+TEST(Watch, WindowsNamedThatAreManyAreReadAtTheSweepsShare)
+{
+    std::string sDesktop = "winevents create,focus\nquerytime 100us\nat 10010ms set 0x160 hidden\n"
+                           "at 12010ms set 0x1c0 hidden\n";
+    for (int i = 0; i < 200; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"" + (i % 4 == 0 ? "N" : "W") + std::to_string(i) + "\"\n";
+    std::vector<Waiting> rgwaiting;
+    std::string sError;
+    cbAllocMax = SIZE_MAX;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    SimWm_OnWait(NoteWaiting, &rgwaiting);
+    int status;
+    std::string sOut = RunSwitchwhyMain({"--watch", "--for", "30", "N"}, &status);
+    SimWm_OnWait(nullptr, nullptr);
+    EXPECT_EQ(status, 0);
+    std::vector<std::pair<int, std::string>> rgline = TimedLines(sOut);
+    ASSERT_EQ(rgline.size(), 54u) << sOut;
+    EXPECT_EQ(rgline[50].second, "  0x00000160  now hidden  N96");
+    EXPECT_LE(rgline[50].first, 10010 + 4500) << sOut;
+    EXPECT_EQ(rgline[52].second, "  0x000001c0  now hidden  N192");
+    EXPECT_LE(rgline[52].first, 12010 + 4500) << sOut;
+    ASSERT_FALSE(rgwaiting.empty());
+    double msQueries = (double)(SimWm_CallCount() - rgwaiting[0].cCalls) / 10;
+    double msAfter = 30000.0 - rgwaiting[0].ms;
+    EXPECT_LE(msQueries / msAfter, 1.0 / 25 * 1.1) << msQueries << " ms of queries in " << msAfter;
+    for (size_t i = 1; i < rgwaiting.size(); i++)
+        EXPECT_LE((rgwaiting[i].cCalls - rgwaiting[i - 1].cCalls) / 10, 40u) << "at " << rgwaiting[i].ms << " ms";
+}
+
 // The sweep's pace, to the millisecond, on small desktops whose queries take
 // long: each wait of the watch (when it began, the calls made since the
 // wait before, and how long it was to last). A slice makes about the
