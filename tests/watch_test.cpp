@@ -1353,6 +1353,32 @@ void NoteWaiting(void *pv, uint32_t)
     ((std::vector<Waiting> *)pv)->push_back(Waiting{SimWm_Milliseconds(), SimWm_CallCount()});
 }
 
+// The watch on the desktop, each of its waits noted.
+std::string WatchNotingWaits(const std::string &sDesktop, const std::vector<std::string> &rgsArg,
+                             std::vector<Waiting> *prgwaiting)
+{
+    std::string sError;
+    cbAllocMax = SIZE_MAX;
+    EXPECT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    SimWm_OnWait(NoteWaiting, prgwaiting);
+    int status;
+    std::string sOut = RunSwitchwhyMain(rgsArg, &status);
+    SimWm_OnWait(nullptr, nullptr);
+    EXPECT_EQ(status, 0);
+    return sOut;
+}
+
+// The share of the time after the first census that queries of a tenth of
+// a millisecond took, beside checking that no wait came after more than
+// 40 ms of them.
+double ShareOfQueries(const std::vector<Waiting> &rgwaiting, double msAll)
+{
+    for (size_t i = 1; i < rgwaiting.size(); i++)
+        EXPECT_LE((rgwaiting[i].cCalls - rgwaiting[i - 1].cCalls) / 10, 40u) << "at " << rgwaiting[i].ms << " ms";
+    EXPECT_FALSE(rgwaiting.empty());
+    return rgwaiting.empty() ? 1 : (double)(SimWm_CallCount() - rgwaiting[0].cCalls) / 10 / (msAll - rgwaiting[0].ms);
+}
+
 // On a full desktop, where a census takes long (here each query a tenth of
 // a millisecond), the census after the first is a sweep a slice at a time,
 // each slice short and the next 25 times as long after it as it took,
@@ -1364,14 +1390,7 @@ TEST(Watch, SweepOfAFullDesktopIsASmallShareOfTheTime)
     for (int i = 0; i < 200; i++)
         sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\"\n";
     std::vector<Waiting> rgwaiting;
-    std::string sError;
-    cbAllocMax = SIZE_MAX;
-    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
-    SimWm_OnWait(NoteWaiting, &rgwaiting);
-    int status;
-    std::string sOut = RunSwitchwhyMain({"--watch", "--tsv", "--for", "30", "--interval", "100"}, &status);
-    SimWm_OnWait(nullptr, nullptr);
-    EXPECT_EQ(status, 0);
+    std::string sOut = WatchNotingWaits(sDesktop, {"--watch", "--tsv", "--for", "30", "--interval", "100"}, &rgwaiting);
     std::vector<std::string> rgsEnter;
     for (size_t i = 0; (i = sOut.find("\tenter\t", i)) != std::string::npos; i++)
         rgsEnter.push_back(sOut.substr(i - 23, 23 + 17));
@@ -1379,15 +1398,11 @@ TEST(Watch, SweepOfAFullDesktopIsASmallShareOfTheTime)
     EXPECT_EQ(rgsEnter[0].substr(rgsEnter[0].size() - 17), "\tenter\t0x00000010");
     EXPECT_LE(rgsEnter[0].substr(0, 23), "2026-12-20T12:00:10.040") << "a slice kept the news waiting";
     // Every query after the first census (which takes some 280 ms) is of a
-    // slice or of the look at the change.
-    ASSERT_FALSE(rgwaiting.empty());
-    double msQueries = (double)(SimWm_CallCount() - rgwaiting[0].cCalls) / 10;
-    double msAfter = 30000.0 - rgwaiting[0].ms;
-    EXPECT_LE(msQueries / msAfter, 1.0 / 25 * 1.1) << msQueries << " ms of queries in " << msAfter;
-    EXPECT_GE(msQueries / msAfter, 1.0 / 25 * 0.8) << msQueries << " ms of queries in " << msAfter;
-    // Between two waits, no slice takes much longer than 25 ms.
-    for (size_t i = 1; i < rgwaiting.size(); i++)
-        EXPECT_LE((rgwaiting[i].cCalls - rgwaiting[i - 1].cCalls) / 10, 40u) << "at " << rgwaiting[i].ms << " ms";
+    // slice or of the look at the change; between two waits, no slice
+    // takes much longer than 25 ms.
+    double share = ShareOfQueries(rgwaiting, 30000);
+    EXPECT_LE(share, 1.0 / 25 * 1.1);
+    EXPECT_GE(share, 1.0 / 25 * 0.8);
 }
 
 // Windows named that are many, on a full desktop (50 of 200, whose
@@ -1403,26 +1418,14 @@ TEST(Watch, WindowsNamedThatAreManyAreReadAtTheSweepsShare)
     for (int i = 0; i < 200; i++)
         sDesktop += "window " + std::to_string(0x100 + i) + " title=\"" + (i % 4 == 0 ? "N" : "W") + std::to_string(i) + "\"\n";
     std::vector<Waiting> rgwaiting;
-    std::string sError;
-    cbAllocMax = SIZE_MAX;
-    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
-    SimWm_OnWait(NoteWaiting, &rgwaiting);
-    int status;
-    std::string sOut = RunSwitchwhyMain({"--watch", "--for", "30", "N"}, &status);
-    SimWm_OnWait(nullptr, nullptr);
-    EXPECT_EQ(status, 0);
+    std::string sOut = WatchNotingWaits(sDesktop, {"--watch", "--for", "30", "N"}, &rgwaiting);
     std::vector<std::pair<int, std::string>> rgline = TimedLines(sOut);
     ASSERT_EQ(rgline.size(), 54u) << sOut;
     EXPECT_EQ(rgline[50].second, "  0x00000160  now hidden  N96");
     EXPECT_LE(rgline[50].first, 10010 + 4500) << sOut;
     EXPECT_EQ(rgline[52].second, "  0x000001c0  now hidden  N192");
     EXPECT_LE(rgline[52].first, 12010 + 4500) << sOut;
-    ASSERT_FALSE(rgwaiting.empty());
-    double msQueries = (double)(SimWm_CallCount() - rgwaiting[0].cCalls) / 10;
-    double msAfter = 30000.0 - rgwaiting[0].ms;
-    EXPECT_LE(msQueries / msAfter, 1.0 / 25 * 1.1) << msQueries << " ms of queries in " << msAfter;
-    for (size_t i = 1; i < rgwaiting.size(); i++)
-        EXPECT_LE((rgwaiting[i].cCalls - rgwaiting[i - 1].cCalls) / 10, 40u) << "at " << rgwaiting[i].ms << " ms";
+    EXPECT_LE(ShareOfQueries(rgwaiting, 30000), 1.0 / 25 * 1.1);
 }
 
 // The sweep's pace, to the millisecond, on small desktops whose queries take
