@@ -36,6 +36,7 @@ struct Console {
     uint32_t msFailFrom = 0;  // from when
     bool fPipe = false;       // under a test: standard output is a pipe
     uint32_t msReaderGone = 0;  // whose reader goes then
+    DWORD dwErrorPipe = 0;      // and whose writes then fail so
     bool fFull = false;       // standard output is a disk that fills
     size_t cbRoom = 0;        // with so many bytes left
     DWORD dwErrorFull = 0;    // and then fails every write so
@@ -144,11 +145,12 @@ void SimWm_FailConsoleWrites(DWORD dwError, uint32_t msFrom)
     console.msFailFrom = msFrom;
 }
 
-void SimWm_PipeOutput(uint32_t msReaderGone)
+void SimWm_PipeOutput(uint32_t msReaderGone, DWORD dwError)
 {
     Decide();
     console.fPipe = true;
     console.msReaderGone = msReaderGone;
+    console.dwErrorPipe = dwError;
 }
 
 void SimWm_FailWrites(DWORD dwError, size_t cbRoom)
@@ -227,7 +229,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
     }
     console.rgcbWrite.push_back(nNumberOfBytesToWrite);
     if (GetFileType(hFile) == FILE_TYPE_PIPE && FReaderGone()) {
-        SetLastError(ERROR_NO_DATA);
+        SetLastError(FSetByTest() ? console.dwErrorPipe : ERROR_NO_DATA);
         return FALSE;
     }
     size_t cb = nNumberOfBytesToWrite;

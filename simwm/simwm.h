@@ -97,9 +97,11 @@ void SimWm_FailConsoleWrites(DWORD dwError, uint32_t msFrom = 0);
 
 // Makes standard output a pipe (as every desktop a test sets starts, it is
 // a file) whose reader goes once the simulated clock reaches msReaderGone:
-// from then on a WriteFile to it fails with ERROR_NO_DATA, as Windows fails
-// it, even of no bytes. What the C library writes to it is unchanged.
-void SimWm_PipeOutput(uint32_t msReaderGone);
+// from then on a WriteFile to it fails with dwError (ERROR_NO_DATA, as
+// Windows fails it once the reader has closed its end; ERROR_BROKEN_PIPE
+// or ERROR_PIPE_NOT_CONNECTED as it fails it otherwise), even of no bytes.
+// What the C library writes to it is unchanged.
+void SimWm_PipeOutput(uint32_t msReaderGone, DWORD dwError = ERROR_NO_DATA);
 
 // Makes standard output a disk with cbRoom bytes left: a WriteFile that
 // cannot take all its bytes takes what fits, and one that can take none

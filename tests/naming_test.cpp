@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "failalloc.h"
 #include "inprocess.h"
 #include "simwm.h"
 #include "tsv.h"
@@ -22,6 +23,7 @@ struct Shown {
 
 Shown RowsShown(const char *szDesktop, const std::vector<std::string> &rgsArg)
 {
+    cbAllocMax = SIZE_MAX;
     std::string sError;
     EXPECT_TRUE(SimWm_LoadText(szDesktop, "desktop", &sError)) << sError;
     std::vector<std::string> rgsArgv = {"--tsv"};
@@ -204,6 +206,7 @@ namespace {
 size_t CSearchesOf(const std::string &sDesktop, const std::vector<std::string> &rgsArg, int *pstatus,
                    std::string *psOut = nullptr)
 {
+    cbAllocMax = SIZE_MAX;
     std::string sError;
     EXPECT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
     std::vector<std::string> rgsArgv = {"--tsv"};
@@ -273,6 +276,57 @@ TEST(Search, FindsAMatchInALongTitleWhereverItIs)
     CSearchesOf("window 0x10 title=\"" + std::string(1000, 'x') + "cafe\\u0301 " + std::string(1000, 'x') + "\"\n", {"cafe"},
                 &status);
     EXPECT_EQ(status, 3);
+}
+
+// A match is of whole characters: one that begins or ends inside a letter
+// and its marks is passed over for one after it, in a title of any length.
+TEST(Search, MatchesAreOfWholeCharacters)
+{
+    std::string sMarked;
+    for (int i = 0; i < 1500; i++)
+        sMarked += "x\\u0301";
+    const struct {
+        const char *szName;
+        std::string sTitle;  // in a desktop file's quotes
+        const char *szWindow;
+        bool fFound;
+    } rgcase[] = {
+        {"MatchThatEndsBeforeAMarkIsPassedOver", "a\\u0301a\\u0301", "\xc3\xa1" "a", false},
+        {"WholeMatchAfterItIsFound", "a\\u0301a\\u0301a", "\xc3\xa1" "a", true},
+        {"LetterOfAMarkIsNoMatch", "x\\u0301", "x", false},
+        {"LetterAfterALetterAndItsMark", "x\\u0301x", "x", true},
+        {"MarkAloneIsNoMatchInsideALetter", "e\\u0301", "\xcc\x81", false},
+        {"NoWholeLetterInALongTitle", sMarked, "x", false},
+        {"WholeLetterAtTheEndOfALongTitle", sMarked + "x", "x", true},
+        {"WholeLetterInTheMiddleOfALongTitle", sMarked + "x" + sMarked, "x", true},
+    };
+    for (const auto &search : rgcase) {
+        int status;
+        std::string sOut;
+        CSearchesOf("window 0x10 title=\"" + search.sTitle + "\"\n", {search.szWindow}, &status, &sOut);
+        EXPECT_EQ(status, search.fFound ? 0 : 3) << search.szName;
+    }
+}
+
+// Names and titles of every length about the room kept for a short text
+// (64 units), and past it, are found whole, and give back all they took.
+TEST(Search, LongNamesAndTitlesAreWholeAndGiveBackWhatTheyTook)
+{
+    for (size_t cwch : {size_t(62), size_t(63), size_t(64), size_t(65), size_t(80), size_t(100)}) {
+        const std::string sName = std::string(cwch - 1, 'n') + "e";
+        for (const std::string &sTitle : {sName, "[" + sName + "]", "[" + std::string(3000, 'n') + sName + "]"}) {
+            size_t cbLiveBefore = cbLive;
+            int status;
+            std::string sOut;
+            CSearchesOf("window 0x10 title=\"" + sTitle + "\"\nwindow 0x20 title=\"" + sName.substr(1) + "\"\n",
+                        {sName}, &status, &sOut);
+            EXPECT_EQ(status, 0) << cwch;
+            EXPECT_EQ(std::count(sOut.begin(), sOut.end(), '\n'), 2) << cwch;
+            CSearchesOf("window 0x10 title=\"" + sTitle + "\"\n", {"--exact", "--title", sName}, &status);
+            EXPECT_EQ(status, sTitle == sName ? 0 : 3) << cwch;
+            EXPECT_EQ(cbLive, cbLiveBefore) << cwch << ": blocks not given back";
+        }
+    }
 }
 
 }  // namespace

@@ -461,6 +461,25 @@ TEST(Console, WriteThatFailsIsSaidInTheSystemsWords)
     }
 }
 
+// A backslash that starts no escape is one backslash wherever people read
+// it, on a console or not: of a class in the table, and of a name in the
+// line of the names that match nothing.
+TEST(Console, BackslashThatStartsNoEscapeIsShownOnce)
+{
+    const std::string sDesktop = "window 0x10 class=\"My\\\\Class\" title=\"A\"\n";
+    for (bool fConsole : {true, false}) {
+        Load(sDesktop);
+        SimWm_AttachConsole(fConsole, fConsole);
+        Outcome run = RunWhy({});
+        std::string sText = fConsole ? ConsoleText() : run.sOut;
+        EXPECT_NE(sText.find("  My\\Class  A\n"), std::string::npos) << sText;
+        Load(sDesktop);
+        SimWm_AttachConsole(fConsole, fConsole);
+        run = RunWhy({"C:\\Users"});
+        EXPECT_EQ(fConsole ? ConsoleText() : run.sErr, "switchwhy: no window matches 'C:\\Users'\n");
+    }
+}
+
 // What could make a title spoof the line it sits on is shown escaped on a
 // console: controls, C1 controls, Unicode's bidi controls, line and
 // paragraph separators, lone surrogates; the rest is shown as it is, emoji
@@ -515,6 +534,7 @@ const EscapeCase rgescape[] = {
     {"LoneFirstHalf", "a\\ud83cb", "a\\ud83cb", "a?b"},
     {"LoneSecondHalf", "a\\udfffb", "a\\udfffb", "a?b"},
     {"CombiningMark", "e\\u0301", "e\xcc\x81", "e?"},
+    {"BackslashBeforeAnEmoji", "a\\\\\\ud83d\\ude00", "a\\\xf0\x9f\x98\x80", "a\\??"},
 };
 
 class Escape : public testing::TestWithParam<EscapeCase> {};
@@ -568,6 +588,22 @@ TEST(Console, TextThatCouldSpoofItsLineIsEscaped)
     std::string sScreen = SimWm_ConsoleWrites().at(0).sText;
     EXPECT_EQ(sScreen.substr(0, sScreen.find('\n')),
               "0x00000010  a\\u202eb\\u2066c\\u0085d\\u2028e\\x7f\\tf\\udc00g\xcc\x81 \xf0\x9f\x98\x80 \\ud83d");
+}
+
+// switchlist on a console shows all that its bytes hold of a title of 200
+// C1 controls (127 of them in 255 bytes of UTF-8), each escaped: a line
+// three times as long as the bytes.
+TEST(Console, SwitchlistShowsALongTitleOfControlsWhole)
+{
+    Load("codepage 65001\nwindow 0x10 title=\"" + Repeated("\\u0085", 200) + "\"\n");
+    SimWm_AttachConsole(true, false);
+    int status;
+    RunSwitchlistMain(&status);
+    EXPECT_EQ(status, 0);
+    std::string sShown;
+    for (int i = 0; i < 127; i++)
+        sShown += "\\u0085";
+    EXPECT_EQ(ConsoleText(), "cWindows: 1\n0: " + sShown + "\n");
 }
 
 // On a console the columns line up by the cells the console shows: an East
@@ -700,6 +736,25 @@ TEST(Width, TableOfBytesOfACodePageLinesUpByBytes)
     EXPECT_EQ(LineOf(sTable, "0x00000010").find("T1"), sTable.find("title"));
 }
 
+// A class whose ANSI form is not the class (characters the code page lacks,
+// a lone surrogate) lines up by the characters of that form: "???é" in
+// code page 1252, "a\uFFFDb" in 65001.
+TEST(Width, TableOfAnsiFormsUnlikeTheClassLinesUp)
+{
+    const struct {
+        const char *szCodePage, *szClass, *szShown;
+    } rgcase[] = {{"1252", "\\u65e5\\u672c\\u8a9e\\u00e9", "???\xe9   "},
+                  {"65001", "a\\udc00b", "a\xef\xbf\xbd" "b    "}};
+    for (const auto &mojibake : rgcase) {
+        Load(std::string("codepage ") + mojibake.szCodePage + "\nwindow 0x10 class=\"" + mojibake.szClass +
+             "\" title=\"T1\"\nwindow 0x20 class=\"Plain\" title=\"T2\"\n");
+        std::string sTable = RunWhy({}).sOut;
+        EXPECT_NE(LineOf(sTable, "0x00000010").find(std::string("  ") + mojibake.szShown + "T1"), std::string::npos)
+            << sTable;
+        EXPECT_NE(LineOf(sTable, "0x00000020").find("  Plain  T2"), std::string::npos) << sTable;
+    }
+}
+
 // In code page 65001 a character's ANSI form takes up to three bytes: the
 // longest class and a long process name are whole in every output of bytes,
 // never cut inside a character, and the table lines up by characters.
@@ -820,18 +875,20 @@ TEST(Json, ControlsFamiliesAndTheAnsiTitle)
 
 // A snapshot writes a C1 control as the unit it is (\u0080, which replays
 // as itself, where the byte \x80 would replay as the euro sign), escapes a
-// double quote in the ANSI title, and gives the ANSI title only where the
-// title alone would not give it.
+// double quote in the ANSI title, a backslash as one, and gives the ANSI
+// title only where the title alone would not give it.
 TEST(Snapshot, WritesWhatReplaysAsItWas)
 {
     Load("window 0x10 title=\"a\\u0080b\"\nwindow 0x20 title=\"q\\u0100\" ansi_title=\"q\\\"A\"\n"
-         "window 0x30 title=\"plain \\u00e9\"\n");
+         "window 0x30 title=\"plain \\u00e9\"\nwindow 0x40 title=\"back\\\\slash\"\n");
     std::string sSnapshot = RunWhy({"--desktop"}).sOut;
     EXPECT_NE(sSnapshot.find(" title=\"a\\u0080b\"\n"), std::string::npos) << sSnapshot;
     EXPECT_NE(sSnapshot.find(" title=\"q\\u0100\" ansi_title=\"q\\x22A\"\n"), std::string::npos) << sSnapshot;
     EXPECT_NE(sSnapshot.find(" title=\"plain \\u00e9\"\n"), std::string::npos) << sSnapshot;
     Load(sSnapshot);
     EXPECT_EQ(WideTitle(0x10), u"a\u0080b");
+    EXPECT_EQ(WideTitle(0x40), u"back\\slash");
+    EXPECT_EQ(AnsiTitle(0x40), "back\\slash");
     EXPECT_EQ(AnsiTitle(0x20), "q\"A");
     EXPECT_EQ(AnsiTitle(0x30), "plain \xe9");
 }

@@ -17,6 +17,7 @@
 
 #include "failalloc.h"
 #include "inprocess.h"
+#include "look.h"
 #include "simwm.h"
 
 namespace {
@@ -375,6 +376,51 @@ TEST(Watch, BurstOfMoreNewsThanItsRoomIsOneCensus)
 
 // A window named by a title it no longer has is watched all the same
 // after a census of every window (here one of more news than its room).
+// A burst that fills the room of the news exactly is one look (no census
+// but the first); one news more is a census.
+TEST(Watch, BurstThatFillsTheRoomOfTheNewsIsOneLook)
+{
+    for (int cShown : {cnewsMax, cnewsMax + 1}) {
+        std::string sDesktop;
+        for (int i = 0; i < cShown; i++)
+            sDesktop += "window " + std::to_string(0x1000 + i) + " hidden title=\"W\"\n";
+        for (int i = 0; i < cShown; i++)
+            sDesktop += "at 1010ms set " + std::to_string(0x1000 + i) + " visible\n";
+        Outcome outcome = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
+        EXPECT_EQ(std::count(outcome.sOut.begin(), outcome.sOut.end(), '\n'), cShown);
+        EXPECT_EQ(CountCalls("EnumWindows"), cShown > cnewsMax ? 2u : 1u) << cShown;
+    }
+}
+
+// After the census of a burst too big for the news, the records of --json
+// still carry each window's class, and a window that goes is said as it
+// was, titled.
+TEST(Watch, RecordsAfterTheCensusOfABurstAreWhole)
+{
+    std::string sDesktop = "window 0x10 title=\"A\" class=\"K\"\nwindow 0x20 title=\"B\" class=\"L\"\n";
+    for (int i = 0; i < 1100; i++)
+        sDesktop += "window " + std::to_string(0x1000 + i) + " hidden title=\"W\"\n";
+    for (int i = 0; i < 1100; i++)
+        sDesktop += "at 1010ms set " + std::to_string(0x1000 + i) + " visible\n";
+    sDesktop += "at 1510ms set 0x10 title=\"A2\"\nat 1600ms destroy 0x20\n";
+    Outcome outcome = Watch(sDesktop, {"--json", "--for", "2", "--interval", "3600000"});
+    std::vector<std::string> rgsRecord;
+    std::istringstream is(outcome.sOut);
+    for (std::string s; std::getline(is, s);) {
+        if (s.find("\"time\": \"2026-12-20T12:00:01.5") != std::string::npos ||
+            s.find("\"time\": \"2026-12-20T12:00:01.6") != std::string::npos)
+            rgsRecord.push_back(s.substr(s.find("\"change\""), s.find(", \"taskbar\"") - s.find("\"change\"")));
+    }
+    EXPECT_EQ(rgsRecord, (std::vector<std::string>{
+                             "\"change\": \"title\", \"hwnd\": \"0x00000010\", \"position\": 0, \"why\": \"listed\", "
+                             "\"entry\": \"0x00000010\", \"owner\": \"0x00000010\", \"cloaked\": \"no\", \"pid\": 0, "
+                             "\"process\": null, \"class\": \"K\", \"title\": \"A2\"",
+                             "\"change\": \"gone\", \"hwnd\": \"0x00000020\", \"position\": 1, \"why\": \"listed\", "
+                             "\"entry\": \"0x00000020\", \"owner\": \"0x00000020\", \"cloaked\": \"no\", \"pid\": 0, "
+                             "\"process\": null, \"class\": \"L\", \"title\": \"B\""}))
+        << outcome.sOut.substr(0, 2000);
+}
+
 TEST(Watch, WindowNamedStaysWatchedThroughACensus)
 {
     std::string sDesktop = "window 0x30 title=\"later\"\n";
@@ -1169,25 +1215,31 @@ TEST(Watch, PipeWhoseReaderGoesEndsItWithinAnInterval)
     std::string sFull = "querytime 100us\n";
     for (int i = 0; i < 300; i++)
         sFull += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    // Each with the error the pipe's writes then fail with, and its words.
     const struct {
         const char *szName;
         std::string sDesktop;
         std::vector<std::string> rgsArg;
+        DWORD dwError;
+        const char *szWords;
     } rgcase[] = {
-        {"small", szAB, {"--watch", "--tsv"}},
-        {"named", szAB, {"--watch", "--json", "B"}},
-        {"full", sFull, {"--watch"}},
+        {"small", szAB, {"--watch", "--tsv"}, ERROR_NO_DATA, "The pipe is being closed (error 232)"},
+        {"named", szAB, {"--watch", "--json", "B"}, ERROR_NO_DATA, "The pipe is being closed (error 232)"},
+        {"full", sFull, {"--watch"}, ERROR_NO_DATA, "The pipe is being closed (error 232)"},
+        {"ended", szAB, {"--watch"}, ERROR_BROKEN_PIPE, "The pipe has been ended (error 109)"},
+        {"unconnected", szAB, {"--watch"}, ERROR_PIPE_NOT_CONNECTED,
+         "No process is on the other end of the pipe (error 233)"},
     };
     cbAllocMax = SIZE_MAX;
     for (const auto &testCase : rgcase) {
         std::string sError;
         ASSERT_TRUE(SimWm_LoadText(testCase.sDesktop, "d", &sError)) << sError;
-        SimWm_PipeOutput(1010);
+        SimWm_PipeOutput(1010, testCase.dwError);
         int status;
         std::string sErr;
         RunSwitchwhyMain(testCase.rgsArg, &status, &sErr);
         EXPECT_EQ(status, 1) << testCase.szName;
-        EXPECT_EQ(sErr, "switchwhy: the report could not be written: The pipe is being closed (error 232)\n")
+        EXPECT_EQ(sErr, std::string("switchwhy: the report could not be written: ") + testCase.szWords + "\n")
             << testCase.szName;
         EXPECT_GE(SimWm_Milliseconds(), 1010u) << testCase.szName;
         EXPECT_LE(SimWm_Milliseconds(), 1010u + 250 + 30) << testCase.szName;
