@@ -1169,6 +1169,29 @@ TEST(Named, InATurkishLocaleAsTurkishFoldsIt)
     }
 }
 
+// In a Danish user's locale å is a letter of its own, and aa is å (so that
+// the a of "alborg" is not the second of Aalborg's): the search is in the
+// user's locale, not the invariant one, where neither holds.
+TEST(Named, InADanishLocaleAsDanishSortsIt)
+{
+    const struct {
+        const char *szLocale, *szName;
+        std::vector<std::string> rgsHwnd;
+    } rgcase[] = {{"da-DK", "\xc3\xa5lborg", {"0x00000010", "0x00000030"}},
+                  {"da-DK", "alborg", {"0x00000020"}},
+                  {"en-US", "\xc3\xa5lborg", {"0x00000030"}},
+                  {"en-US", "alborg", {"0x00000010", "0x00000020"}}};
+    for (const auto &name : rgcase) {
+        Load(std::string("locale ") + name.szLocale +
+             "\nwindow 0x10 title=\"Aalborg\"\nwindow 0x20 title=\"Alborg\"\nwindow 0x30 title=\"\\u00c5lborg\"\n");
+        Outcome run = RunWhy({"--tsv", name.szName});
+        std::vector<std::string> rgsHwnd;
+        for (size_t i = run.sOut.find('\n') + 1; i > 0 && i < run.sOut.size(); i = run.sOut.find('\n', i) + 1)
+            rgsHwnd.push_back(run.sOut.substr(i, 10));
+        EXPECT_EQ(rgsHwnd, name.rgsHwnd) << name.szLocale << " " << name.szName;
+    }
+}
+
 // A snapshot holds the text as the window manager holds it, with the title
 // as switchlist read it where the code page alone would not give it, so
 // that a replay shows what the user saw; a desktop file of switchwhy 1.2,
