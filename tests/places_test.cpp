@@ -35,8 +35,8 @@ Output RunWhy(const std::string &sDesktop, const std::vector<std::string> &rgsAr
 const GUID clsidVirtualDesktopManager = {0xaa509086, 0x5ca9, 0x4c25, {0x8f, 0x95, 0x58, 0x9d, 0x3c, 0x07, 0xb4, 0x8a}};
 const GUID iidVirtualDesktopManager = {0xa5cd92ff, 0x29be, 0x454c, {0x8d, 0x04, 0xd8, 0x28, 0x79, 0xfb, 0x3f, 0x1b}};
 
-const char szGuidFirst[] = "{11111111-2222-3333-4444-555555555555}";
-const char szGuidSecond[] = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+const char szGuidFirst[] = "{11111111-2222-3333-4455-66778899AABB}";
+const char szGuidSecond[] = "{AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}";
 
 // Two monitors side by side, the second the primary; two virtual desktops,
 // the first the current one; a window on each monitor, one across both
@@ -245,9 +245,9 @@ TEST(Places, EveryOutputSaysThem)
     Output steps = RunWhy(sDesktopOfPlaces, {"--steps", "0x20", "0x40", "0x60", "0x70", "0x80"});
     for (const char *szLine :
          {"0x00000020  Right\n  pid 0, process ?, class \n  at 1100,10,1500,500, maximized, on \\\\.\\DISPLAY2, not the "
-          "foreground window\n  virtual desktop: {11111111-2222-3333-4444-555555555555}, the current one\n",
+          "foreground window\n  virtual desktop: {11111111-2222-3333-4455-66778899AABB}, the current one\n",
           "  at 5000,5000,5100,5100, normal, on no monitor, not the foreground window\n",
-          "  virtual desktop: {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}, not the current one\n",
+          "  virtual desktop: {AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}, not the current one\n",
           "  virtual desktop: ?: the manager says none for it (0x8002802b)\n",
           "  at 10,10,500,500, normal, on \\\\.\\DISPLAY1, the foreground window\n"})
         EXPECT_NE(steps.sOut.find(szLine), std::string::npos) << szLine << "\n" << steps.sOut;
@@ -256,8 +256,8 @@ TEST(Places, EveryOutputSaysThem)
     for (const char *szLine :
          {"\nmonitor name=\"\\\\\\\\.\\\\DISPLAY1\" rect=0,0,1000,800\n",
           "\nmonitor name=\"\\\\\\\\.\\\\DISPLAY2\" rect=1000,0,2000,800 primary\n",
-          "\nvirtualdesktop {11111111-2222-3333-4444-555555555555} current\n",
-          "\nvirtualdesktop {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\n", " show=maximized monitor=\"\\\\\\\\.\\\\DISPLAY2\" desktop=",
+          "\nvirtualdesktop {11111111-2222-3333-4455-66778899AABB} current\n",
+          "\nvirtualdesktop {AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}\n", " show=maximized monitor=\"\\\\\\\\.\\\\DISPLAY2\" desktop=",
           " monitor=none desktop=", " desktop=fail title=\"Unsaid\"", "\nforeground 0x80\n"})
         EXPECT_NE(snapshot.sOut.find(szLine), std::string::npos) << szLine << "\n" << snapshot.sOut;
     Output replay = RunWhy(snapshot.sOut, {"--tsv"});
@@ -268,6 +268,36 @@ TEST(Places, EveryOutputSaysThem)
 
 // Where the system has no virtual desktop manager, or none for a window,
 // its fields are unknown; a snapshot then writes none, and replays so.
+// A monitor's name is outside input too: of the longest a monitor has (31
+// units), whole in --json, and in --steps escaped as any text for people,
+// on a console (each of 31 C1 controls as \u0085) and redirected (DEL as
+// \x7f).
+TEST(Places, MonitorNamesAreWholeAndEscaped)
+{
+    std::string sControls, sShown;
+    for (int i = 0; i < 31; i++) {
+        sControls += "\\u0085";
+        sShown += "\\u0085";
+    }
+    const std::string sDesktop = "monitor name=\"" + sControls + "\" rect=0,0,1000,800 primary\n"
+                                 "monitor name=\"\\\\\\\\.\\\\" + std::string(22, 'D') + "\\x7f\" rect=1000,0,2000,800\n"
+                                 "window 0x10 title=\"A\"\nwindow 0x20 title=\"B\" rect=1100,0,1500,400\n";
+    Output json = RunWhy(sDesktop, {"--json"});
+    EXPECT_NE(json.sOut.find("\"monitor\": \"" + sShown + "\""), std::string::npos) << json.sOut;
+    EXPECT_NE(json.sOut.find("\"monitor\": \"\\\\\\\\.\\\\" + std::string(22, 'D') + "\\u007f\""), std::string::npos)
+        << json.sOut;
+    Output steps = RunWhy(sDesktop, {"--steps", "0x20"});
+    EXPECT_NE(steps.sOut.find(", on \\\\\\.\\" + std::string(22, 'D') + "\\x7f, "), std::string::npos) << steps.sOut;
+    Load(sDesktop);
+    SimWm_AttachConsole(true, false);
+    int status;
+    RunSwitchwhyMain({"--steps", "0x10"}, &status);
+    std::string sScreen;
+    for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
+        sScreen += write.sText;
+    EXPECT_NE(sScreen.find(", on " + sShown + ", "), std::string::npos) << sScreen;
+}
+
 TEST(Places, VirtualDesktopsUnknownWithoutAManager)
 {
     Output json = RunWhy("window 0x10 title=\"A\"\n", {"--json"});
@@ -351,7 +381,7 @@ const PlaceChangeCase rgplaceChange[] = {
     {"OffEveryMonitor", "at 1010ms set 0x10 rect=5000,10,5500,500", {"A"}, "12:00:01.250  0x00000010  now on no monitor  A\n"},
     {"MoveAloneIsNoLine", "at 1010ms set 0x10 rect=20,20,600,600", {"A"}, ""},
     {"ToAnotherDesktop", std::string("at 1010ms set 0x10 desktop=") + szGuidSecond, {"A"},
-     "12:00:01.250  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}  A\n"},
+     "12:00:01.250  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}  A\n"},
     {"DesktopNoLongerSaid", "at 1010ms set 0x10 desktop=fail", {"A"}, "12:00:01.250  0x00000010  now on virtual desktop ?  A\n"},
     {"ForegroundAndNoLonger", "at 1010ms activate 0x10\nat 1510ms activate 0x20", {"A"},
      "12:00:01.015  0x00000010  now the foreground window  A\n12:00:01.515  0x00000010  no longer the foreground window  A\n"},
@@ -360,7 +390,7 @@ const PlaceChangeCase rgplaceChange[] = {
      std::string("at 1010ms set 0x10 show=maximized rect=1000,0,2000,800 desktop=") + szGuidSecond + "\nat 1010ms activate 0x10",
      {"A"},
      "12:00:01.015  0x00000010  now maximized  A\n12:00:01.015  0x00000010  now on \\\\.\\DISPLAY2  A\n"
-     "12:00:01.015  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}  A\n"
+     "12:00:01.015  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}  A\n"
      "12:00:01.015  0x00000010  now the foreground window  A\n"},
     {"AfterTheRetitle", "at 1010ms set 0x10 title=\"A2\" show=minimized", {"A"},
      "12:00:01.015  0x00000010  retitled  A2\n12:00:01.015  0x00000010  now minimized  A2\n"},

@@ -309,6 +309,35 @@ TEST_P(DiskFull, SaysTheWritesOwnErrorAndExitsOne)
 INSTANTIATE_TEST_SUITE_P(Outputs, DiskFull, testing::ValuesIn(rgdiskFull),
                          [](const testing::TestParamInfo<DiskFullCase> &info) { return info.param.szName; });
 
+// The system's words reach standard error whole in a code page of UTF-8
+// too, and on a console.
+TEST(DiskFull, WordsAreWholeInUtf8AndOnAConsole)
+{
+    const std::string sDesktop = std::string("codepage 65001\n") + szTwoAndOneMade;
+    for (bool fSwitchwhy : {false, true}) {
+        for (bool fConsole : {false, true}) {
+            std::string sError;
+            ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+            SimWm_AttachConsole(false, fConsole);
+            SimWm_FailWrites(ERROR_DISK_FULL, 0);
+            int status;
+            std::string sErr;
+            if (fSwitchwhy)
+                RunSwitchwhyMain({"--tsv"}, &status, &sErr);
+            else
+                RunSwitchlistMain(&status, &sErr);
+            EXPECT_EQ(status, 1);
+            std::string sShown = sErr;
+            for (const SimWmConsoleWrite &write : SimWm_ConsoleWrites())
+                sShown += write.sText;
+            EXPECT_EQ(sShown, std::string(fSwitchwhy ? "switchwhy" : "switchlist") +
+                                  ": the report could not be written: There is not enough space on the disk (error "
+                                  "112)\n")
+                << fSwitchwhy << fConsole;
+        }
+    }
+}
+
 // Bytes go out a buffer of 128 KiB at a time, whatever the text is formed
 // by: the report of some 700 windows in one write, so that a reader that
 // takes its first line and goes (switchwhy --tsv | head -1) has taken it

@@ -530,6 +530,7 @@ const EscapeCase rgescape[] = {
     {"FirstIsolate", "a\\u2066b", "a\\u2066b", "a?b"},
     {"LastIsolate", "a\\u2069b", "a\\u2069b", "a?b"},
     {"AfterTheIsolates", "a\\u206ab", "a\xe2\x81\xaa" "b", "a?b"},
+    {"BeforeTheSurrogates", "a\\ud7ffb", "a\xed\x9f\xbf" "b", "a?b"},
     {"PairIsACharacter", "a\\ud83c\\udfffb", "a\xf0\x9f\x8f\xbf" "b", "a??b"},
     {"LoneFirstHalf", "a\\ud83cb", "a\\ud83cb", "a?b"},
     {"LoneSecondHalf", "a\\udfffb", "a\\udfffb", "a?b"},
@@ -1068,6 +1069,10 @@ TEST(Json, RowsAreObjectsOfTheTsvFields)
     for (unsigned char ch : run.sOut)
         EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << (int)ch;
     EXPECT_EQ(RunWhy({"--json", "0x30"}).sOut.find("0x00000020"), std::string::npos);
+    // A window gone before its process could be asked: no pid.
+    Load("window 0x10 title=\"A\" pid=4\nbefore GetWindowThreadProcessId 0x10 destroy 0x10\n");
+    std::string sGone = RunWhy({"--json"}).sOut;
+    EXPECT_NE(sGone.find("\"pid\": null, \"process\": null"), std::string::npos) << sGone;
     Load("");
     EXPECT_EQ(RunWhy({"--json"}).sOut, "[\n]\n");
 }
