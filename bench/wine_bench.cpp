@@ -1,8 +1,9 @@
 // wine_bench: makes 1,000 real windows of mixed kinds, then runs bare.exe,
 // floor.exe, switchlist.exe and switchwhy.exe (its table), and any other
-// programs named, in turn, each with its output sent to NUL, and prints the
-// median wall time of each and its ratios to floor.exe and to
-// switchlist.exe.
+// programs named (each a path, and options after it: "X.exe --tsv"), in
+// turn, each with its output sent to NUL, and prints the median wall time
+// of each and its ratios to floor.exe and to switchlist.exe, numbered in
+// the order given.
 //
 //   wine_bench BARE FLOOR SWITCHLIST SWITCHWHY [RUNS [PROGRAM...]]
 #include <windows.h>
@@ -46,6 +47,14 @@ std::string FirstLine(const std::string &sCommandLine)
     return s.substr(0, s.find('\r'));
 }
 
+// The command line of a program named: its path quoted, then the options
+// that follow it, from the first " -".
+std::string CommandLineOf(const std::string &sProgram)
+{
+    size_t iOptions = sProgram.find(" -");
+    return iOptions == std::string::npos ? Quoted(sProgram) : Quoted(sProgram.substr(0, iOptions)) + sProgram.substr(iOptions);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -73,19 +82,21 @@ int main(int argc, char **argv)
     std::vector<std::vector<double>> rgrgsec((size_t)cProgram);
     for (int iRun = 0; iRun < cRun; iRun++) {
         for (int iProgram = 0; iProgram < cProgram; iProgram++)
-            rgrgsec[iProgram].push_back(Seconds(Quoted(rgsProgram[iProgram]), hNul));
+            rgrgsec[iProgram].push_back(Seconds(CommandLineOf(rgsProgram[iProgram]), hNul));
     }
     CloseHandle(hNul);
 
     printf("windows made: %d; switchlist lists: %s\n", cWindow, sCount.c_str());
     printf("median of %d runs each, alternating:\n", cRun);
-    printf("%-16s %10s %10s %14s\n", "program", "median", "/floor", "/switchlist");
+    printf("%2s %-30s %10s %10s %14s\n", "#", "program", "median", "/floor", "/switchlist");
     double secFloor = Median(rgrgsec[iFloor]), secSwitchlist = Median(rgrgsec[iSwitchlist]);
     for (int iProgram = 0; iProgram < cProgram; iProgram++) {
         std::string sName = rgsProgram[iProgram];
-        sName = sName.substr(sName.find_last_of("\\/") + 1);
+        size_t iOptions = sName.find(" -");
+        sName = sName.substr(sName.find_last_of("\\/", iOptions) + 1);
         double sec = Median(rgrgsec[iProgram]);
-        printf("%-16s %7.1f ms %10.3f %14.3f\n", sName.c_str(), sec * 1000, sec / secFloor, sec / secSwitchlist);
+        printf("%2d %-30s %7.1f ms %10.3f %14.3f\n", iProgram + 1, sName.c_str(), sec * 1000, sec / secFloor,
+               sec / secSwitchlist);
     }
     return 0;
 }

@@ -342,6 +342,9 @@ TEST(Places, EachFactIsAskedOnce)
     EXPECT_EQ(CountOf("GetWindowDesktopId"), 8u);
     EXPECT_EQ(CountOf("IsWindowOnCurrentVirtualDesktop"), 8u);
     EXPECT_EQ(SimWm_ComObjectsLive(), 0u);
+    // --json asks what --tsv asks, and no more.
+    RunWhy(sDesktopOfPlaces, {"--json"});
+    EXPECT_EQ(SimWm_Log(), rgsLog);
     RunWhy(sDesktopOfPlaces, {});
     rgsLog = SimWm_Log();
     for (const char *szCall : {"GetForegroundWindow", "GetMonitorInfoW", "CoCreateInstance", "MonitorFromWindow",
