@@ -368,6 +368,7 @@ TEST(Output, GoesOutABufferAtATime)
     ASSERT_GT(rgcbWrite.size(), 1u);
     for (size_t i = 0; i < rgcbWrite.size(); i++) {
         EXPECT_TRUE(i + 1 == rgcbWrite.size() || rgcbWrite[i] >= cbBuffer - 1) << "write " << i << ": " << rgcbWrite[i];
+        EXPECT_LE(rgcbWrite[i], cbBuffer) << "write " << i;
         cbWritten += rgcbWrite[i];
     }
     EXPECT_EQ(cbWritten, cbRaw);

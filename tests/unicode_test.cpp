@@ -1020,24 +1020,24 @@ TEST(Text, LongestClassIsReadWhole)
     EXPECT_NE(sSnapshot.find(" class=\"" + sClass + "\""), std::string::npos) << sSnapshot;
 }
 
-// A title may hold any UTF-16, a lone half of a surrogate pair too: --json
-// writes it as U+FFFD, so that strict readers take the document; the
-// desktop file keeps the unit, so that it replays as it was; a console
-// shows it escaped.
+// A title may hold any UTF-16, a lone half of a surrogate pair too (two
+// first halves in a row as well): --json writes it as U+FFFD, so that
+// strict readers take the document; the desktop file keeps the unit, so
+// that it replays as it was; a console shows it escaped.
 TEST(Text, LoneSurrogateIsReplacedOnlyInJson)
 {
-    const std::string sDesktop = "window 0x10 title=\"a\\udc00b\\ud83d\\ude00c\\ud83d\"\n";
+    const std::string sDesktop = "window 0x10 title=\"a\\udc00b\\ud83d\\ude00c\\udbff\\udbff\\ud83d\"\n";
     Load(sDesktop);
-    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"title\": \"a\\ufffdb\\ud83d\\ude00c\\ufffd\""), std::string::npos);
+    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"title\": \"a\\ufffdb\\ud83d\\ude00c\\ufffd\\ufffd\\ufffd\""), std::string::npos);
     Load(sDesktop);
     std::string sSnapshot = RunWhy({"--desktop"}).sOut;
-    EXPECT_NE(sSnapshot.find(" title=\"a\\udc00b\\ud83d\\ude00c\\ud83d\""), std::string::npos) << sSnapshot;
+    EXPECT_NE(sSnapshot.find(" title=\"a\\udc00b\\ud83d\\ude00c\\udbff\\udbff\\ud83d\""), std::string::npos) << sSnapshot;
     Load(sSnapshot);
-    EXPECT_EQ(WideTitle(0x10), (std::u16string{u'a', 0xdc00, u'b', 0xd83d, 0xde00, u'c', 0xd83d}));
+    EXPECT_EQ(WideTitle(0x10), (std::u16string{u'a', 0xdc00, u'b', 0xd83d, 0xde00, u'c', 0xdbff, 0xdbff, 0xd83d}));
     Load(sDesktop);
     SimWm_AttachConsole(true, false);
     RunWhy({});
-    EXPECT_NE(ConsoleText().find("  a\\udc00b\xf0\x9f\x98\x80" "c\\ud83d\n"), std::string::npos) << ConsoleText();
+    EXPECT_NE(ConsoleText().find("  a\\udc00b\xf0\x9f\x98\x80" "c\\udbff\\udbff\\ud83d\n"), std::string::npos) << ConsoleText();
 }
 
 // Every field of --tsv under its name, as JSON in ASCII: numbers or null,

@@ -196,6 +196,15 @@ const LookCase rglook[] = {
      std::string(szListedAB) + "12:00:01.105  0x00000020  leaves: gone  B\n12:00:01.125  0x00000010  leaves: gone  A\n"},
     {"HeldWhenTheWatchEnds", std::string(szAB) + "at 1950ms set 0x10 hidden\nat 1960ms set 0x20 hidden\n", {},
      std::string(szListedAB) + "12:00:02.000  0x00000010  leaves: hidden  A\n12:00:02.000  0x00000020  leaves: hidden  B\n"},
+    // A held apart from a family whose entry goes while held: the family's
+    // lines come as the entry goes, A's when its own wait is over.
+    {"OtherHeldWhileAnEntryGoes",
+     std::string(szDialogOfB) + "window 0x10 title=\"A\"\nat 1010ms set 0x10 hidden\nat 1050ms set 0x30 hidden\n"
+     "at 1050ms activate 0x20\nat 1100ms destroy 0x30\n",
+     {},
+     "12:00:00.000  0x00000030  listed at 0  D\n12:00:00.000  0x00000010  listed at 1  A\n"
+     "12:00:01.105  0x00000030  leaves: gone  D\n12:00:01.105  0x00000020  enters at 0  B\n"
+     "12:00:01.165  0x00000010  leaves: hidden  A\n"},
     // Mid waits with Leaf, then is hidden in turn while Leaf is held, and
     // Top waits with Mid.
     {"FollowerOfAFollower",
@@ -606,12 +615,15 @@ TEST(Watch, WindowNamedIsLookedAtEveryInterval)
     for (int i = 0; i < 300; i++)
         sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
     sDesktop += "window 0x30 title=\"N\"\nat 1010ms set 0x30 hidden\n";
-    Outcome outcome = Watch(sDesktop, {"--for", "30", "N"});
-    std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
-    ASSERT_EQ(rgline.size(), 3u) << outcome.sOut;
-    EXPECT_EQ(rgline[1].second, "  0x00000030  now hidden  N");
-    EXPECT_LE(rgline[1].first, 1010 + 250 + 150 + 50) << outcome.sOut;
-    EXPECT_GE(rgline[1].first, 1010 + 150) << outcome.sOut;
+    // By its title, and by its handle alone.
+    for (const char *szName : {"N", "0x30"}) {
+        Outcome outcome = Watch(sDesktop, {"--for", "30", szName});
+        std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
+        ASSERT_EQ(rgline.size(), 3u) << outcome.sOut;
+        EXPECT_EQ(rgline[1].second, "  0x00000030  now hidden  N");
+        EXPECT_LE(rgline[1].first, 1010 + 250 + 150 + 50) << szName << ":\n" << outcome.sOut;
+        EXPECT_GE(rgline[1].first, 1010 + 150) << szName << ":\n" << outcome.sOut;
+    }
 }
 
 // A duration in any decimal spelling is taken as the whole millisecond at
@@ -1455,6 +1467,25 @@ TEST(Watch, SweepOfAFullDesktopIsASmallShareOfTheTime)
     double share = ShareOfQueries(rgwaiting, 30000);
     EXPECT_LE(share, 1.0 / 25 * 1.1);
     EXPECT_GE(share, 1.0 / 25 * 0.8);
+}
+
+// On a full desktop, whose slices come far apart, a window followed since
+// it left hidden is said gone within an interval of its going, which no
+// event announces.
+TEST(Watch, WindowFollowedOnAFullDesktopIsSaidGoneWithinAnInterval)
+{
+    std::string sDesktop = "winevents create,focus,hide\nquerytime 100us\nwindow 0x20 title=\"B\"\n"
+                           "at 10010ms set 0x20 hidden\nat 12010ms destroy 0x20\n";
+    for (int i = 0; i < 200; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\"\n";
+    std::vector<Waiting> rgwaiting;
+    std::string sOut = WatchNotingWaits(sDesktop, {"--watch", "--for", "20"}, &rgwaiting);
+    std::vector<std::pair<int, std::string>> rgline = TimedLines(sOut);
+    ASSERT_GE(rgline.size(), 2u) << sOut;
+    EXPECT_EQ(rgline[rgline.size() - 2].second, "  0x00000020  leaves: hidden  B");
+    EXPECT_EQ(rgline.back().second, "  0x00000020  gone  B");
+    EXPECT_GE(rgline.back().first, 12010);
+    EXPECT_LE(rgline.back().first, 12010 + 250 + 30) << sOut.substr(sOut.size() - 200);
 }
 
 // Windows named that are many, on a full desktop (50 of 200, whose
