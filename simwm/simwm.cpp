@@ -592,6 +592,10 @@ int GetWindowTextA(HWND hwnd, LPSTR lpString, int nMaxCount)
     if (!pwindow || !lpString || nMaxCount <= 0) {
         if (fKeepLog)
             rgtitleRead.push_back(SimWmTitleRead{hwnd, false, ""});
+        // Wine was seen to leave bytes of no meaning in the buffer of a
+        // window gone: only the length returned says what holds.
+        if (lpString && nMaxCount > 0)
+            snprintf(lpString, (size_t)nMaxCount, "?v?v");
         return 0;
     }
     int cch = CopyAnsiTitle(*pwindow, lpString, nMaxCount);

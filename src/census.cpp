@@ -95,10 +95,11 @@ int main()
 
     OutPrintf("cWindows: %d\n", cWindows);
     for (int i = 0; i < cWindows; i++) {
-        // A window gone since the census copies no title: show it untitled
-        // rather than with the previous window's.
-        szTitle[0] = '\0';
-        GetWindowTextA(rghwndWindows[i], szTitle, sizeof szTitle);
+        // A window gone since the census has no title: show it untitled,
+        // whatever the failed call left in the buffer (Wine leaves bytes
+        // of no meaning there), by the length the call gives.
+        int cch = GetWindowTextA(rghwndWindows[i], szTitle, sizeof szTitle);
+        szTitle[cch > 0 && cch < (int)sizeof szTitle ? cch : 0] = '\0';
         PrintWindowLine(i, szTitle);
     }
     return FinishReport();

@@ -226,6 +226,15 @@ static void ReadClass(WINDOWROW *prow)
     AnsiOfWide(prow->wzClass, prow->szClass, sizeof prow->szClass);
 }
 
+// Reads the title as switchlist reads it: empty for a window gone,
+// whatever the failed call left in the buffer (Wine leaves bytes of no
+// meaning there), by the length the call gives.
+static void ReadAnsiTitle(WINDOWROW *prow)
+{
+    int cch = GetWindowTextA(prow->hwnd, prow->szTitle, sizeof prow->szTitle);
+    prow->szTitle[cch > 0 && cch < (int)sizeof prow->szTitle ? cch : 0] = '\0';
+}
+
 // Reads both forms of the title, the ANSI one only when the title the
 // window manager holds is not wzKnown, whose ANSI form is szKnown: one is
 // made of the other, so while that is what it was, so is the other; and
@@ -233,7 +242,7 @@ static void ReadClass(WINDOWROW *prow)
 static BOOL FReadTitles(WINDOWROW *prow, const WCHAR *wzKnown, const char *szKnown, BOOL *pfSame)
 {
     if (!wzKnown)
-        GetWindowTextA(prow->hwnd, prow->szTitle, sizeof prow->szTitle);
+        ReadAnsiTitle(prow);
     WCHAR *wzTitle;
     if (!FReadWideTitle(prow->hwnd, &wzTitle))
         return FALSE;
@@ -241,7 +250,7 @@ static BOOL FReadTitles(WINDOWROW *prow, const WCHAR *wzKnown, const char *szKno
     if (*pfSame)
         memmove(prow->szTitle, szKnown, sizeof prow->szTitle);
     else if (wzKnown)
-        GetWindowTextA(prow->hwnd, prow->szTitle, sizeof prow->szTitle);
+        ReadAnsiTitle(prow);
     free(prow->wzTitle);
     prow->wzTitle = wzTitle;
     return TRUE;
