@@ -251,6 +251,11 @@ static BOOL FReadTitles(WINDOWROW *prow, const WCHAR *wzKnown, const char *szKno
         memmove(prow->szTitle, szKnown, sizeof prow->szTitle);
     else if (wzKnown)
         ReadAnsiTitle(prow);
+    // The ANSI form of no title is none: a window gone as its titles are
+    // read has neither, whatever the ANSI call gave (under Wine, the bytes
+    // of a freed buffer, with their length).
+    if (wzTitle[0] == 0)
+        prow->szTitle[0] = '\0';
     free(prow->wzTitle);
     prow->wzTitle = wzTitle;
     return TRUE;

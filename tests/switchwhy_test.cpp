@@ -68,6 +68,11 @@ const WhyCase rgwhy[] = {
     {"WindowGoneBeforeItsFactsAreRead",
      "window 0x10 title=\"A\" class=\"C\" pid=5 process=\"a.exe\"\nbefore GetWindowTextA destroy 0x10", "0x00000010",
      "0x00000010\t0\tlisted\t0x00000010\t0x00000010\t?\t?\t?\t\t\tno\t", "listed"},
+    // Gone between its title's two reads: untitled in both forms, whatever
+    // the first read gave.
+    {"WindowGoneBetweenItsTitlesReads",
+     "window 0x10 title=\"A\" class=\"C\" pid=5 process=\"a.exe\"\nbefore GetWindowTextW destroy 0x10", "0x00000010",
+     "0x00000010\t0\tlisted\t0x00000010\t0x00000010\t?\t?\t?\t\t\tno\t", "listed"},
 };
 
 class Why : public testing::TestWithParam<WhyCase> {};
