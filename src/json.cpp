@@ -55,27 +55,27 @@ static void PrintJsonHandle(BOOL fSome, HWND hwnd)
 // known.
 static void PrintJsonPlace(const WINDOWROW *prow)
 {
-    BOOL fAll = prow->places == placesAll;
-    const RECT &rect = prow->rectWindow;
-    if (fAll && prow->fRectKnown)
+    BOOL fAll = prow->place.places == placesAll;
+    const RECT &rect = prow->place.rectWindow;
+    if (fAll && prow->place.fRectKnown)
         OutPrintf(", \"left\": %ld, \"top\": %ld, \"right\": %ld, \"bottom\": %ld", (long)rect.left, (long)rect.top,
                   (long)rect.right, (long)rect.bottom);
     else
         OutPrintf(", \"left\": null, \"top\": null, \"right\": null, \"bottom\": null");
-    if (prow->places != placesNone)
-        OutPrintf(", \"show\": \"%s\", \"monitor\": ", SzShow(prow->show));
+    if (prow->place.places != placesNone)
+        OutPrintf(", \"show\": \"%s\", \"monitor\": ", SzShow(prow->place.show));
     else
         OutPrintf(", \"show\": null, \"monitor\": ");
-    if (fAll && prow->fMonitor)
-        PrintJsonString(prow->wzMonitor);
+    if (fAll && prow->place.fMonitor)
+        PrintJsonString(prow->place.wzMonitor);
     else
         OutPrintf("null");
-    OutPrintf(", \"foreground\": %s, \"desktop\": ", !fAll ? "null" : prow->fForeground ? "true" : "false");
+    OutPrintf(", \"foreground\": %s, \"desktop\": ", !fAll ? "null" : prow->place.fForeground ? "true" : "false");
     char szDesktop[64];
     FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
-    OutPrintf(fAll && prow->fDesktop ? "\"%s\"" : "null", szDesktop);
-    OutPrintf(", \"on_current_desktop\": %s", !fAll || prow->onCurrentDesktop == answerUnknown ? "null"
-                                               : prow->onCurrentDesktop == answerYes           ? "true"
+    OutPrintf(fAll && prow->place.fDesktop ? "\"%s\"" : "null", szDesktop);
+    OutPrintf(", \"on_current_desktop\": %s", !fAll || prow->place.onCurrentDesktop == answerUnknown ? "null"
+                                               : prow->place.onCurrentDesktop == answerYes           ? "true"
                                                                                                : "false");
 }
 

@@ -104,33 +104,34 @@ static BOOL FNameMonitor(HMONITOR hmonitor, WCHAR *wz, size_t cwch)
     return pname->fNamed;
 }
 
-static void ReadDesktopOf(WINDOWROW *prow)
+static void ReadDesktopOf(HWND hwnd, WINDOWPLACE *pplace)
 {
-    prow->fDesktop = FALSE;
-    prow->onCurrentDesktop = answerUnknown;
+    pplace->fDesktop = FALSE;
+    pplace->onCurrentDesktop = answerUnknown;
     IVirtualDesktopManager *pmanagerNow = PmanagerOfDesktops();
-    prow->hrDesktop = pmanagerNow ? pmanagerNow->GetWindowDesktopId(prow->hwnd, &prow->guidDesktop) : hrManager;
-    prow->fDesktop = SUCCEEDED(prow->hrDesktop);
+    pplace->hrDesktop = pmanagerNow ? pmanagerNow->GetWindowDesktopId(hwnd, &pplace->guidDesktop) : hrManager;
+    pplace->fDesktop = SUCCEEDED(pplace->hrDesktop);
     BOOL fOnCurrent = FALSE;
-    if (pmanagerNow && SUCCEEDED(pmanagerNow->IsWindowOnCurrentVirtualDesktop(prow->hwnd, &fOnCurrent)))
-        prow->onCurrentDesktop = fOnCurrent ? answerYes : answerNo;
+    if (pmanagerNow && SUCCEEDED(pmanagerNow->IsWindowOnCurrentVirtualDesktop(hwnd, &fOnCurrent)))
+        pplace->onCurrentDesktop = fOnCurrent ? answerYes : answerNo;
 }
 
-void ReadPlaceOf(WINDOWROW *prow, int places)
+void ReadPlaceOf(HWND hwnd, const RECT *prectRead, int places, WINDOWPLACE *pplace)
 {
-    prow->places = places;
+    pplace->places = places;
     if (places == placesNone)
         return;
-    DWORD style = (DWORD)GetWindowLongA(prow->hwnd, GWL_STYLE);
-    prow->show = style & WS_MINIMIZE ? showMinimized : style & WS_MAXIMIZE ? showMaximized : showNormal;
+    DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+    pplace->show = style & WS_MINIMIZE ? showMinimized : style & WS_MAXIMIZE ? showMaximized : showNormal;
     if (places == placesShow)
         return;
-    prow->rectWindow = prow->rectOfPass;
-    prow->fRectKnown = prow->fRectOfPass || GetWindowRect(prow->hwnd, &prow->rectWindow);
-    HMONITOR hmonitor = MonitorFromWindow(prow->hwnd, MONITOR_DEFAULTTONULL);
-    prow->fMonitor = hmonitor && FNameMonitor(hmonitor, prow->wzMonitor, sizeof prow->wzMonitor / sizeof(WCHAR));
-    prow->fForeground = prow->hwnd == hwndForeground && hwndForeground;
-    ReadDesktopOf(prow);
+    if (prectRead)
+        pplace->rectWindow = *prectRead;
+    pplace->fRectKnown = prectRead || GetWindowRect(hwnd, &pplace->rectWindow);
+    HMONITOR hmonitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL);
+    pplace->fMonitor = hmonitor && FNameMonitor(hmonitor, pplace->wzMonitor, sizeof pplace->wzMonitor / sizeof(WCHAR));
+    pplace->fForeground = hwnd == hwndForeground && hwndForeground;
+    ReadDesktopOf(hwnd, pplace);
 }
 
 void FormatGuid(const GUID &guid, char *sz, size_t cch)

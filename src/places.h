@@ -7,7 +7,32 @@
 
 #include <windows.h>
 
-#include "rows.h"
+// What is read of where a window is: nothing, its show state alone (the
+// table), or everything.
+enum { placesNone, placesShow, placesAll };
+
+// A window's show state, and an answer that may be unknown.
+enum { showNormal, showMinimized, showMaximized };
+enum { answerNo, answerYes, answerUnknown };
+
+// Where a window is, as far as read (places): its rectangle as
+// GetWindowRect gave it, unknown for a window gone; its show state; its
+// monitor, by its device's name, or none; whether it is the foreground
+// window; its virtual desktop, or why it is unknown, and whether that is
+// the current one.
+struct WINDOWPLACE {
+    int places;
+    BOOL fRectKnown;
+    RECT rectWindow;
+    int show;
+    BOOL fMonitor;
+    WCHAR wzMonitor[32];
+    BOOL fForeground;
+    BOOL fDesktop;
+    GUID guidDesktop;
+    HRESULT hrDesktop;
+    int onCurrentDesktop;
+};
 
 // Begins a listing that reads places (placesShow or placesAll) of its
 // windows: for placesAll, asks which window is the foreground window, and
@@ -19,10 +44,10 @@ void BeginPlaces(int places);
 // The foreground window as BeginPlaces asked it.
 HWND HwndForegroundOfListing(void);
 
-// Reads where the row's window is: with placesShow its show state alone,
-// with placesAll everything (the rectangle its pass read, or else
-// GetWindowRect's).
-void ReadPlaceOf(WINDOWROW *prow, int places);
+// Reads where the window is: with placesShow its show state alone, with
+// placesAll everything (the rectangle already read, where prectRead
+// gives one, or else GetWindowRect's).
+void ReadPlaceOf(HWND hwnd, const RECT *prectRead, int places, WINDOWPLACE *pplace);
 
 // The monitor imonitor (from 0) of those the listing named: its name, its
 // rectangle and whether it is the primary one; FALSE past the last.

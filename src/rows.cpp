@@ -70,8 +70,7 @@ static void ReadRuleFacts(WINDOWROW *prow)
     prow->hwndOwner = GetWindow(hwnd, GW_OWNER);
     prow->hwndPopup = GetLastActivePopup(hwnd);
     prow->fGone = !GetWindowRect(hwnd, &prow->rect);
-    prow->fRectOfPass = !prow->fGone;
-    prow->rectOfPass = prow->rect;
+    prow->fRectRead = !prow->fGone;
 }
 
 // Notes that the row's pass asked about hwnd, a window beside its own.
@@ -90,7 +89,7 @@ static void NoteAsked(WINDOWROW *prow, HWND hwnd)
 }
 
 // Keeps what the taskbar's rule needs of the pass's answers: the window's
-// visibility, its style, whether it had gone by its rectangle and, when the
+// visibility, its style, its rectangle or that it had gone and, when the
 // walk up asked, its owner; and which other windows the pass asked about.
 static void NotePassFacts(WINDOWROW *prow, const SWITCHERSTEP *rgstep, int cstep)
 {
@@ -101,8 +100,8 @@ static void NotePassFacts(WINDOWROW *prow, const SWITCHERSTEP *rgstep, int cstep
             prow->fVisible = step.dwAnswer != 0;
         else if (step.query == queryRect) {
             prow->fGone = !step.dwAnswer;
-            prow->fRectOfPass = step.dwAnswer != 0;
-            prow->rectOfPass = step.rect;
+            prow->fRectRead = step.dwAnswer != 0;
+            prow->rect = step.rect;
         }
         else if (step.query == queryExStyle)
             prow->exstyle = step.dwAnswer;
@@ -119,7 +118,7 @@ static void ForgetPass(WINDOWROW *prow)
     prow->fVisible = FALSE;
     prow->exstyle = 0;
     prow->fGone = FALSE;
-    prow->fRectOfPass = FALSE;
+    prow->fRectRead = FALSE;
     prow->fOwnerOfPass = FALSE;
     prow->hwndOwnerOfPass = NULL;
     prow->fOwnerAfter = FALSE;
@@ -307,14 +306,14 @@ static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL f
     prow->cloaked = cloakedNo;
     prow->dwCloaked = 0;
     if (!fText) {
-        prow->places = placesNone;
+        prow->place.places = placesNone;
         return TRUE;
     }
     DWORD dwCloaked = 0;
     HRESULT hr = DwmGetWindowAttribute(prow->hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
     prow->cloaked = FAILED(hr) ? cloakedUnknown : dwCloaked ? cloakedYes : cloakedNo;
     prow->dwCloaked = SUCCEEDED(hr) ? dwCloaked : 0;
-    ReadPlaceOf(prow, places);
+    ReadPlaceOf(prow->hwnd, prow->fRectRead ? &prow->rect : NULL, places, &prow->place);
     return TRUE;
 }
 

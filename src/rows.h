@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "index.h"
+#include "places.h"
 #include "switcher.h"
 
 // What is read of the desktop, and how.
@@ -34,14 +35,6 @@ enum { cloakedNo, cloakedYes, cloakedUnknown };
 
 // Whether the window is selected, as its row keeps it.
 enum { matchUnknown, matchNo, matchYes };
-
-// What is read of where a window is (places.h): nothing, its show state
-// alone (the table), or everything.
-enum { placesNone, placesShow, placesAll };
-
-// A window's show state, and an answer that may be unknown.
-enum { showNormal, showMinimized, showMaximized };
-enum { answerNo, answerYes, answerUnknown };
 
 // Whether the shell gives the window a taskbar button, by its documented rule.
 enum {
@@ -102,6 +95,7 @@ struct WINDOWROW {
     HWND hwndOwner;
     HWND hwndPopup;
     RECT rect;
+    BOOL fRectRead;          // whether rect was read, by the pass or for --desktop
     BOOL fGone;              // no rectangle could be read: the window has gone
     HWND hwndOwnerDropped;   // an owner or pop-up that the desktop file cannot
     HWND hwndPopupDropped;   // name, because the desktop changed while read
@@ -124,24 +118,8 @@ struct WINDOWROW {
     char szTitle[256];
     WCHAR *wzTitle;  // whole, however long, on the heap; null until read
 
-    // Where it is, as far as read (places): its rectangle as GetWindowRect
-    // gave it (as its pass read it, when it did), unknown for a window gone;
-    // its show state; its monitor, by its device's name, or none; whether
-    // it is the foreground window; its virtual desktop, or why it is
-    // unknown, and whether that is the current one.
-    int places;
-    BOOL fRectOfPass;
-    RECT rectOfPass;
-    BOOL fRectKnown;
-    RECT rectWindow;
-    int show;
-    BOOL fMonitor;
-    WCHAR wzMonitor[32];
-    BOOL fForeground;
-    BOOL fDesktop;
-    GUID guidDesktop;
-    HRESULT hrDesktop;
-    int onCurrentDesktop;
+    // Where it is, as far as read (places.h).
+    WINDOWPLACE place;
 };
 
 // The rows of the desktop as read, with what finds them.

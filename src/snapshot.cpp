@@ -126,16 +126,16 @@ static void PrintWindowLine(const WINDOWROW *prow)
     char szCloaked[64];
     FormatCloakedWords(prow, szCloaked, sizeof szCloaked);
     OutPrintf(" cloaked=%s", szCloaked);
-    if (prow->show != showNormal)
-        OutPrintf(" show=%s", SzShow(prow->show));
-    if (prow->fMonitor)
-        PrintQuoted("monitor", prow->wzMonitor);
+    if (prow->place.show != showNormal)
+        OutPrintf(" show=%s", SzShow(prow->place.show));
+    if (prow->place.fMonitor)
+        PrintQuoted("monitor", prow->place.wzMonitor);
     else
         OutPrintf(" monitor=none");
     if (SUCCEEDED(HrVirtualDesktops())) {
         char szDesktop[64];
         FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
-        OutPrintf(" desktop=%s", prow->fDesktop ? szDesktop : "fail");
+        OutPrintf(" desktop=%s", prow->place.fDesktop ? szDesktop : "fail");
     }
     PrintQuoted("title", WzTitleOf(prow));
     if (!FAnsiTitleMadeOfTitle(prow)) {
@@ -176,23 +176,23 @@ static void PrintVirtualDesktops(const DESKTOPROWS *prows)
     const WINDOWROW *prowCurrent = NULL;
     for (int irow = 0; irow < prows->crow && !prowCurrent; irow++) {
         const WINDOWROW *prow = &prows->rgrow[irow];
-        prowCurrent = prow->fDesktop && prow->onCurrentDesktop == answerYes ? prow : NULL;
+        prowCurrent = prow->place.fDesktop && prow->place.onCurrentDesktop == answerYes ? prow : NULL;
     }
     if (!prowCurrent)
         OutPrintf("virtualdesktop {00000000-0000-0000-0000-000000000000} current\n");
     for (int irow = 0; irow < prows->crow; irow++) {
         const WINDOWROW *prow = &prows->rgrow[irow];
-        BOOL fFirst = prow->fDesktop && !prow->fGone;
+        BOOL fFirst = prow->place.fDesktop && !prow->fGone;
         for (int irowBefore = 0; irowBefore < irow && fFirst; irowBefore++) {
             const WINDOWROW *prowBefore = &prows->rgrow[irowBefore];
-            fFirst = !(prowBefore->fDesktop && !prowBefore->fGone &&
-                       memcmp(&prowBefore->guidDesktop, &prow->guidDesktop, sizeof prow->guidDesktop) == 0);
+            fFirst = !(prowBefore->place.fDesktop && !prowBefore->fGone &&
+                       memcmp(&prowBefore->place.guidDesktop, &prow->place.guidDesktop, sizeof prow->place.guidDesktop) == 0);
         }
         if (!fFirst)
             continue;
         char szDesktop[64];
         FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
-        BOOL fCurrent = prowCurrent && memcmp(&prowCurrent->guidDesktop, &prow->guidDesktop, sizeof prow->guidDesktop) == 0;
+        BOOL fCurrent = prowCurrent && memcmp(&prowCurrent->place.guidDesktop, &prow->place.guidDesktop, sizeof prow->place.guidDesktop) == 0;
         OutPrintf("virtualdesktop %s%s\n", szDesktop, fCurrent ? " current" : "");
     }
 }
@@ -210,7 +210,7 @@ void PrintDesktop(DESKTOPROWS *prows)
         if (prow->fGone)
             continue;
         PrintWindowLine(prow);
-        prowForeground = prow->fForeground ? prow : prowForeground;
+        prowForeground = prow->place.fForeground ? prow : prowForeground;
     }
     if (prowForeground)
         OutPrintf("foreground 0x%lx\n", (unsigned long)(uintptr_t)prowForeground->hwnd);

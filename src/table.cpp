@@ -95,31 +95,31 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
     case colTop:
     case colRight:
     case colBottom: {
-        const RECT &rect = prow->rectWindow;
+        const RECT &rect = prow->place.rectWindow;
         LONG l = col == colLeft ? rect.left : col == colTop ? rect.top : col == colRight ? rect.right : rect.bottom;
         snprintf(szValue, sizeof szValue, "%ld", (long)l);
-        FormatOrNone(prow->places == placesAll && prow->fRectKnown, szValue, fTsv, sz, cch);
+        FormatOrNone(prow->place.places == placesAll && prow->place.fRectKnown, szValue, fTsv, sz, cch);
         break;
     }
-    case colShow: FormatOrNone(prow->places != placesNone, SzShow(prow->show), fTsv, sz, cch); break;
+    case colShow: FormatOrNone(prow->place.places != placesNone, SzShow(prow->place.show), fTsv, sz, cch); break;
     case colMonitor: {
         char szMonitor[4 * CCHDEVICENAME];
-        if (CchAnsiOfWide(prow->wzMonitor, -1, szMonitor, sizeof szMonitor) == 0)
+        if (CchAnsiOfWide(prow->place.wzMonitor, -1, szMonitor, sizeof szMonitor) == 0)
             szMonitor[0] = '\0';
-        if (prow->places == placesAll && prow->fMonitor)
-            FormatText(szMonitor, prow->wzMonitor, fTsv, sz, cch);
+        if (prow->place.places == placesAll && prow->place.fMonitor)
+            FormatText(szMonitor, prow->place.wzMonitor, fTsv, sz, cch);
         else
             FormatOrNone(FALSE, "", fTsv, sz, cch);
         break;
     }
-    case colForeground: snprintf(sz, cch, "%s", prow->places != placesAll ? "?" : prow->fForeground ? "yes" : "no"); break;
+    case colForeground: snprintf(sz, cch, "%s", prow->place.places != placesAll ? "?" : prow->place.fForeground ? "yes" : "no"); break;
     case colDesktop:
         FormatDesktopOf(prow, szValue, sizeof szValue);
-        snprintf(sz, cch, "%s", prow->places == placesAll ? szValue : "?");
+        snprintf(sz, cch, "%s", prow->place.places == placesAll ? szValue : "?");
         break;
     case colOnCurrentDesktop:
-        snprintf(sz, cch, "%s", prow->places != placesAll || prow->onCurrentDesktop == answerUnknown ? "?"
-                                : prow->onCurrentDesktop == answerYes                           ? "yes"
+        snprintf(sz, cch, "%s", prow->place.places != placesAll || prow->place.onCurrentDesktop == answerUnknown ? "?"
+                                : prow->place.onCurrentDesktop == answerYes                           ? "yes"
                                                                                                 : "no");
         break;
     default: FormatText(prow->szTitle, WzTitleOf(prow), fTsv, sz, cch); break;

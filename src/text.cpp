@@ -147,8 +147,8 @@ const char *SzShow(int show)
 
 void FormatDesktopOf(const WINDOWROW *prow, char *sz, size_t cch)
 {
-    if (prow->fDesktop)
-        FormatGuid(prow->guidDesktop, sz, cch);
+    if (prow->place.fDesktop)
+        FormatGuid(prow->place.guidDesktop, sz, cch);
     else
         snprintf(sz, cch, "?");
 }

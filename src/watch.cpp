@@ -294,28 +294,28 @@ static int CchangeOfListed(int output, const WINDOWROW *prow, const WINDOWROW *p
 static int CchangeOfPlace(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
 {
     int cchange = 0;
-    if (prow->show != prowBefore->show) {
+    if (prow->place.show != prowBefore->place.show) {
         rgchange[cchange].szCode = "show";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now %s", SzShow(prow->show));
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now %s", SzShow(prow->place.show));
     }
-    if (prow->fMonitor != prowBefore->fMonitor || (prow->fMonitor && !FSameWide(prow->wzMonitor, prowBefore->wzMonitor))) {
+    if (prow->place.fMonitor != prowBefore->place.fMonitor || (prow->place.fMonitor && !FSameWide(prow->place.wzMonitor, prowBefore->place.wzMonitor))) {
         char szMonitor[160];  // cut, at a whole character, where its words would be
-        FormatMonitorName(prow->wzMonitor, szMonitor, sizeof szMonitor);
+        FormatMonitorName(prow->place.wzMonitor, szMonitor, sizeof szMonitor);
         rgchange[cchange].szCode = "monitor";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now on %s",
-                 prow->fMonitor ? szMonitor : "no monitor");
+                 prow->place.fMonitor ? szMonitor : "no monitor");
     }
-    if (prow->fDesktop != prowBefore->fDesktop ||
-        (prow->fDesktop && memcmp(&prow->guidDesktop, &prowBefore->guidDesktop, sizeof prow->guidDesktop) != 0)) {
+    if (prow->place.fDesktop != prowBefore->place.fDesktop ||
+        (prow->place.fDesktop && memcmp(&prow->place.guidDesktop, &prowBefore->place.guidDesktop, sizeof prow->place.guidDesktop) != 0)) {
         char szDesktop[64];
         FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
         rgchange[cchange].szCode = "desktop";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now on virtual desktop %s", szDesktop);
     }
-    if (prow->fForeground != prowBefore->fForeground) {
+    if (prow->place.fForeground != prowBefore->place.fForeground) {
         rgchange[cchange].szCode = "foreground";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "%s",
-                 prow->fForeground ? "now the foreground window" : "no longer the foreground window");
+                 prow->place.fForeground ? "now the foreground window" : "no longer the foreground window");
     }
     return cchange;
 }
@@ -355,7 +355,7 @@ static int CchangeOfWatched(int output, const WINDOWROW *prow, const WINDOWROW *
         rgchange[cchange].szCode = "cloak";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "cloaked now %s", sz);
     }
-    if (prow->places == placesAll && prowBefore->places == placesAll)
+    if (prow->place.places == placesAll && prowBefore->place.places == placesAll)
         cchange += CchangeOfPlace(prow, prowBefore, rgchange + cchange);
     return cchange;
 }
