@@ -55,28 +55,29 @@ static void PrintJsonHandle(BOOL fSome, HWND hwnd)
 // known.
 static void PrintJsonPlace(const WINDOWROW *prow)
 {
-    BOOL fAll = prow->place.places == placesAll;
-    const RECT &rect = prow->place.rectWindow;
-    if (fAll && prow->place.fRectKnown)
+    const WINDOWPLACE *pplace = &prow->place;
+    BOOL fAll = pplace->places == placesAll;
+    const RECT &rect = pplace->rectWindow;
+    if (fAll && pplace->fRectKnown)
         OutPrintf(", \"left\": %ld, \"top\": %ld, \"right\": %ld, \"bottom\": %ld", (long)rect.left, (long)rect.top,
                   (long)rect.right, (long)rect.bottom);
     else
         OutPrintf(", \"left\": null, \"top\": null, \"right\": null, \"bottom\": null");
-    if (prow->place.places != placesNone)
-        OutPrintf(", \"show\": \"%s\", \"monitor\": ", SzShow(prow->place.show));
+    if (pplace->places != placesNone)
+        OutPrintf(", \"show\": \"%s\", \"monitor\": ", SzShow(pplace->show));
     else
         OutPrintf(", \"show\": null, \"monitor\": ");
-    if (fAll && prow->place.fMonitor)
-        PrintJsonString(prow->place.wzMonitor);
+    if (fAll && pplace->fMonitor)
+        PrintJsonString(pplace->wzMonitor);
     else
         OutPrintf("null");
-    OutPrintf(", \"foreground\": %s, \"desktop\": ", !fAll ? "null" : prow->place.fForeground ? "true" : "false");
+    OutPrintf(", \"foreground\": %s, \"desktop\": ", !fAll ? "null" : pplace->fForeground ? "true" : "false");
     char szDesktop[64];
     FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
-    OutPrintf(fAll && prow->place.fDesktop ? "\"%s\"" : "null", szDesktop);
-    OutPrintf(", \"on_current_desktop\": %s", !fAll || prow->place.onCurrentDesktop == answerUnknown ? "null"
-                                               : prow->place.onCurrentDesktop == answerYes           ? "true"
-                                                                                               : "false");
+    OutPrintf(fAll && pplace->fDesktop ? "\"%s\"" : "null", szDesktop);
+    OutPrintf(", \"on_current_desktop\": %s", !fAll || pplace->onCurrentDesktop == answerUnknown ? "null"
+                                               : pplace->onCurrentDesktop == answerYes           ? "true"
+                                                                                                 : "false");
 }
 
 void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)

@@ -134,6 +134,12 @@ void ReadPlaceOf(HWND hwnd, const RECT *prectRead, int places, WINDOWPLACE *ppla
     ReadDesktopOf(hwnd, pplace);
 }
 
+BOOL FSameDesktop(const WINDOWPLACE *pplace, const WINDOWPLACE *pplaceOther)
+{
+    return pplace->fDesktop && pplaceOther->fDesktop &&
+           memcmp(&pplace->guidDesktop, &pplaceOther->guidDesktop, sizeof pplace->guidDesktop) == 0;
+}
+
 void FormatGuid(const GUID &guid, char *sz, size_t cch)
 {
     snprintf(sz, cch, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", (unsigned long)guid.Data1,

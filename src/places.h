@@ -61,6 +61,9 @@ void EndPlaces(void);
 // or S_OK where it was made, or S_FALSE before any listing asked.
 HRESULT HrVirtualDesktops(void);
 
+// Whether both windows are on a known virtual desktop, and the same one.
+BOOL FSameDesktop(const WINDOWPLACE *pplace, const WINDOWPLACE *pplaceOther);
+
 // A GUID as text in braces, {AA509086-5CA9-4C25-8F95-589D3C07B48A}, as
 // Windows writes one.
 void FormatGuid(const GUID &guid, char *sz, size_t cch);

@@ -185,14 +185,13 @@ static void PrintVirtualDesktops(const DESKTOPROWS *prows)
         BOOL fFirst = prow->place.fDesktop && !prow->fGone;
         for (int irowBefore = 0; irowBefore < irow && fFirst; irowBefore++) {
             const WINDOWROW *prowBefore = &prows->rgrow[irowBefore];
-            fFirst = !(prowBefore->place.fDesktop && !prowBefore->fGone &&
-                       memcmp(&prowBefore->place.guidDesktop, &prow->place.guidDesktop, sizeof prow->place.guidDesktop) == 0);
+            fFirst = prowBefore->fGone || !FSameDesktop(&prowBefore->place, &prow->place);
         }
         if (!fFirst)
             continue;
         char szDesktop[64];
         FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
-        BOOL fCurrent = prowCurrent && memcmp(&prowCurrent->place.guidDesktop, &prow->place.guidDesktop, sizeof prow->place.guidDesktop) == 0;
+        BOOL fCurrent = prowCurrent && FSameDesktop(&prowCurrent->place, &prow->place);
         OutPrintf("virtualdesktop %s%s\n", szDesktop, fCurrent ? " current" : "");
     }
 }

@@ -228,20 +228,21 @@ static void PrintCloaking(const WINDOWROW *prow)
 // the foreground window; then its virtual desktop.
 static void PrintPlace(const WINDOWROW *prow)
 {
-    const RECT &rect = prow->place.rectWindow;
-    if (prow->place.fRectKnown)
+    const WINDOWPLACE *pplace = &prow->place;
+    const RECT &rect = pplace->rectWindow;
+    if (pplace->fRectKnown)
         OutPrintf("  at %ld,%ld,%ld,%ld, %s", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom,
-                  SzShow(prow->place.show));
+                  SzShow(pplace->show));
     else
-        OutPrintf("  at ?, the window has gone, %s", SzShow(prow->place.show));
-    if (prow->place.fMonitor) {
+        OutPrintf("  at ?, the window has gone, %s", SzShow(pplace->show));
+    if (pplace->fMonitor) {
         char szMonitor[6 * CCHDEVICENAME + 1];
-        FormatMonitorName(prow->place.wzMonitor, szMonitor, sizeof szMonitor);
+        FormatMonitorName(pplace->wzMonitor, szMonitor, sizeof szMonitor);
         OutPrintf(", on %s", szMonitor);
     } else {
         OutPrintf(", on no monitor");
     }
-    OutPrintf(", %s\n", prow->place.fForeground ? "the foreground window" : "not the foreground window");
+    OutPrintf(", %s\n", pplace->fForeground ? "the foreground window" : "not the foreground window");
     char szDesktop[64];
     FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
     HRESULT hrManager = HrVirtualDesktops();
@@ -250,13 +251,14 @@ static void PrintPlace(const WINDOWROW *prow)
     else if (FAILED(hrManager))
         OutPrintf("  virtual desktop: ?: the virtual desktop manager could not be made (0x%08lx)\n",
                   (unsigned long)(DWORD)hrManager);
-    else if (!prow->place.fDesktop)
-        OutPrintf("  virtual desktop: ?: the manager says none for it (0x%08lx)\n", (unsigned long)(DWORD)prow->place.hrDesktop);
+    else if (!pplace->fDesktop)
+        OutPrintf("  virtual desktop: ?: the manager says none for it (0x%08lx)\n",
+                  (unsigned long)(DWORD)pplace->hrDesktop);
     else
         OutPrintf("  virtual desktop: %s, %s\n", szDesktop,
-                  prow->place.onCurrentDesktop == answerYes ? "the current one"
-                  : prow->place.onCurrentDesktop == answerNo ? "not the current one"
-                                                       : "the current one or not: ?");
+                  pplace->onCurrentDesktop == answerYes  ? "the current one"
+                  : pplace->onCurrentDesktop == answerNo ? "not the current one"
+                                                         : "the current one or not: ?");
 }
 
 static void PrintWindowSteps(const DESKTOPROWS *prows, const WINDOWROW *prow)

@@ -51,6 +51,7 @@ static void FormatText(const char *sz, const WCHAR *wz, BOOL fTsv, char *szCell,
 // One cell of the table or of --tsv, escaped as its output needs.
 static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size_t cch)
 {
+    const WINDOWPLACE *pplace = &prow->place;
     char szValue[64];  // a number, a handle or a GUID
     switch (col) {
     case colHwnd: FormatHwnd(prow->hwnd, sz, cch); break;
@@ -95,32 +96,34 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
     case colTop:
     case colRight:
     case colBottom: {
-        const RECT &rect = prow->place.rectWindow;
+        const RECT &rect = pplace->rectWindow;
         LONG l = col == colLeft ? rect.left : col == colTop ? rect.top : col == colRight ? rect.right : rect.bottom;
         snprintf(szValue, sizeof szValue, "%ld", (long)l);
-        FormatOrNone(prow->place.places == placesAll && prow->place.fRectKnown, szValue, fTsv, sz, cch);
+        FormatOrNone(pplace->places == placesAll && pplace->fRectKnown, szValue, fTsv, sz, cch);
         break;
     }
-    case colShow: FormatOrNone(prow->place.places != placesNone, SzShow(prow->place.show), fTsv, sz, cch); break;
+    case colShow: FormatOrNone(pplace->places != placesNone, SzShow(pplace->show), fTsv, sz, cch); break;
     case colMonitor: {
         char szMonitor[4 * CCHDEVICENAME];
-        if (CchAnsiOfWide(prow->place.wzMonitor, -1, szMonitor, sizeof szMonitor) == 0)
+        if (CchAnsiOfWide(pplace->wzMonitor, -1, szMonitor, sizeof szMonitor) == 0)
             szMonitor[0] = '\0';
-        if (prow->place.places == placesAll && prow->place.fMonitor)
-            FormatText(szMonitor, prow->place.wzMonitor, fTsv, sz, cch);
+        if (pplace->places == placesAll && pplace->fMonitor)
+            FormatText(szMonitor, pplace->wzMonitor, fTsv, sz, cch);
         else
             FormatOrNone(FALSE, "", fTsv, sz, cch);
         break;
     }
-    case colForeground: snprintf(sz, cch, "%s", prow->place.places != placesAll ? "?" : prow->place.fForeground ? "yes" : "no"); break;
+    case colForeground:
+        snprintf(sz, cch, "%s", pplace->places != placesAll ? "?" : pplace->fForeground ? "yes" : "no");
+        break;
     case colDesktop:
         FormatDesktopOf(prow, szValue, sizeof szValue);
-        snprintf(sz, cch, "%s", prow->place.places == placesAll ? szValue : "?");
+        snprintf(sz, cch, "%s", pplace->places == placesAll ? szValue : "?");
         break;
     case colOnCurrentDesktop:
-        snprintf(sz, cch, "%s", prow->place.places != placesAll || prow->place.onCurrentDesktop == answerUnknown ? "?"
-                                : prow->place.onCurrentDesktop == answerYes                           ? "yes"
-                                                                                                : "no");
+        snprintf(sz, cch, "%s", pplace->places != placesAll || pplace->onCurrentDesktop == answerUnknown ? "?"
+                                : pplace->onCurrentDesktop == answerYes                                  ? "yes"
+                                                                                                         : "no");
         break;
     default: FormatText(prow->szTitle, WzTitleOf(prow), fTsv, sz, cch); break;
     }

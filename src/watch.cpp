@@ -293,29 +293,30 @@ static int CchangeOfListed(int output, const WINDOWROW *prow, const WINDOWROW *p
 // in that order; never its rectangle alone.
 static int CchangeOfPlace(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
 {
+    const WINDOWPLACE *pplace = &prow->place, *pplaceBefore = &prowBefore->place;
     int cchange = 0;
-    if (prow->place.show != prowBefore->place.show) {
+    if (pplace->show != pplaceBefore->show) {
         rgchange[cchange].szCode = "show";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now %s", SzShow(prow->place.show));
+        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now %s", SzShow(pplace->show));
     }
-    if (prow->place.fMonitor != prowBefore->place.fMonitor || (prow->place.fMonitor && !FSameWide(prow->place.wzMonitor, prowBefore->place.wzMonitor))) {
+    if (pplace->fMonitor != pplaceBefore->fMonitor ||
+        (pplace->fMonitor && !FSameWide(pplace->wzMonitor, pplaceBefore->wzMonitor))) {
         char szMonitor[160];  // cut, at a whole character, where its words would be
-        FormatMonitorName(prow->place.wzMonitor, szMonitor, sizeof szMonitor);
+        FormatMonitorName(pplace->wzMonitor, szMonitor, sizeof szMonitor);
         rgchange[cchange].szCode = "monitor";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now on %s",
-                 prow->place.fMonitor ? szMonitor : "no monitor");
+                 pplace->fMonitor ? szMonitor : "no monitor");
     }
-    if (prow->place.fDesktop != prowBefore->place.fDesktop ||
-        (prow->place.fDesktop && memcmp(&prow->place.guidDesktop, &prowBefore->place.guidDesktop, sizeof prow->place.guidDesktop) != 0)) {
+    if ((pplace->fDesktop || pplaceBefore->fDesktop) && !FSameDesktop(pplace, pplaceBefore)) {
         char szDesktop[64];
         FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
         rgchange[cchange].szCode = "desktop";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now on virtual desktop %s", szDesktop);
     }
-    if (prow->place.fForeground != prowBefore->place.fForeground) {
+    if (pplace->fForeground != pplaceBefore->fForeground) {
         rgchange[cchange].szCode = "foreground";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "%s",
-                 prow->place.fForeground ? "now the foreground window" : "no longer the foreground window");
+                 pplace->fForeground ? "now the foreground window" : "no longer the foreground window");
     }
     return cchange;
 }
