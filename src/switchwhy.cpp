@@ -179,18 +179,18 @@ static BOOL FReadValue(int value, const WCHAR *wzValue, OPTIONS *poptions)
 // reports.
 static BOOL FOptionsAgree(const OPTIONS *poptions, const BOOL *rgfGiven)
 {
-    static const char *const rgszEmpty[fieldMax] = {
-        "--title '' is in every window: give a text, or --exact for windows without one",
-        "--class '' is in every window: give a text, or --exact for windows without one",
-        "--process '' is in every window: give a text, or --exact for windows without one"};
     if (poptions->format == formatHelp || poptions->format == formatVersion)
         return TRUE;
     const SELECTORS &selectors = poptions->selectors;
     BOOL fText = selectors.cwzName > 0, fSelectors = selectors.fPid;
     for (int field = 0; field < fieldMax; field++) {
         const WCHAR *wzField = selectors.rgwzField[field];
-        if (wzField && !*wzField && !selectors.fExact)
-            return FUsageError(rgszEmpty[field], NULL);
+        if (wzField && !*wzField && !selectors.fExact) {
+            char szWhy[128];
+            snprintf(szWhy, sizeof szWhy, "%s '' is in every window: give a text, or --exact for windows without one",
+                     rgszValueOption[valueTitle + field]);
+            return FUsageError(szWhy, NULL);
+        }
         fText |= wzField != NULL;
         fSelectors |= wzField != NULL;
     }
