@@ -335,8 +335,7 @@ extern "C" int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpS
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::u16string sLocale = lpLocaleName ? std::u16string(lpLocaleName) : UserLocaleOfDesktop();
-    bool fTurkish = sLocale.rfind(u"tr", 0) == 0 || sLocale.rfind(u"az", 0) == 0;
+    bool fTurkish = RulesOf(lpLocaleName).fTurkish;
     size_t cwch = cchSrc >= 0 ? (size_t)cchSrc : std::char_traits<char16_t>::length(lpSrcStr) + 1;
     if (cchDest == 0)
         return (int)cwch;
