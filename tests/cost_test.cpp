@@ -95,12 +95,11 @@ size_t CRowsWithoutTheirRect(const std::string &sText)
     std::string sError;
     EXPECT_TRUE(SimWm_LoadText(sText, "families", &sError)) << sError;
     int status;
-    std::string sTsv = RunSwitchwhyMain({"--tsv"}, &status);
+    std::vector<std::vector<std::string>> rgrow;
+    EXPECT_TRUE(FParseSwitchwhyTsv(RunSwitchwhyMain({"--tsv"}, &status), &rgrow, &sError)) << sError;
     size_t cRow = 0;
-    for (size_t i = sTsv.find('\n') + 1; i > 0 && i < sTsv.size(); i = sTsv.find('\n', i) + 1) {
-        std::vector<std::string> rgs = TsvFields(sTsv.substr(i, sTsv.find('\n', i) - i));
-        cRow += rgs.size() > 2 && (rgs[2] == "hidden" || rgs[2] == "tool");
-    }
+    for (const std::vector<std::string> &row : rgrow)
+        cRow += row[2] == "hidden" || row[2] == "tool";
     return cRow;
 }
 
