@@ -77,6 +77,7 @@ const NameCase rgname[] = {
     // Not handles, so text: found in a title, not as window 0x20.
     {"OtherFirstDigitIsText", {"1x20"}, {"0x00000070"}},
     {"PrefixAloneIsText", {"0x"}, {"0x00000050", "0x00000070"}},
+    {"HexDigitsThenAnotherIsText", {"0X20,"}, {"0x00000070"}},
     // A handle of no window is not looked for as text as well.
     {"HandleOfNoWindowIsNoText", {"0x99"}, {}},
     {"LowercaseFindsBothCases", {"abcdefghijklmnopqrstuvwxyz"}, {"0x00000030", "0x00000040"}},

@@ -256,6 +256,12 @@ const LookCase rglook[] = {
      {"--class", "edit", "--exact"},
      "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  C\n"
      "12:00:01.505  0x00000030  retitled  C2\n"},
+    // A process id alone selects by what is read of every window, as text
+    // does: the window it selects is shown with its title from the first.
+    {"SelectedByItsProcessAlone",
+     "window 0x10 title=\"A\" pid=7\nwindow 0x20 title=\"B\" pid=8\nat 1010ms set 0x10 title=\"A2\"\n", {"--pid", "7"},
+     "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
+     "12:00:01.015  0x00000010  retitled  A2\n"},
     {"WindowRetitledToMeetTheSelectorsAppears", std::string(szAB) + "at 1010ms set 0x20 title=\"Notes\"\n",
      {"--title", "note", "--pid", "0"},
      "12:00:01.015  0x00000020  appears: listed at 1, taskbar yes, cloaked no  Notes\n"},
