@@ -18,7 +18,7 @@ namespace {
 
 // When the watch began to wait, and how many calls it had made by then.
 struct WAITING {
-    uint32_t ms;
+    uint64_t ms;
     size_t cCalls;
 };
 
@@ -88,7 +88,7 @@ void MeasureDesktop(size_t cWindowMin)
     double cQueryPerSec = (double)(waitingLast.cCalls - waitingFirst.cCalls) / secAfterFirst;
     printf("%6zu windows: first census %zu queries (%u ms); idle %.0f queries a second (%.1f %% of the time), "
            "every window looked at every %.1f s\n",
-           cWindow, waitingFirst.cCalls, waitingFirst.ms, cQueryPerSec, cQueryPerSec * 15e-6 * 100,
+           cWindow, waitingFirst.cCalls, (unsigned)waitingFirst.ms, cQueryPerSec, cQueryPerSec * 15e-6 * 100,
            (double)waitingFirst.cCalls / cQueryPerSec);
 
     // Events, with no census after the first: each wait after it follows a

@@ -218,11 +218,9 @@ bool FParseUnsigned(const std::string &s, uint64_t ulMax, uint64_t *pul)
     uint64_t ul = 0;
     for (; i < s.size(); i++) {
         int digit = HexDigit(s[i]);
-        if (digit < 0 || digit >= base)
+        if (digit < 0 || digit >= base || ul > (ulMax - (uint64_t)digit) / (uint64_t)base)
             return false;
         ul = ul * base + digit;
-        if (ul > ulMax)
-            return false;
     }
     *pul = ul;
     return true;
@@ -428,12 +426,15 @@ bool FParsePoint(const std::vector<Token> &rgtoken, SimChange *pchange, size_t *
     uint64_t ul;
     if (rgtoken[0].sKey == "at") {
         bool fTime = sPoint.size() > 2 && sPoint.compare(sPoint.size() - 2, 2, "ms") == 0;
-        if (!FParseUnsigned(fTime ? sPoint.substr(0, sPoint.size() - 2) : sPoint, UINT32_MAX, &ul)) {
+        // A time may lie past the 49.7 days at which 32 bits of milliseconds
+        // wrap, as a watch of the platform's can run that long.
+        if (!FParseUnsigned(fTime ? sPoint.substr(0, sPoint.size() - 2) : sPoint, fTime ? UINT64_MAX / 2 : UINT32_MAX,
+                            &ul)) {
             *psWhat = Shown(sPoint) + " is no count of calls, nor a time in ms";
             return false;
         }
         pchange->when = fTime ? whenTime : whenCount;
-        pchange->msAt = (uint32_t)ul;
+        pchange->msAt = ul;
         pchange->cCalls = (size_t)ul;
         return true;
     }

@@ -66,7 +66,7 @@ struct SimWindow {
     std::string sDesktop;     // its virtual desktop: empty for the current one, "fail" for none the manager can say
     bool fDestroyed = false;
     bool fGoing = false;     // destroyed, hidden, and gone at msGone
-    uint32_t msGone = 0;
+    uint64_t msGone = 0;
 };
 
 // A monitor: its device's name, its rectangle, and whether it is the
@@ -115,7 +115,7 @@ enum { whenCount, whenCall, whenTime };
 struct SimChange {
     int when = whenCount;
     size_t cCalls = 0;
-    uint32_t msAt = 0;
+    uint64_t msAt = 0;
     SimWmCall call = callEnumWindows;
     uint32_t hwndCall = 0;  // 0: any handle
     int action = actionSet;

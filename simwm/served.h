@@ -45,9 +45,9 @@ void ResetConsole();
 void ApplyChange(const SimChange &change);
 
 // On a desktop whose destroys take time: when the next window destroyed
-// goes (UINT32_MAX for none), and destroys those whose time is up.
-uint32_t MsNextDestroy();
-void DestroyDue(uint32_t msNow);
+// goes (UINT64_MAX for none), and destroys those whose time is up.
+uint64_t MsNextDestroy();
+void DestroyDue(uint64_t msNow);
 
 // The desktop's changes, which WinEvents it sends and where its clock starts.
 std::vector<SimChange> *PrgchangeOfDesktop();

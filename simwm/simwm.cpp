@@ -96,7 +96,7 @@ void Destroy(SimWindow *pwindow)
     if (pwindow->fGoing)
         return;
     if (desktopCur.msDestroy > 0) {
-        uint32_t msGone = SimWm_Milliseconds() + desktopCur.msDestroy;
+        uint64_t msGone = SimWm_Milliseconds() + desktopCur.msDestroy;
         pwindow->fGoing = true;
         for (bool fMore = true; fMore;) {
             fMore = false;
@@ -236,9 +236,9 @@ void Set(SimWindow *pwindow, const SimChange &change)
 
 }  // namespace
 
-uint32_t MsNextDestroy()
+uint64_t MsNextDestroy()
 {
-    uint32_t msNext = UINT32_MAX;
+    uint64_t msNext = UINT64_MAX;
     for (const SimWindow &window : desktopCur.rgwindow) {
         if (window.fGoing && !window.fDestroyed)
             msNext = std::min(msNext, window.msGone);
@@ -246,7 +246,7 @@ uint32_t MsNextDestroy()
     return msNext;
 }
 
-void DestroyDue(uint32_t msNow)
+void DestroyDue(uint64_t msNow)
 {
     bool fSome = false;
     for (SimWindow &window : desktopCur.rgwindow) {

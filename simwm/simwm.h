@@ -56,8 +56,9 @@ std::vector<SimWmTitleRead> SimWm_TitlesRead();
 size_t SimWm_OpenHandleCount();
 
 // The simulated clock: the milliseconds since the desktop was set, which
-// pass only while the program waits.
-uint32_t SimWm_Milliseconds();
+// pass only while the program waits. It never wraps, as GetTickCount64
+// does not; GetTickCount, its low 32 bits, does.
+uint64_t SimWm_Milliseconds();
 
 // Has pfn called with pv and the wait's timeout (INFINITE for none) each
 // time the program starts to wait, before the clock moves: where a program

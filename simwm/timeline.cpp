@@ -28,7 +28,7 @@ struct Hook {
 struct QueuedEvent {
     DWORD event;
     uint32_t hwnd;
-    uint32_t msAt;
+    uint64_t msAt;
 };
 
 struct EventObject {
@@ -36,7 +36,7 @@ struct EventObject {
 };
 
 struct Timeline {
-    uint32_t msNow = 0;
+    uint64_t msNow = 0;  // never wraps, as GetTickCount64 does not
     uint32_t usPast = 0;  // of the millisecond under way, the time queries took
     bool fOrdered = false;
     std::vector<size_t> rgichangeByTime;  // the changes at a time, in the order they are made
@@ -47,7 +47,7 @@ struct Timeline {
     std::vector<PHANDLER_ROUTINE> rgpfnCtrl;
     void (*pfnOnWait)(void *, uint32_t) = nullptr;
     void *pvOnWait = nullptr;
-    uint32_t msLastWait = UINT32_MAX;  // when the program last began to wait
+    uint64_t msLastWait = UINT64_MAX;  // when the program last began to wait
     uint32_t cWaitsAtOnce = 0;         // and how many times in a row it began then
 };
 
@@ -127,17 +127,17 @@ std::vector<size_t> &RgichangeByTime()
     return timeline.rgichangeByTime;
 }
 
-// The time of the next change of the file's still to come, or UINT32_MAX.
-uint32_t MsNextFileChange()
+// The time of the next change of the file's still to come, or UINT64_MAX.
+uint64_t MsNextFileChange()
 {
     const std::vector<size_t> &rgichange = RgichangeByTime();
     return timeline.ichangeNext < rgichange.size() ? (*PrgchangeOfDesktop())[rgichange[timeline.ichangeNext]].msAt
-                                                   : UINT32_MAX;
+                                                   : UINT64_MAX;
 }
 
 // The time of the next change still to come, the file's or a window's
-// going, or UINT32_MAX.
-uint32_t MsNextChange()
+// going, or UINT64_MAX.
+uint64_t MsNextChange()
 {
     return std::min(MsNextFileChange(), MsNextDestroy());
 }
@@ -169,10 +169,10 @@ void WakeHandlerIf(bool fReady)
 }
 
 // Moves the clock to msTarget, making each change at its own time.
-void AdvanceTo(uint32_t msTarget)
+void AdvanceTo(uint64_t msTarget)
 {
     for (;;) {
-        uint32_t msNext = MsNextChange();
+        uint64_t msNext = MsNextChange();
         if (msNext > msTarget)
             break;
         timeline.msNow = std::max(timeline.msNow, msNext);
@@ -225,8 +225,8 @@ DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMes
     timeline.cWaitsAtOnce = timeline.msNow == timeline.msLastWait ? timeline.cWaitsAtOnce + 1 : 0;
     timeline.msLastWait = timeline.msNow;
     if (timeline.cWaitsAtOnce >= cWaitsSpinning) {
-        fprintf(stderr, "simwm: the program spins: it began to wait %u times at %u ms, with the clock stopped\n",
-                cWaitsSpinning, timeline.msNow);
+        fprintf(stderr, "simwm: the program spins: it began to wait %u times at %llu ms, with the clock stopped\n",
+                cWaitsSpinning, (unsigned long long)timeline.msNow);
         exit(125);
     }
     uint64_t msDeadline = dwMilliseconds == INFINITE ? UINT64_MAX : (uint64_t)timeline.msNow + dwMilliseconds;
@@ -242,16 +242,17 @@ DWORD Wait(DWORD nCount, const HANDLE *pHandles, DWORD dwMilliseconds, bool fMes
             if (fMessages && !timeline.rgeventQueued.empty())
                 return WAIT_OBJECT_0 + nCount;
         }
-        uint32_t msNext = MsNextChange();
-        if (msNext != UINT32_MAX && msNext <= msDeadline) {
+        uint64_t msNext = MsNextChange();
+        if (msNext != UINT64_MAX && msNext <= msDeadline) {
             AdvanceTo(msNext);
             continue;
         }
         if (msDeadline == UINT64_MAX) {
-            fprintf(stderr, "simwm: the program waits for ever at %u ms, with no change left to come\n", timeline.msNow);
+            fprintf(stderr, "simwm: the program waits for ever at %llu ms, with no change left to come\n",
+                    (unsigned long long)timeline.msNow);
             exit(125);
         }
-        AdvanceTo((uint32_t)std::min<uint64_t>(msDeadline, UINT32_MAX));
+        AdvanceTo(msDeadline);
         return WAIT_TIMEOUT;
     }
 }
@@ -404,7 +405,7 @@ void SimWm_OnWait(void (*pfn)(void *pv, uint32_t msTimeout), void *pv)
     timeline.pvOnWait = pv;
 }
 
-uint32_t SimWm_Milliseconds()
+uint64_t SimWm_Milliseconds()
 {
     return timeline.msNow;
 }
@@ -422,10 +423,17 @@ size_t SimWm_HookCount()
 
 extern "C" {
 
+// The tick count starts an hour after boot; its 32 bits wrap every 49.7
+// days, as the platform's do, where the 64 bits of GetTickCount64 never do.
 ULONGLONG GetTickCount64(void)
 {
     EnsureStarted();
     return 3600000 + (ULONGLONG)timeline.msNow;
+}
+
+DWORD GetTickCount(void)
+{
+    return (DWORD)GetTickCount64();
 }
 
 void GetLocalTime(LPSYSTEMTIME lpSystemTime)
@@ -522,7 +530,7 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
             if (hook.fSet && queued.event >= hook.eventMin && queued.event <= hook.eventMax)
                 hook.pfn((HWINEVENTHOOK)(uintptr_t)(i + 1), queued.event, SimWm_Hwnd(queued.hwnd),
                          queued.event == EVENT_OBJECT_FOCUS ? OBJID_CLIENT : OBJID_WINDOW,
-                         CHILDID_SELF, 1, 3600000 + queued.msAt);
+                         CHILDID_SELF, 1, (DWORD)(3600000 + queued.msAt));
         }
     }
     return FALSE;

@@ -258,6 +258,7 @@ int CompareStringEx(LPCWSTR lpLocaleName, DWORD dwCmpFlags, LPCWCH lpString1, in
 // The clock and waiting, WinEvents and messages, event objects and the
 // console's control handlers (timeline.cpp).
 ULONGLONG GetTickCount64(void);
+DWORD GetTickCount(void);
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 void Sleep(DWORD dwMilliseconds);
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE *pHandles, BOOL fWaitAll, DWORD dwMilliseconds,

@@ -604,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Event, testing::ValuesIn(rgevent),
 
 // When the watch began to wait, and how many calls it had made by then.
 struct WaitAt {
-    uint32_t ms;
+    uint64_t ms;
     size_t cCalls;
 };
 

@@ -605,6 +605,42 @@ TEST(Timeline, ClockMovesOnlyWhileWaiting)
     EXPECT_EQ(SimWm_OpenHandleCount(), 0u);
 }
 
+// The event times a hook is given, as GetTickCount says them.
+std::vector<DWORD> rgmsEventTaken;
+
+void CALLBACK TakeEventTime(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD dwmsEventTime)
+{
+    rgmsEventTaken.push_back(dwmsEventTime);
+}
+
+// The clock runs on past the 49.7 days at which 32 bits of milliseconds
+// wrap: GetTickCount wraps, as the platform's does, GetTickCount64 never,
+// and an event is stamped with GetTickCount as it is sent, before and after
+// the wrap.
+TEST(Timeline, ClockRunsOnPastTheWrapOfItsLow32Bits)
+{
+    Load("window 0x10\nat 4291367295ms set 0x10 hidden\nat 4294967296ms set 0x10 visible\n"
+         "at 4294967297ms set 0x10 hidden\n");
+    rgmsEventTaken.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(0, 0xffff, NULL, TakeEventTime, 0, 0, WINEVENT_OUTOFCONTEXT);
+    EXPECT_EQ(GetTickCount(), 3600000u);
+    Sleep(4291367295u);
+    EXPECT_EQ(GetTickCount(), 0xffffffffu);
+    EXPECT_EQ(GetTickCount64(), 0xffffffffull);
+    Sleep(1);
+    EXPECT_EQ(GetTickCount(), 0u);
+    EXPECT_EQ(GetTickCount64(), 0x100000000ull);
+    Sleep(3600000);
+    EXPECT_EQ(SimWm_Milliseconds(), 4294967296ull);
+    EXPECT_TRUE(IsWindowVisible(SimWm_Hwnd(0x10)));
+    Sleep(1);
+    EXPECT_FALSE(IsWindowVisible(SimWm_Hwnd(0x10)));
+    MSG msg;
+    PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE);
+    UnhookWinEvent(hook);
+    EXPECT_EQ(rgmsEventTaken, (std::vector<DWORD>{0xffffffffu, 3600000u, 3600001u}));
+}
+
 // A program that would hang a test ends instead, with a line that says
 // why: one that waits for ever with no change to come, and one that spins,
 // waiting again and again with the clock stopped; a program that waits

@@ -1156,6 +1156,22 @@ TEST(Watch, StopsWithWhatItPrintedComplete)
     EXPECT_EQ(SimWm_Milliseconds(), 1500u);
 }
 
+// A watch runs for weeks: past the 49.7 days at which 32 bits of
+// milliseconds wrap, a look an hour, it says each change on time until
+// stopped.
+TEST(Watch, RunsOnPastTheWrapOf32BitsOfMilliseconds)
+{
+    Outcome outcome = Watch(std::string(szAB) + "at 4294967000ms create 0x30 title=\"C\"\nat 4294967400ms set 0x10 hidden\n"
+                                                "at 4294968000ms ctrl-c\n",
+                            {"--interval", "3600000"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.sErr, "");
+    // 4294967005 ms after 12:00:00.000 is 49 days, 17:02:47.005 later.
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "05:02:47.005  0x00000030  enters at 0  C\n"
+                                                      "05:02:47.555  0x00000010  leaves: hidden  A\n");
+    EXPECT_EQ(SimWm_Milliseconds(), 4294968000ull);
+}
+
 // The console closing while a look is under way (its handler runs on a
 // thread of its own, and the process ends when it returns): the look's
 // lines reach the console all the same, the line of a window seen hidden
@@ -1414,7 +1430,7 @@ TEST(Watch, WindowThatGoesWhileItIsReadIsGone)
 
 // When the watch began to wait, and how many calls it had made by then.
 struct Waiting {
-    uint32_t ms;
+    uint64_t ms;
     size_t cCalls;
 };
 
@@ -1539,7 +1555,7 @@ void PrintTo(const PaceCase &testCase, std::ostream *pos)
 
 void NoteWaitWithTimeout(void *pv, uint32_t msTimeout)
 {
-    ((std::vector<std::vector<uint32_t>> *)pv)->push_back({SimWm_Milliseconds(), (uint32_t)SimWm_CallCount(), msTimeout});
+    ((std::vector<std::vector<uint32_t>> *)pv)->push_back({(uint32_t)SimWm_Milliseconds(), (uint32_t)SimWm_CallCount(), msTimeout});
 }
 
 // cWindow plain listed windows, each of whose rows makes 14 queries by the
