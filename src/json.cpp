@@ -56,28 +56,26 @@ static void PrintJsonHandle(BOOL fSome, HWND hwnd)
 static void PrintJsonPlace(const WINDOWROW *prow)
 {
     const WINDOWPLACE *pplace = &prow->place;
-    BOOL fAll = pplace->places == placesAll;
     const RECT &rect = pplace->rectWindow;
-    if (fAll && pplace->fRectKnown)
-        OutPrintf(", \"left\": %ld, \"top\": %ld, \"right\": %ld, \"bottom\": %ld", (long)rect.left, (long)rect.top,
-                  (long)rect.right, (long)rect.bottom);
+    if (pplace->fKnown)
+        OutPrintf(", \"left\": %ld, \"top\": %ld, \"right\": %ld, \"bottom\": %ld, \"show\": \"%s\", \"monitor\": ",
+                  (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom, SzShow(pplace->show));
     else
-        OutPrintf(", \"left\": null, \"top\": null, \"right\": null, \"bottom\": null");
-    if (pplace->places != placesNone)
-        OutPrintf(", \"show\": \"%s\", \"monitor\": ", SzShow(pplace->show));
-    else
-        OutPrintf(", \"show\": null, \"monitor\": ");
-    if (fAll && pplace->fMonitor)
+        OutPrintf(", \"left\": null, \"top\": null, \"right\": null, \"bottom\": null, \"show\": null, \"monitor\": ");
+    if (pplace->fKnown && pplace->fMonitor)
         PrintJsonString(pplace->wzMonitor);
     else
         OutPrintf("null");
-    OutPrintf(", \"foreground\": %s, \"desktop\": ", !fAll ? "null" : pplace->fForeground ? "true" : "false");
+    OutPrintf(", \"foreground\": %s, \"desktop\": ", !pplace->fKnown ? "null" : pplace->fForeground ? "true" : "false");
     char szDesktop[64];
     FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
-    OutPrintf(fAll && pplace->fDesktop ? "\"%s\"" : "null", szDesktop);
-    OutPrintf(", \"on_current_desktop\": %s", !fAll || pplace->onCurrentDesktop == answerUnknown ? "null"
-                                               : pplace->onCurrentDesktop == answerYes           ? "true"
-                                                                                                 : "false");
+    if (pplace->fKnown && pplace->fDesktop)
+        OutPrintf("\"%s\"", szDesktop);
+    else
+        OutPrintf("null");
+    OutPrintf(", \"on_current_desktop\": %s", !pplace->fKnown || pplace->onCurrentDesktop == answerUnknown ? "null"
+                                               : pplace->onCurrentDesktop == answerYes                          ? "true"
+                                                                                                                : "false");
 }
 
 void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)

@@ -37,10 +37,10 @@ static IVirtualDesktopManager *pmanager;
 static HRESULT hrManager = S_FALSE;  // S_FALSE: not yet asked
 static BOOL fComStarted;
 
-void BeginPlaces(int places)
+void BeginPlaces(void)
 {
     cmonitor = 0;
-    hwndForeground = places == placesAll ? GetForegroundWindow() : NULL;
+    hwndForeground = GetForegroundWindow();
 }
 
 HWND HwndForegroundOfListing(void)
@@ -116,18 +116,17 @@ static void ReadDesktopOf(HWND hwnd, WINDOWPLACE *pplace)
         pplace->onCurrentDesktop = fOnCurrent ? answerYes : answerNo;
 }
 
-void ReadPlaceOf(HWND hwnd, const RECT *prectRead, int places, WINDOWPLACE *pplace)
+void ReadPlaceOf(HWND hwnd, WINDOWPLACE *pplace)
 {
-    pplace->places = places;
-    if (places == placesNone)
-        return;
+    memset(pplace, 0, sizeof *pplace);
+    pplace->onCurrentDesktop = answerUnknown;
     DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
-    pplace->show = style & WS_MINIMIZE ? showMinimized : style & WS_MAXIMIZE ? showMaximized : showNormal;
-    if (places == placesShow)
+    if (!GetWindowRect(hwnd, &pplace->rectWindow)) {
+        pplace->rectWindow = RECT{0, 0, 0, 0};
         return;
-    if (prectRead)
-        pplace->rectWindow = *prectRead;
-    pplace->fRectKnown = prectRead || GetWindowRect(hwnd, &pplace->rectWindow);
+    }
+    pplace->fKnown = TRUE;
+    pplace->show = style & WS_MINIMIZE ? showMinimized : style & WS_MAXIMIZE ? showMaximized : showNormal;
     HMONITOR hmonitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL);
     pplace->fMonitor = hmonitor && FNameMonitor(hmonitor, pplace->wzMonitor, sizeof pplace->wzMonitor / sizeof(WCHAR));
     pplace->fForeground = hwnd == hwndForeground && hwndForeground;

@@ -7,22 +7,21 @@
 
 #include <windows.h>
 
-// What is read of where a window is: nothing, its show state alone (the
-// table), or everything.
-enum { placesNone, placesShow, placesAll };
+// What is read of where a window is: nothing (the table), or everything.
+enum { placesNone, placesAll };
 
 // A window's show state, and an answer that may be unknown.
 enum { showNormal, showMinimized, showMaximized };
 enum { answerNo, answerYes, answerUnknown };
 
-// Where a window is, as far as read (places): its rectangle as
-// GetWindowRect gave it, unknown for a window gone; its show state; its
-// monitor, by its device's name, or none; whether it is the foreground
-// window; its virtual desktop, or why it is unknown, and whether that is
-// the current one.
+// Where a window is, all of it read together: its rectangle as
+// GetWindowRect gave it; its show state; its monitor, by its device's name,
+// or none; whether it is the foreground window; its virtual desktop, or why
+// it is unknown, and whether that is the current one. Until it is read,
+// and of a window gone before its rectangle could be read, nothing is
+// known (zero-filled, it is not known).
 struct WINDOWPLACE {
-    int places;
-    BOOL fRectKnown;
+    BOOL fKnown;  // read, of a window that was there: every field holds
     RECT rectWindow;
     int show;
     BOOL fMonitor;
@@ -34,20 +33,19 @@ struct WINDOWPLACE {
     int onCurrentDesktop;
 };
 
-// Begins a listing that reads places (placesShow or placesAll) of its
-// windows: for placesAll, asks which window is the foreground window, and
-// forgets the monitors' names of the listing before. The virtual desktop
-// manager is made at the first window that needs it, and kept until
-// EndPlaces.
-void BeginPlaces(int places);
+// Begins a listing that reads the places of its windows: asks which window
+// is the foreground window, and forgets the monitors' names of the listing
+// before. The virtual desktop manager is made at the first window that
+// needs it, and kept until EndPlaces.
+void BeginPlaces(void);
 
 // The foreground window as BeginPlaces asked it.
 HWND HwndForegroundOfListing(void);
 
-// Reads where the window is: with placesShow its show state alone, with
-// placesAll everything (the rectangle already read, where prectRead
-// gives one, or else GetWindowRect's).
-void ReadPlaceOf(HWND hwnd, const RECT *prectRead, int places, WINDOWPLACE *pplace);
+// Reads where the window is: its show state, then its rectangle, so that
+// the two are of one moment (a window whose rectangle cannot be read has
+// gone, and nothing of its place is known), then the rest.
+void ReadPlaceOf(HWND hwnd, WINDOWPLACE *pplace);
 
 // The monitor imonitor (from 0) of those the listing named: its name, its
 // rectangle and whether it is the primary one; FALSE past the last.

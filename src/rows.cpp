@@ -285,7 +285,8 @@ static void ReadLastingFacts(WINDOWROW *prow, const WINDOWROW *prowKnown)
 // the same window read before (the row itself, when it is read again in
 // place), whose match stands while its title is the same. A window gone
 // since the census reads as untitled and of no class, its process unknown.
-// With fText, where it is too, as places says. FALSE when memory ran out.
+// With fText, where it is too: read now with placesAll, else as it was
+// last known, of prowKnown. FALSE when memory ran out.
 static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL fText, int places)
 {
     BOOL fTextKnown = prowKnown && prowKnown->fText, fSameTitle = FALSE;
@@ -306,14 +307,17 @@ static BOOL FReadWindowFacts(WINDOWROW *prow, const WINDOWROW *prowKnown, BOOL f
     prow->cloaked = cloakedNo;
     prow->dwCloaked = 0;
     if (!fText) {
-        prow->place.places = placesNone;
+        memset(&prow->place, 0, sizeof prow->place);
         return TRUE;
     }
     DWORD dwCloaked = 0;
     HRESULT hr = DwmGetWindowAttribute(prow->hwnd, DWMWA_CLOAKED, &dwCloaked, sizeof dwCloaked);
     prow->cloaked = FAILED(hr) ? cloakedUnknown : dwCloaked ? cloakedYes : cloakedNo;
     prow->dwCloaked = SUCCEEDED(hr) ? dwCloaked : 0;
-    ReadPlaceOf(prow->hwnd, prow->fRectRead ? &prow->rect : NULL, places, &prow->place);
+    if (places == placesAll)
+        ReadPlaceOf(prow->hwnd, &prow->place);
+    else if (prowKnown)
+        prow->place = prowKnown->place;
     return TRUE;
 }
 
@@ -527,7 +531,7 @@ static BOOL FReadDesktop(int read, int places, const ROWREADING *preading, DESKT
 BOOL FReadRows(int read, int places, DESKTOPROWS *prows)
 {
     if (places != placesNone)
-        BeginPlaces(places);
+        BeginPlaces();
     return FReadDesktop(read, places, NULL, prows);
 }
 

@@ -132,7 +132,7 @@ static void PrintWindowLine(const WINDOWROW *prow)
         PrintQuoted("monitor", prow->place.wzMonitor);
     else
         OutPrintf(" monitor=none");
-    if (SUCCEEDED(HrVirtualDesktops())) {
+    if (HrVirtualDesktops() == S_OK) {
         char szDesktop[64];
         FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
         OutPrintf(" desktop=%s", prow->place.fDesktop ? szDesktop : "fail");
@@ -171,7 +171,7 @@ static void PrintMonitors(void)
 // current one, or, where none is, a desktop of no window.
 static void PrintVirtualDesktops(const DESKTOPROWS *prows)
 {
-    if (FAILED(HrVirtualDesktops()))
+    if (HrVirtualDesktops() != S_OK)
         return;
     const WINDOWROW *prowCurrent = NULL;
     for (int irow = 0; irow < prows->crow && !prowCurrent; irow++) {

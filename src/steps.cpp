@@ -225,16 +225,19 @@ static void PrintCloaking(const WINDOWROW *prow)
 }
 
 // Where the window is: its rectangle, show state, monitor and whether it is
-// the foreground window; then its virtual desktop.
+// the foreground window; then its virtual desktop. Of a window gone before
+// they were read, none of them.
 static void PrintPlace(const WINDOWROW *prow)
 {
     const WINDOWPLACE *pplace = &prow->place;
     const RECT &rect = pplace->rectWindow;
-    if (pplace->fRectKnown)
-        OutPrintf("  at %ld,%ld,%ld,%ld, %s", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom,
-                  SzShow(pplace->show));
-    else
-        OutPrintf("  at ?, the window has gone, %s", SzShow(pplace->show));
+    if (!pplace->fKnown) {
+        OutPrintf("  at ?: the window has gone, and where it was is not known\n");
+        OutPrintf("  virtual desktop: ?: the window has gone\n");
+        return;
+    }
+    OutPrintf("  at %ld,%ld,%ld,%ld, %s", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom,
+              SzShow(pplace->show));
     if (pplace->fMonitor) {
         char szMonitor[6 * CCHDEVICENAME + 1];
         FormatMonitorName(pplace->wzMonitor, szMonitor, sizeof szMonitor);

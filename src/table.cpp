@@ -99,31 +99,31 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
         const RECT &rect = pplace->rectWindow;
         LONG l = col == colLeft ? rect.left : col == colTop ? rect.top : col == colRight ? rect.right : rect.bottom;
         snprintf(szValue, sizeof szValue, "%ld", (long)l);
-        FormatOrNone(pplace->places == placesAll && pplace->fRectKnown, szValue, fTsv, sz, cch);
+        FormatOrNone(pplace->fKnown, szValue, fTsv, sz, cch);
         break;
     }
-    case colShow: FormatOrNone(pplace->places != placesNone, SzShow(pplace->show), fTsv, sz, cch); break;
+    case colShow: FormatOrNone(pplace->fKnown, SzShow(pplace->show), fTsv, sz, cch); break;
     case colMonitor: {
         char szMonitor[4 * CCHDEVICENAME];
         if (CchAnsiOfWide(pplace->wzMonitor, -1, szMonitor, sizeof szMonitor) == 0)
             szMonitor[0] = '\0';
-        if (pplace->places == placesAll && pplace->fMonitor)
+        if (pplace->fKnown && pplace->fMonitor)
             FormatText(szMonitor, pplace->wzMonitor, fTsv, sz, cch);
         else
             FormatOrNone(FALSE, "", fTsv, sz, cch);
         break;
     }
     case colForeground:
-        snprintf(sz, cch, "%s", pplace->places != placesAll ? "?" : pplace->fForeground ? "yes" : "no");
+        snprintf(sz, cch, "%s", !pplace->fKnown ? "?" : pplace->fForeground ? "yes" : "no");
         break;
     case colDesktop:
         FormatDesktopOf(prow, szValue, sizeof szValue);
-        snprintf(sz, cch, "%s", pplace->places == placesAll ? szValue : "?");
+        snprintf(sz, cch, "%s", pplace->fKnown ? szValue : "?");
         break;
     case colOnCurrentDesktop:
-        snprintf(sz, cch, "%s", pplace->places != placesAll || pplace->onCurrentDesktop == answerUnknown ? "?"
-                                : pplace->onCurrentDesktop == answerYes                                  ? "yes"
-                                                                                                         : "no");
+        snprintf(sz, cch, "%s", !pplace->fKnown || pplace->onCurrentDesktop == answerUnknown ? "?"
+                                : pplace->onCurrentDesktop == answerYes                          ? "yes"
+                                                                                                 : "no");
         break;
     default: FormatText(prow->szTitle, WzTitleOf(prow), fTsv, sz, cch); break;
     }

@@ -115,6 +115,7 @@ struct WATCH {
     int irowWatchedNext;  // where the windows watched read every interval go on
     BOOL fSelecting;   // whether windows are named or selected: only theirs are watched
     HWND hwndForeground;  // the foreground window, as the last look found it
+    BOOL fPlacesBegun;    // whether the look under way has begun to read places
     char szTime[48];   // when the look was taken, as the output writes it
 };
 
@@ -356,7 +357,7 @@ static int CchangeOfWatched(int output, const WINDOWROW *prow, const WINDOWROW *
         rgchange[cchange].szCode = "cloak";
         snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "cloaked now %s", sz);
     }
-    if (prow->place.places == placesAll && prowBefore->place.places == placesAll)
+    if (prow->place.fKnown && prowBefore->place.fKnown)
         cchange += CchangeOfPlace(prow, prowBefore, rgchange + cchange);
     return cchange;
 }
@@ -375,16 +376,30 @@ static void PrintGone(const WATCH *pwatch, const WINDOWROW *prowBefore)
     PrintGoneAfter(pwatch, prowBefore, FALSE);
 }
 
+// The records of a watch of the list carry where each window is, read as
+// the record is made, after the change it reports; no look reads it of
+// the other windows, nor the lines for people say it.
+static void ReadPlaceOfRecord(WATCH *pwatch, WINDOWROW *prow)
+{
+    if (pwatch->fSelecting || pwatch->poptions->output == watchPeople)
+        return;
+    if (!pwatch->fPlacesBegun)
+        BeginPlaces();
+    pwatch->fPlacesBegun = TRUE;
+    ReadPlaceOf(prow->hwnd, &prow->place);
+}
+
 // The first census: the list as it stands, or the state of each window
 // watched.
-static void PrintFirst(const WATCH *pwatch, const DESKTOPROWS *prows)
+static void PrintFirst(WATCH *pwatch, DESKTOPROWS *prows)
 {
     if (pwatch->poptions->output == watchTsv)
         PrintTsvHeader("time\tchange\t");
     for (int irow = 0; irow < prows->crow; irow++) {
-        const WINDOWROW *prow = &prows->rgrow[irow];
+        WINDOWROW *prow = &prows->rgrow[irow];
         if (!FShown(pwatch, prow))
             continue;
+        ReadPlaceOfRecord(pwatch, prow);
         CHANGE change;
         if (!pwatch->fSelecting) {
             change.szCode = "listed";
@@ -630,7 +645,7 @@ static HWND HwndLeadOf(const WATCH *pwatch, const DESKTOPROWS *prows, const COMP
 // changes again, or is seen no longer hidden, has its held lines said
 // first (after those of the window they wait with). FALSE when memory ran
 // out for lines to wait.
-static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison)
+static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &comparison)
 {
     BOOL fOk = TRUE;
     for (int iGone = 0; iGone < comparison.cGone; iGone++) {
@@ -642,7 +657,8 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
             PrintGone(pwatch, prowGone);
     }
     for (int irow = 0; irow < prows->crow; irow++) {
-        const WINDOWROW *prow = &prows->rgrow[irow], *prowBefore = comparison.rgrefBefore[irow].prow;
+        WINDOWROW *prow = &prows->rgrow[irow];
+        const WINDOWROW *prowBefore = comparison.rgrefBefore[irow].prow;
         if (prowBefore == prow)
             continue;
         CHANGE rgchange[cchangeMax];
@@ -668,6 +684,7 @@ static BOOL FPrintChanges(WATCH *pwatch, const DESKTOPROWS *prows, const COMPARI
         }
         if (iheld >= 0)
             SayHeldNow(pwatch, iheld, FALSE);
+        ReadPlaceOfRecord(pwatch, prow);
         BOOL fSeenHidden = FSeenHidden(pwatch, prow, prowBefore);
         HWND hwndLead = fSeenHidden ? NULL : HwndLeadOf(pwatch, prows, comparison, prow, prowBefore);
         if (fSeenHidden || hwndLead) {
@@ -694,12 +711,12 @@ static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows, const ROWREF *rgref
     }
 }
 
-// What the watch reads of where windows are: all of it for the records of
-// --tsv and --json, and the lines of windows watched; none for the list's
-// lines for people.
+// What a look reads of where windows are: all of it of the windows
+// watched, whose lines say its changes; none of the others, whose records
+// read it as they are made.
 static int PlacesOfWatch(const WATCH *pwatch)
 {
-    return pwatch->poptions->output != watchPeople || pwatch->fSelecting ? placesAll : placesNone;
+    return pwatch->fSelecting ? placesAll : placesNone;
 }
 
 // Asks the foreground window, once for the look or census to come, when it
@@ -707,9 +724,10 @@ static int PlacesOfWatch(const WATCH *pwatch)
 // windows are news, as neither is what it was.
 static void NoteForeground(WATCH *pwatch, const ROWREADING *preading)
 {
-    if (preading->places == placesNone)
+    pwatch->fPlacesBegun = preading->places != placesNone;
+    if (!pwatch->fPlacesBegun)
         return;
-    BeginPlaces(preading->places);
+    BeginPlaces();
     HWND hwnd = HwndForegroundOfListing();
     if (hwnd == pwatch->hwndForeground)
         return;

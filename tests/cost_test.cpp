@@ -9,7 +9,6 @@
 #include "families.h"
 #include "inprocess.h"
 #include "simwm.h"
-#include "tsv.h"
 
 void PrintTo(const FamilyKind &kind, std::ostream *pos)
 {
@@ -88,31 +87,16 @@ size_t SwitchwhyQueries(const std::string &sText, const std::vector<std::string>
     return SimWm_CallCount();
 }
 
-// The rows of switchwhy --tsv whose pass ended before it read the
-// rectangle: hidden windows and tool windows.
-size_t CRowsWithoutTheirRect(const std::string &sText)
-{
-    std::string sError;
-    EXPECT_TRUE(SimWm_LoadText(sText, "families", &sError)) << sError;
-    int status;
-    std::vector<std::vector<std::string>> rgrow;
-    EXPECT_TRUE(FParseSwitchwhyTsv(RunSwitchwhyMain({"--tsv"}, &status), &rgrow, &sError)) << sError;
-    size_t cRow = 0;
-    for (const std::vector<std::string> &row : rgrow)
-        cRow += row[2] == "hidden" || row[2] == "tool";
-    return cRow;
-}
-
 // switchwhy makes the queries of the rules that switchlist makes, then five
 // for each window (the title as switchlist reads it and as the window
 // manager holds it, class, process id, cloaking), three for each process
 // (open, name, close) and the owner of each window whose taskbar button its
 // pass cannot tell, and no title query beyond those. Where a window is
-// costs the table nothing (it shows none of it), and --tsv and --steps two
-// queries a window (its style, for its show state, and its monitor), its
-// rectangle where its pass did not read it, and once each the foreground
-// window, the monitor's name and the virtual desktop manager, which this
-// desktop has not. The table
+// costs the table nothing (it shows none of it), and --tsv and --steps three
+// queries a window (its style, for its show state, its rectangle, read
+// again with the style so that the two are of one moment, and its
+// monitor), and once each the foreground window, the monitor's name and
+// the virtual desktop manager, which this desktop has not. The table
 // of some windows costs what the table of all does; --steps reads every
 // window's owner once more, to find the windows each owns.
 TEST(Cost, SwitchwhyAddsFiveQueriesPerWindowAndThreePerProcess)
@@ -122,7 +106,7 @@ TEST(Cost, SwitchwhyAddsFiveQueriesPerWindowAndThreePerProcess)
     std::string sText = WithProcesses(desktop.sText, cProcess);
     size_t cFacts = desktop.cQuery - desktop.cKept + 5 * desktop.cWindow + 3 * cProcess + desktop.cTaskbarQuery;
     size_t cTable = cFacts;
-    size_t cTsv = cFacts + 2 * desktop.cWindow + CRowsWithoutTheirRect(sText) + 3;
+    size_t cTsv = cFacts + 3 * desktop.cWindow + 3;
     EXPECT_GT(desktop.cTaskbarQuery, 0u);
     EXPECT_EQ(SwitchwhyQueries(sText, {"--tsv"}), cTsv);
     EXPECT_EQ(SwitchwhyQueries(sText, {}), cTable);

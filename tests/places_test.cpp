@@ -266,6 +266,41 @@ TEST(Places, EveryOutputSaysThem)
     EXPECT_EQ(replaySteps.sOut, RunWhy(sDesktopOfPlaces, {"--steps"}).sOut);
 }
 
+// A window gone before its place could be read, as its show state is read
+// or after it, before its rectangle: every field of its place is unknown,
+// in every output, whatever the style read before it went said, however
+// the foreground window was that one.
+TEST(Places, OfAWindowGoneBeforeTheyAreReadAreUnknown)
+{
+    for (const char *szCall : {"GetWindowLongA", "GetWindowRect"}) {
+        const std::string sDesktop = std::string("virtualdesktop ") + szGuidFirst +
+                                     " current\nwindow 0x10 title=\"A\"\n"
+                                     "window 0x90 hidden title=\"Going\" show=minimized\nforeground 0x90\n"
+                                     "before " + szCall + " 0x90 destroy 0x90\n";
+        Output json = RunWhy(sDesktop, {"--json"});
+        EXPECT_NE(json.sOut.find("\"title\": \"Going\""), std::string::npos) << json.sOut;
+        EXPECT_NE(json.sOut.find("\"title_ansi\": \"Going\", \"left\": null, \"top\": null, \"right\": null, \"bottom\": "
+                                 "null, \"show\": null, \"monitor\": null, \"foreground\": null, \"desktop\": null, "
+                                 "\"on_current_desktop\": null}"),
+                  std::string::npos)
+            << szCall << "\n" << json.sOut;
+        Output tsv = RunWhy(sDesktop, {"--tsv"});
+        std::vector<std::vector<std::string>> rgrow;
+        std::string sError;
+        ASSERT_TRUE(FParseSwitchwhyTsv(tsv.sOut, &rgrow, &sError)) << sError;
+        ASSERT_EQ(rgrow.size(), 2u);
+        EXPECT_EQ(rgrow[1][9], "Going");
+        EXPECT_EQ(std::vector<std::string>(rgrow[1].begin() + 12, rgrow[1].end()),
+                  (std::vector<std::string>{"", "", "", "", "", "", "?", "?", "?"}))
+            << szCall;
+        Output steps = RunWhy(sDesktop, {"--steps", "0x90"});
+        EXPECT_NE(steps.sOut.find("  pid 0, process ?, class \n  at ?: the window has gone, and where it was is not "
+                                  "known\n  virtual desktop: ?: the window has gone\n  its own tests\n"),
+                  std::string::npos)
+            << szCall << "\n" << steps.sOut;
+    }
+}
+
 // Where the system has no virtual desktop manager, or none for a window,
 // its fields are unknown; a snapshot then writes none, and replays so.
 // A monitor's name is outside input too: of the longest a monitor has (31

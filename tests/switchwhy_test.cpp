@@ -709,16 +709,15 @@ TEST(Queries, TheRulesComeFirstOncePerWindow)
         // 0x30
         "IsWindowVisible 0x30"};
     // Then each window's facts, where it is among them: its style (for its
-    // show state), its rectangle where its pass did not read it, its
-    // monitor, whose name is asked once, and of the virtual desktops, the
-    // manager, which this desktop has not.
+    // show state) and its rectangle, read together, its monitor, whose name
+    // is asked once, and of the virtual desktops, the manager, which this
+    // desktop has not.
     for (const char *szHwnd : {"0x20", "0x10", "0x30"}) {
         for (const char *szCall : {"GetWindowTextA", "GetWindowTextW", "GetClassNameW", "GetWindowThreadProcessId"})
             rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
         rgsExpected.push_back(std::string("DwmGetWindowAttribute ") + szHwnd);
         rgsExpected.push_back(std::string("GetWindowLongA ") + szHwnd + " -16");
-        if (strcmp(szHwnd, "0x30") == 0)
-            rgsExpected.push_back("GetWindowRect 0x30");
+        rgsExpected.push_back(std::string("GetWindowRect ") + szHwnd);
         rgsExpected.push_back(std::string("MonitorFromWindow ") + szHwnd);
         if (strcmp(szHwnd, "0x20") == 0)
             rgsExpected.insert(rgsExpected.end(), {"GetMonitorInfoW 0", "CoCreateInstance 0"});
@@ -728,7 +727,8 @@ TEST(Queries, TheRulesComeFirstOncePerWindow)
 }
 
 // --desktop reads each window's facts once, in the order of a window line,
-// the owner before the last active pop-up, and then what every output reads.
+// the owner before the last active pop-up, and then what every output reads
+// (its rectangle again, with its show state).
 TEST(Queries, DesktopReadsEachFactOnceInTheOrderOfItsLine)
 {
     Load("window 0x20 owner=0x10\nwindow 0x10 popup=0x20");
@@ -744,6 +744,7 @@ TEST(Queries, DesktopReadsEachFactOnceInTheOrderOfItsLine)
              {"GetWindowTextA", "GetWindowTextW", "GetClassNameW", "GetWindowThreadProcessId", "DwmGetWindowAttribute"})
             rgsExpected.push_back(std::string(szCall) + " " + szHwnd);
         rgsExpected.push_back(std::string("GetWindowLongA ") + szHwnd + " -16");
+        rgsExpected.push_back(std::string("GetWindowRect ") + szHwnd);
         rgsExpected.push_back(std::string("MonitorFromWindow ") + szHwnd);
         if (strcmp(szHwnd, "0x20") == 0)
             rgsExpected.insert(rgsExpected.end(), {"GetMonitorInfoW 0", "CoCreateInstance 0"});
