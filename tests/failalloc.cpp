@@ -10,6 +10,8 @@ size_t cbAllocMax = 261 * sizeof(void *);
 long cAllocBeforeFailure = -1;
 bool fFailForGood = true;
 long cAllocAsked;
+size_t cbAllocOfSize;
+long cAllocOfSizeBefore;
 
 size_t cbLive, cbLivePeak;
 
@@ -34,6 +36,10 @@ static bool FAllocationFails(size_t cb)
     }
     if (cAllocBeforeFailure > 0)
         cAllocBeforeFailure--;
+    if (cbAllocOfSize && cb == cbAllocOfSize && cAllocOfSizeBefore-- == 0) {
+        cbAllocOfSize = 0;
+        return true;
+    }
     return cb > cbAllocMax;
 }
 

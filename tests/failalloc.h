@@ -17,6 +17,11 @@ extern long cAllocBeforeFailure;
 // that one.
 extern bool fFailForGood;
 
+// An allocation of exactly cbAllocOfSize bytes fails once, after so many
+// others of that size (cAllocOfSizeBefore) were had; 0 (at first) for none.
+extern size_t cbAllocOfSize;
+extern long cAllocOfSizeBefore;
+
 // How many allocations the program has asked for, failed or not.
 extern long cAllocAsked;
 

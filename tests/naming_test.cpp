@@ -2,6 +2,8 @@
 // handle, which are text, and how text is found.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -128,13 +130,20 @@ namespace {
 // Selectors, alone, together and with names: a window shown meets every
 // selector and matches one of the names; a text selector finds its text in
 // its own field as a name's text is found, and with --exact is the whole
-// field; a process that cannot be named has no name to match.
+// field; a process that cannot be named has no name to match, not even an
+// empty one, as a process whose image is named so has; a window whose
+// process id could not be read (it went as it was read) has no id to
+// match, not even 0, as a window of process 0 has.
 const char szSelectorDesktop[] = "window 0x10 title=\"P1-9 report\" class=\"Edit\" pid=100 process=\"notepad.exe\"\n"
                                  "window 0x20 title=\"P1-90\" class=\"Edit\" pid=100 process=\"notepad.exe\"\n"
                                  "window 0x30 title=\"Notes\" class=\"EditorFrame\" pid=200 process=\"editor.exe\"\n"
                                  "window 0x40 title=\"\" class=\"Edit\" pid=300 process=\"Edit.exe\"\n"
                                  "window 0x50 title=\"Caf\\u00e9\" class=\"#32770\" pid=200 process=\"editor.exe\"\n"
-                                 "window 0x60 title=\"report\" hidden class=\"X\" pid=400\n";
+                                 "window 0x60 title=\"report\" hidden class=\"X\" pid=400\n"
+                                 "window 0x70 title=\"Blank\" class=\"Y\" pid=500 process=\"\"\n"
+                                 "window 0x80 title=\"Going\" hidden class=\"Z\"\n"
+                                 "window 0x90 title=\"Idle\" hidden class=\"Z\"\n"
+                                 "before GetWindowThreadProcessId 0x80 destroy 0x80\n";
 
 struct SelectorCase {
     const char *szName;
@@ -161,14 +170,24 @@ const SelectorCase rgselector[] = {
     {"ProcessOfAnyCase", {"--process", "EDIT"}, {"0x00000030", "0x00000040", "0x00000050"}, ""},
     {"ProcessIsWhole", {"--process", "EDITOR.EXE", "--exact"}, {"0x00000030", "0x00000050"}, ""},
     {"ProcessNotNamedMatchesNone", {"--process", "?"}, {}, "switchwhy: no window matches --process '?'\n"},
+    {"ProcessNamedEmptyIsAProcessNamed", {"--exact", "--process", ""}, {"0x00000070"}, ""},
     {"PidInDecimal", {"--pid", "200"}, {"0x00000030", "0x00000050"}, ""},
     {"PidInHexadecimal", {"--pid", "0xC8"}, {"0x00000030", "0x00000050"}, ""},
     {"PidInHexadecimalOfACapitalX", {"--pid", "0X0c8"}, {"0x00000030", "0x00000050"}, ""},
     {"PidOfAWindowHidden", {"--pid", "400"}, {"0x00000060"}, ""},
     {"PidOfNoWindow", {"--pid", "7"}, {}, "switchwhy: no window matches --pid 7\n"},
+    {"PidZeroIsOfAWindowWhoseIdWasRead", {"--pid", "0"}, {"0x00000090"}, ""},
     {"SelectorsTogether", {"--pid", "200", "--class", "Edit"}, {"0x00000030"}, ""},
     {"SelectorsThatNoWindowMeetsTogether", {"--title", "Notes", "--class", "Edit", "--exact"}, {},
      "switchwhy: no window matches --title 'Notes' --class 'Edit' --exact\n"},
+    {"TextAndPidThatNoWindowMeetsTogether", {"--pid", "3", "--title", "zz"}, {},
+     "switchwhy: no window matches --title 'zz' --pid 3\n"},
+    // A text that begins another, or that another begins, is not it; one
+    // whose sort key is shorter than the other's primary weights is
+    // compared no further than it holds.
+    {"ClassThatBeginsAnotherIsNotIt", {"--class", "Ed", "--exact"}, {}, "switchwhy: no window matches --class 'Ed' --exact\n"},
+    {"ClassThatAnotherBeginsIsNotIt", {"--class", "EditorFrames", "--exact"}, {},
+     "switchwhy: no window matches --class 'EditorFrames' --exact\n"},
     // A name is text in any of the three fields, or a handle: with
     // selectors, a window shown matches one name and meets them all.
     {"NameAndSelector", {"--pid", "100", "P1-90"}, {"0x00000020"}, ""},
@@ -178,6 +197,8 @@ const SelectorCase rgselector[] = {
      "switchwhy: no window matches 'P1' with --pid 200\n"},
     {"NoNameMatchesWithTheSelector", {"P1", "report", "--pid", "200"}, {},
      "switchwhy: no window matches 'P1' or 'report' with --pid 200\n"},
+    {"NoNameMatchesWithTheSelectors", {"P1", "--class", "zz", "report", "--pid", "200"}, {},
+     "switchwhy: no window matches 'P1' or 'report' with --class 'zz' --pid 200\n"},
     {"NameIsWhole", {"--exact", "notes"}, {"0x00000030"}, ""},
     {"NameIsWholeInAnyField", {"--exact", "EDIT"}, {"0x00000010", "0x00000020", "0x00000040"}, ""},
     {"NameIsNoPartOfAField", {"--exact", "P1-9"}, {}, "switchwhy: no window matches 'P1-9' with --exact\n"},
@@ -197,6 +218,21 @@ TEST_P(Selector, ShowsTheRowsOfTheWindowsThatMeetIt)
 
 INSTANTIATE_TEST_SUITE_P(Desktop, Selector, testing::ValuesIn(rgselector),
                          [](const testing::TestParamInfo<SelectorCase> &info) { return info.param.szName; });
+
+// With nothing asked for, no window is missed: an empty desktop is an empty
+// listing, with no line on standard error.
+TEST(Selector, NoneOnAnEmptyDesktopMatchesNothingAskedFor)
+{
+    for (const std::vector<std::string> &rgsArg : {std::vector<std::string>{}, std::vector<std::string>{"--json"}}) {
+        std::string sError;
+        ASSERT_TRUE(SimWm_LoadText("", "desktop", &sError)) << sError;
+        int status;
+        std::string sErr, sOut = RunSwitchwhyMain(rgsArg, &status, &sErr);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(sErr, "");
+        EXPECT_NE(sOut, "");
+    }
+}
 
 }  // namespace
 
@@ -258,11 +294,14 @@ TEST(Search, IsMadeOnlyWhereAMatchCanBe)
     EXPECT_EQ(status, 0);
 }
 
-// A match across a stretch's end is found all the same, and so is one
-// that a stretch of the search passes over inside a letter and its mark.
+// A match across a stretch's end is found all the same (the stretches of
+// "needle" are 80 units, a stretch beginning 40 after the last), and so is
+// one that a stretch of the search passes over inside a letter and its
+// mark.
 TEST(Search, FindsAMatchInALongTitleWhereverItIs)
 {
-    for (size_t ich : {size_t(0), size_t(15), size_t(16), size_t(40), size_t(41), size_t(2990), size_t(2994)}) {
+    for (size_t ich : {size_t(0), size_t(15), size_t(16), size_t(40), size_t(41), size_t(77), size_t(79), size_t(117),
+                       size_t(2990), size_t(2994)}) {
         std::string sTitle = std::string(ich, 'x') + "needle" + std::string(3000 - ich, 'x');
         int status;
         std::string sOut;
@@ -277,6 +316,50 @@ TEST(Search, FindsAMatchInALongTitleWhereverItIs)
     CSearchesOf("window 0x10 title=\"" + std::string(1000, 'x') + "cafe\\u0301 " + std::string(1000, 'x') + "\"\n", {"cafe"},
                 &status);
     EXPECT_EQ(status, 3);
+}
+
+// A long title is searched a stretch at a time, each of four units for each
+// of the name's and 16 more, twice over, so that a name of one character
+// found at unit 400 of a title of 3,000 costs the sort keys of 20
+// stretches beside those of the name and the title, and the search of
+// that one stretch alone.
+TEST(Search, OfALongTitleMakesTheSortKeysOfItsStretchesUpToTheMatch)
+{
+    int status;
+    CSearchesOf("window 0x10 title=\"x\"\n", {"x"}, &status);  // the layout of the keys, asked once a run
+    const std::string sTitle = std::string(400, 'y') + "x" + std::string(2599, 'y');
+    EXPECT_EQ(CSearchesOf("window 0x10 title=\"" + sTitle + "\"\n", {"x"}, &status), 1u);
+    EXPECT_EQ(status, 0);
+    // The name and the title are each lowered, and keyed with two calls
+    // (the key's size, then the key); then each of the stretches from 0,
+    // 20, ..., 380, of which the last holds the match, is keyed so.
+    EXPECT_EQ(SimWm_TextCalls().cMap, 3u + 3u + 2u * 20u);
+}
+
+// A text of 64 units or more, past the room kept for a short one, has room
+// of its own, however long: a long name stays whole as the name after it
+// is prepared, and a long title, class or process name as the fields
+// after it are (the first name sought in all three, the second found at
+// the end of the long one); --process is the last of a selection's texts.
+TEST(Search, TextsPastTheRoomOfAShortOneStayWhole)
+{
+    for (size_t cwch : {64, 65, 66, 72, 80, 84, 100, 127, 128}) {
+        const std::string sLong = std::string(cwch - 6, 'n') + "needle";
+        int status;
+        CSearchesOf("window 0x10 title=\"" + sLong + "\"\n", {sLong, "zz"}, &status);
+        EXPECT_EQ(status, 0) << "a name of " << cwch;
+        for (const char *szField : {"title", "class", "process"}) {
+            std::string sDesktop = "window 0x10 title=\"t\" class=\"c\" pid=1 process=\"p\"\n";
+            sDesktop.replace(sDesktop.find(std::string(szField) + "=") + strlen(szField) + 2, 1, sLong);
+            CSearchesOf(sDesktop, {"zz", "needle"}, &status);
+            EXPECT_EQ(status, 0) << "a " << szField << " of " << cwch;
+            CSearchesOf(sDesktop, {"--pid", "1", std::string("--") + szField, "needle"}, &status);
+            EXPECT_EQ(status, 0) << "--" << szField << " of " << cwch;
+        }
+        CSearchesOf("window 0x10 title=\"t\" pid=1 process=\"" + sLong + "\"\n", {"--process", sLong, "--exact"},
+                    &status);
+        EXPECT_EQ(status, 0) << "--process of " << cwch;
+    }
 }
 
 // A match is of whole characters: one that begins or ends inside a letter

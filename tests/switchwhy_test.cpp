@@ -320,6 +320,8 @@ const OptionCase rgoption[] = {
      "switchwhy: --desktop takes no WINDOW and no selector: a snapshot holds every window (see switchwhy --help)\n"},
     {"DesktopOfSomeClass", {"--desktop", "--class", "Edit"}, 2,
      "switchwhy: --desktop takes no WINDOW and no selector: a snapshot holds every window (see switchwhy --help)\n"},
+    {"DesktopOfSomeProcessId", {"--desktop", "--pid", "4"}, 2,
+     "switchwhy: --desktop takes no WINDOW and no selector: a snapshot holds every window (see switchwhy --help)\n"},
     // Each selector is given once at most, with its value; a text may be
     // empty only where --exact makes it a field that is empty.
     {"TitleTwice", {"--title", "a", "--title", "b"}, 2, "switchwhy: --title is given twice (see switchwhy --help)\n"},

@@ -584,8 +584,9 @@ size_t CTextCallsBy(const TextCallsAt &calls, uint32_t ms)
 
 // A window's match is decided again only when its title changes: while
 // nothing changes, the watch of a name of text, a selector and both makes
-// no call of text at all, however often it looks at every window; a
-// retitle costs the calls of that window alone.
+// no call of text at all, however often it looks at every window, nor does
+// one of a name of decimal digits that turned out to be a window's handle
+// (0x12c) beside text; a retitle costs the calls of that window alone.
 TEST(Watch, MatchIsDecidedAgainOnlyWhenATitleChanges)
 {
     std::string sDesktop = "winevents create,focus\n";
@@ -593,7 +594,8 @@ TEST(Watch, MatchIsDecidedAgainOnlyWhenATitleChanges)
         sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\" class=\"Frame\"\n";
     sDesktop += "at 5000ms set 0x120 title=\"w5\"\n";
     for (const std::vector<std::string> &rgsArg :
-         {std::vector<std::string>{"W5"}, {"--class", "frame", "--title", "W5"}, {"--exact", "--class", "FRAME", "W5"}}) {
+         {std::vector<std::string>{"W5"}, {"--class", "frame", "--title", "W5"}, {"--exact", "--class", "FRAME", "W5"},
+          {"300", "W5"}}) {
         TextCallsAt calls;
         std::string sError;
         cbAllocMax = SIZE_MAX;
@@ -610,6 +612,24 @@ TEST(Watch, MatchIsDecidedAgainOnlyWhenATitleChanges)
         EXPECT_EQ(CTextCallsBy(calls, 10000), CTextCallsBy(calls, 5100)) << rgsArg[0];
         EXPECT_NE(outcome.sOut.find("  0x00000120  appears: "), std::string::npos) << outcome.sOut;
     }
+}
+
+// A window whose text could not be prepared for the search, as memory ran
+// out, is decided again at the next look, not taken for one that does not
+// match: it appears once memory allows. (Its title of 1,000 units is read
+// into a buffer of 1,002 and kept in one of 1,001, 2,002 bytes; the small
+// letters the search takes of it are the next 2,002 bytes asked for.)
+TEST(Watch, WindowWhoseTextCouldNotBePreparedIsDecidedAgain)
+{
+    const std::string sLater = "later" + std::string(995, 'x');
+    cbAllocOfSize = 2002;
+    cAllocOfSizeBefore = 1;
+    Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 title=\"" + sLater + "\"\n", {"--for", "2", "later"});
+    EXPECT_EQ(cbAllocOfSize, 0u) << "the search's small letters were had";
+    cbAllocOfSize = 0;
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.sOut, "12:00:01.250  0x00000020  appears: listed at 1, taskbar yes, cloaked no  " +
+                                sLater.substr(0, 255) + "\n");
 }
 
 // On a full desktop where no event says so, a window named that is hidden
@@ -1350,6 +1370,25 @@ TEST(Watch, LongWatchHoldsNoMoreThanAShortOne)
     EXPECT_GT(rgcbPeak[0], 0u);
     EXPECT_LE(rgcbPeak[1], rgcbPeak[0]);
     EXPECT_EQ(rgcHandle[1], rgcHandle[0]);
+}
+
+// Where handles alone name the windows watched, which windows those are is
+// known before anything else of them is read: no other window's text is
+// read, at the first census or at any look after, however it changes.
+TEST(Watch, WindowsNamedByHandleAloneAreTheOnlyOnesWhoseTextIsRead)
+{
+    Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x10 title=\"A2\"\nat 1510ms set 0x20 title=\"B2\"\n",
+                            {"--for", "2", "0x20", "16"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
+                            "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+                            "12:00:01.015  0x00000010  retitled  A2\n12:00:01.515  0x00000020  retitled  B2\n");
+    Outcome outcomeOne = Watch(std::string(szAB) + "at 1010ms set 0x10 title=\"A2\"\n", {"--for", "2", "0x20"});
+    EXPECT_EQ(outcomeOne.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n");
+    for (const char *szCall : {"GetWindowTextW", "GetWindowTextA", "DwmGetWindowAttribute"}) {
+        std::vector<std::string> rgsHandle = HandlesOfCalls(szCall);
+        EXPECT_FALSE(rgsHandle.empty()) << szCall;
+        EXPECT_EQ(std::count(rgsHandle.begin(), rgsHandle.end(), "0x20"), (long)rgsHandle.size()) << szCall;
+    }
 }
 
 // A census after the first reads a listed window's title as the window
