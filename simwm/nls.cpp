@@ -238,6 +238,7 @@ extern "C" int FindNLSStringEx(LPCWSTR lpLocaleName, DWORD dwFindNLSStringFlags,
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
+    textcalls.cwchFind += cchSource >= 0 ? (size_t)cchSource : std::char_traits<char16_t>::length(lpStringSource);
     bool fIgnoreCase = (dwFindNLSStringFlags & LINGUISTIC_IGNORECASE) != 0;
     LocaleRules rules = RulesOf(lpLocaleName);
     Folded text = FoldedOf(lpStringSource, cchSource, fIgnoreCase, rules),
@@ -327,6 +328,8 @@ extern "C" int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpS
     (void)lpVersionInformation, (void)lpReserved, (void)sortHandle;
     SetLastError(0);
     textcalls.cMap++;
+    if (lpSrcStr && FTextLength(cchSrc))
+        textcalls.cwchMap += cchSrc >= 0 ? (size_t)cchSrc : std::char_traits<char16_t>::length(lpSrcStr);
     if (lpSrcStr && (dwMapFlags & LCMAP_SORTKEY) && !(dwMapFlags & ~(DWORD)(LCMAP_SORTKEY | LINGUISTIC_IGNORECASE)) &&
         FTextLength(cchSrc))
         return CbSortKey(lpLocaleName, lpSrcStr, cchSrc, (char *)lpDestStr, cchDest);

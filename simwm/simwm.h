@@ -69,9 +69,11 @@ void SimWm_OnWait(void (*pfn)(void *pv, uint32_t msTimeout), void *pv);
 // How many calls of the linguistic search (FindNLSStringEx), comparison
 // (CompareStringEx) and casing and sort keys (LCMapStringEx) were made
 // since the desktop was set: they are no queries of the window manager, so
-// the log has none.
+// the log has none. And what they cost: the units of text searched in (a
+// text ended by a zero counted to its end) and the units mapped.
 struct SimWmTextCalls {
     size_t cFind, cCompare, cMap;
+    size_t cwchFind, cwchMap;
 };
 SimWmTextCalls SimWm_TextCalls();
 

@@ -25,13 +25,16 @@ static const DWORD grfKeyFlags = LCMAP_SORTKEY | LINGUISTIC_IGNORECASE;
 
 // Text as it is found or found in: in the small letters of the user's
 // locale, and the primary weights of its sort key, the bytes of the key
-// before its first 1 (cbKey < 0 when they are not known).
+// before its first 1 (cbKey < 0 when they are not known). A short text's
+// letters are kept in the text's own room, a longer one's on the heap.
+const size_t cwchShortText = 64;
+
 struct FINDTEXT {
     WCHAR *wz;
     size_t cwch;
     BYTE *rgbKey;
     int cbKey;
-    WCHAR wzShort[64];
+    WCHAR wzShort[cwchShortText];
 };
 
 // A name of the command line: a handle, decimal digits that are a handle
@@ -163,15 +166,13 @@ static BYTE *RgbPrimaryOf(const WCHAR *pwch, size_t cwch, int *pcb)
 // Prepares text to be found or found in: its small letters, by the user
 // locale's linguistic casing (a Turkish user's I is ı, and İ is i), unit
 // for unit, and their primary weights. FALSE when no memory could be had
-// for the small letters; without memory for the weights, they are unknown.
+// for the small letters, and nothing to free; without memory for the
+// weights, they are unknown.
 static BOOL FPrepareText(const WCHAR *wz, FINDTEXT *pfind)
 {
     size_t cwch = CwchOf(wz);
     pfind->cwch = cwch;
-    pfind->rgbKey = NULL;
-    pfind->cbKey = -1;
-    pfind->wz = cwch < sizeof pfind->wzShort / sizeof(WCHAR) ? pfind->wzShort
-                                                             : (WCHAR *)malloc((cwch + 1) * sizeof(WCHAR));
+    pfind->wz = cwch < cwchShortText ? pfind->wzShort : (WCHAR *)malloc((cwch + 1) * sizeof(WCHAR));
     if (!pfind->wz)
         return FALSE;
     if (cwch >= INT32_MAX ||

@@ -336,6 +336,26 @@ TEST(Search, OfALongTitleMakesTheSortKeysOfItsStretchesUpToTheMatch)
     EXPECT_EQ(SimWm_TextCalls().cMap, 3u + 3u + 2u * 20u);
 }
 
+// A long title costs the search in proportion to its length, wherever a
+// near match lies in it (the letters of the name, but the last one's mark
+// after it, so no whole match): each unit is lowered once and keyed twice
+// (the key's size, then the key), and so in each of the two stretches it
+// lies in, at most; only the stretches that hold the near match are
+// searched, from where they begin, twice each at most (the match that ends
+// inside a character passed over for another).
+TEST(Search, OfALongTitleCostsInProportionToItsLength)
+{
+    for (const std::string &sTitle : {"cafe\\u0301" + std::string(3000, 'x'), std::string(3000, 'x') + "cafe\\u0301",
+                                      std::string(1500, 'x') + "cafe\\u0301" + std::string(1500, 'x')}) {
+        int status;
+        size_t cSearch = CSearchesOf("window 0x10 title=\"" + sTitle + "\"\n", {"cafe"}, &status);
+        EXPECT_EQ(status, 3);
+        EXPECT_LE(cSearch, 4u) << sTitle.substr(0, 8);
+        EXPECT_LE(SimWm_TextCalls().cwchMap, 7u * 3005u) << sTitle.substr(0, 8);
+        EXPECT_LE(SimWm_TextCalls().cwchFind, 2u * 2u * 64u) << sTitle.substr(0, 8);
+    }
+}
+
 // A text of 64 units or more, past the room kept for a short one, has room
 // of its own, however long: a long name stays whole as the name after it
 // is prepared, and a long title, class or process name as the fields
