@@ -70,7 +70,6 @@ static void ReadRuleFacts(WINDOWROW *prow)
     prow->hwndOwner = GetWindow(hwnd, GW_OWNER);
     prow->hwndPopup = GetLastActivePopup(hwnd);
     prow->fGone = !GetWindowRect(hwnd, &prow->rect);
-    prow->fRectRead = !prow->fGone;
 }
 
 // Notes that the row's pass asked about hwnd, a window beside its own.
@@ -89,7 +88,7 @@ static void NoteAsked(WINDOWROW *prow, HWND hwnd)
 }
 
 // Keeps what the taskbar's rule needs of the pass's answers: the window's
-// visibility, its style, its rectangle or that it had gone and, when the
+// visibility, its style, whether its rectangle showed it had gone and, when the
 // walk up asked, its owner; and which other windows the pass asked about.
 static void NotePassFacts(WINDOWROW *prow, const SWITCHERSTEP *rgstep, int cstep)
 {
@@ -98,11 +97,8 @@ static void NotePassFacts(WINDOWROW *prow, const SWITCHERSTEP *rgstep, int cstep
         NoteAsked(prow, step.hwnd);
         if (step.query == queryVisible)
             prow->fVisible = step.dwAnswer != 0;
-        else if (step.query == queryRect) {
+        else if (step.query == queryRect)
             prow->fGone = !step.dwAnswer;
-            prow->fRectRead = step.dwAnswer != 0;
-            prow->rect = step.rect;
-        }
         else if (step.query == queryExStyle)
             prow->exstyle = step.dwAnswer;
         else if (step.query == queryOwner && step.hwnd == prow->hwnd && !prow->fOwnerOfPass) {
@@ -118,7 +114,6 @@ static void ForgetPass(WINDOWROW *prow)
     prow->fVisible = FALSE;
     prow->exstyle = 0;
     prow->fGone = FALSE;
-    prow->fRectRead = FALSE;
     prow->fOwnerOfPass = FALSE;
     prow->hwndOwnerOfPass = NULL;
     prow->fOwnerAfter = FALSE;

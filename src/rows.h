@@ -89,13 +89,12 @@ struct WINDOWROW {
     unsigned uSweep;     // the watch: the last of its sweeps that read the row
 
     // The facts that the rules query: as its pass read them, or for
-    // --desktop read once each.
+    // --desktop read once each (its owner, pop-up and rectangle only then).
     BOOL fVisible;
     DWORD exstyle;       // read only when visible
     HWND hwndOwner;
     HWND hwndPopup;
     RECT rect;
-    BOOL fRectRead;          // whether rect was read, by the pass or for --desktop
     BOOL fGone;              // no rectangle could be read: the window has gone
     HWND hwndOwnerDropped;   // an owner or pop-up that the desktop file cannot
     HWND hwndPopupDropped;   // name, because the desktop changed while read
