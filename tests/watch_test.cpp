@@ -48,6 +48,32 @@ size_t CountCalls(const char *szCall)
     return c;
 }
 
+// When the watch began to wait, and how many calls it had made by then.
+struct Waiting {
+    uint64_t ms;
+    size_t cCalls;
+};
+
+void NoteWaiting(void *pv, uint32_t)
+{
+    ((std::vector<Waiting> *)pv)->push_back(Waiting{SimWm_Milliseconds(), SimWm_CallCount()});
+}
+
+// The watch on the desktop, each of its waits noted.
+std::string WatchNotingWaits(const std::string &sDesktop, const std::vector<std::string> &rgsArg,
+                             std::vector<Waiting> *prgwaiting)
+{
+    std::string sError;
+    cbAllocMax = SIZE_MAX;
+    EXPECT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    SimWm_OnWait(NoteWaiting, prgwaiting);
+    int status;
+    std::string sOut = RunSwitchwhyMain(rgsArg, &status);
+    SimWm_OnWait(nullptr, nullptr);
+    EXPECT_EQ(status, 0);
+    return sOut;
+}
+
 // Two listed windows, A and B, and what changes at so many milliseconds,
 // off the poll's beat of 250: a change an event announces is seen once its
 // burst is over, 5 ms later, one that none announces at the next poll.
@@ -237,6 +263,20 @@ const LookCase rglook[] = {
     {"OwnerGivenTheFocus", std::string(szDialogOfB) + "at 1010ms activate 0x20\n", {},
      "12:00:00.000  0x00000030  listed at 0  D\n"
      "12:00:01.015  0x00000030  leaves: shown as 0x00000020  D\n12:00:01.015  0x00000020  enters at 0  B\n"},
+    // The focus alone says the activation, as Wine 8 says it: the dialog
+    // left leaves at that look, not at the next census.
+    {"OwnerGivenTheFocusAloneAnnounced", std::string("winevents create,focus\n") + szDialogOfB + "at 1010ms activate 0x20\n",
+     {"--interval", "3600000"},
+     "12:00:00.000  0x00000030  listed at 0  D\n"
+     "12:00:01.015  0x00000030  leaves: shown as 0x00000020  D\n12:00:01.015  0x00000020  enters at 0  B\n"},
+    // A tool window given the focus, whose own verdict stays, is its
+    // owner's last active pop-up: the owner, which asked nothing of it,
+    // leaves at that look.
+    {"ToolWindowGivenTheFocusAloneAnnounced",
+     "winevents create,focus\nwindow 0x30 owner=0x20 exstyle=0x80 title=\"T\"\nwindow 0x20 title=\"B\"\n"
+     "at 1010ms activate 0x30\n",
+     {"--interval", "3600000"},
+     "12:00:00.000  0x00000020  listed at 0  B\n12:00:01.015  0x00000020  leaves: no entry: ends on 0x00000030  B\n"},
     // Decimal digits that are a window's handle name it from then on: once
     // it has gone, a window whose title holds them is not taken for it.
     {"DecimalHandleOfAWindowGoneIsNoText",
@@ -1155,6 +1195,69 @@ TEST(Watch, WindowThatLeftHiddenIsFollowedTenSeconds)
                             "12:00:03.005  0x00000020  gone  B\n");
 }
 
+// The record of a window that goes while its lines are held, as it was
+// last listed, not as it was seen hidden; and a leave record carries the
+// rectangle where the window was hidden, read anew with its state, not
+// where it was listed.
+TEST(Watch, RecordsOfAHideSayTheRowOfTheirMoment)
+{
+    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\n";
+    Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 1100ms destroy 0x20\n", {"--tsv", "--for", "2"});
+    EXPECT_NE(outcome.sOut.find("\n2026-12-20T12:00:01.105\tgone\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB"
+                                "\tyes\t" + sPlace),
+              std::string::npos)
+        << outcome.sOut;
+    outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 rect=5,6,300,400 hidden\n", {"--tsv", "--for", "2"});
+    EXPECT_NE(outcome.sOut.find("\n2026-12-20T12:00:01.165\tleave\t0x00000020\t\thidden\t\t\tno\t0\t?\t\tB\tno\t\t5\t6\t300\t400"
+                                "\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\n"),
+              std::string::npos)
+        << outcome.sOut;
+}
+
+// The index in the log of the first call named so that a run of the watch
+// noting its waits made once it began to wait at msFrom or later.
+size_t ICallAfter(const std::vector<Waiting> &rgwaiting, uint64_t msFrom, const std::string &sCall)
+{
+    size_t cCalls = SIZE_MAX;
+    for (const Waiting &waiting : rgwaiting) {
+        if (waiting.ms >= msFrom && cCalls == SIZE_MAX)
+            cCalls = waiting.cCalls;
+    }
+    std::vector<std::string> rgsLog = SimWm_Log();
+    for (size_t i = cCalls; i < rgsLog.size(); i++) {
+        if (rgsLog[i] == sCall)
+            return i;
+    }
+    ADD_FAILURE() << sCall << " after " << msFrom << " ms";
+    return 0;
+}
+
+// A window named whose lines are held, seen hidden, that goes as a look
+// reads it (its title read, then gone): it is gone, said so once, never
+// hidden first.
+TEST(Watch, WindowHeldThatGoesWhileItIsReadIsGone)
+{
+    const std::string sDesktop = std::string(szAB) + "at 1010ms set 0x10 hidden\nat 1050ms set 0x10 title=\"A2\"\n";
+    std::vector<Waiting> rgwaiting;
+    WatchNotingWaits(sDesktop, {"--watch", "--for", "2", "A"}, &rgwaiting);
+    size_t iCall = ICallAfter(rgwaiting, 1050, "GetWindowTextW 0x10");
+    Outcome outcome = Watch(sDesktop + "at " + std::to_string(iCall + 1) + " destroy 0x10\n", {"--for", "2", "A"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  A\n"
+                            "12:00:01.055  0x00000010  gone  A\n");
+}
+
+// A census of more news than its room reads each window as the same
+// window's row before it: a window that leaves the list in it keeps its
+// title.
+TEST(Watch, WindowThatLeavesInTheCensusOfAnOverflowKeepsItsTitle)
+{
+    std::string sDesktop = std::string(szAB) + "at 1010ms set 0x20 hidden\n";
+    for (int i = 0; i < cnewsMax + 10; i++)
+        sDesktop += "at 1010ms create " + std::to_string(0x1000 + i) + " hidden\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "2"});
+    EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.165  0x00000020  leaves: hidden  B\n");
+}
+
 // It stops after --for, on Ctrl+C or Ctrl+Break at once, and when the
 // console closes once the lines are written: exit 0, every line whole, no
 // census after.
@@ -1465,32 +1568,6 @@ TEST(Watch, WindowThatGoesWhileItIsReadIsGone)
                                 "\"\nat 1010ms set 0x30 visible\nbefore GetWindowTextLengthW 0x30 destroy 0x30\n",
                             {"--for", "2"});
     EXPECT_EQ(outcome.sOut, szListedAB);
-}
-
-// When the watch began to wait, and how many calls it had made by then.
-struct Waiting {
-    uint64_t ms;
-    size_t cCalls;
-};
-
-void NoteWaiting(void *pv, uint32_t)
-{
-    ((std::vector<Waiting> *)pv)->push_back(Waiting{SimWm_Milliseconds(), SimWm_CallCount()});
-}
-
-// The watch on the desktop, each of its waits noted.
-std::string WatchNotingWaits(const std::string &sDesktop, const std::vector<std::string> &rgsArg,
-                             std::vector<Waiting> *prgwaiting)
-{
-    std::string sError;
-    cbAllocMax = SIZE_MAX;
-    EXPECT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
-    SimWm_OnWait(NoteWaiting, prgwaiting);
-    int status;
-    std::string sOut = RunSwitchwhyMain(rgsArg, &status);
-    SimWm_OnWait(nullptr, nullptr);
-    EXPECT_EQ(status, 0);
-    return sOut;
 }
 
 // The share of the time after the first census that queries of a tenth of
