@@ -74,6 +74,39 @@ std::string WatchNotingWaits(const std::string &sDesktop, const std::vector<std:
     return sOut;
 }
 
+// The index in the log of the first call named so that a run of the watch
+// noting its waits made once it began to wait at msFrom or later.
+size_t ICallAfter(const std::vector<Waiting> &rgwaiting, uint64_t msFrom, const std::string &sCall)
+{
+    size_t cCalls = SIZE_MAX;
+    for (const Waiting &waiting : rgwaiting) {
+        if (waiting.ms >= msFrom && cCalls == SIZE_MAX)
+            cCalls = waiting.cCalls;
+    }
+    std::vector<std::string> rgsLog = SimWm_Log();
+    for (size_t i = cCalls; i < rgsLog.size(); i++) {
+        if (rgsLog[i] == sCall)
+            return i;
+    }
+    ADD_FAILURE() << sCall << " after " << msFrom << " ms";
+    return 0;
+}
+
+// The calls of the first look a run of the watch noting its waits made
+// after it began to wait at msFrom or later: those between that wait and
+// the next one after which it had made more.
+std::vector<std::string> CallsOfTheLookAfter(const std::vector<Waiting> &rgwaiting, uint64_t msFrom)
+{
+    std::vector<std::string> rgsLog = SimWm_Log();
+    for (size_t i = 0; i + 1 < rgwaiting.size(); i++) {
+        if (rgwaiting[i].ms >= msFrom && rgwaiting[i + 1].cCalls > rgwaiting[i].cCalls)
+            return std::vector<std::string>(rgsLog.begin() + (long)rgwaiting[i].cCalls,
+                                            rgsLog.begin() + (long)rgwaiting[i + 1].cCalls);
+    }
+    ADD_FAILURE() << "no look after " << msFrom << " ms";
+    return {};
+}
+
 // Two listed windows, A and B, and what changes at so many milliseconds,
 // off the poll's beat of 250: a change an event announces is seen once its
 // burst is over, 5 ms later, one that none announces at the next poll.
@@ -509,28 +542,34 @@ std::vector<std::pair<int, std::string>> TimedLines(const std::string &sOut)
 // A look reads its rows one after the other. A dialog hidden (its owner's
 // last active pop-up the owner again) after the look read it and before it
 // read its owner is read once more in the same look: its hide is said
-// first and its owner's entry with it, never both windows listed at once.
+// first and its owner's entry with it, never both windows listed at once;
+// and so for a dialog of WS_EX_APPWINDOW, whose walk up stops at itself,
+// so that it asks nothing of its owner.
 TEST(Watch, EntryHiddenWhileTheLookReadsItsFamilyIsReadAgain)
 {
-    const std::string sDesktop = "winevents create,focus\nwindow 0x30 owner=0x20 title=\"D\"\n"
-                                 "window 0x20 popup=0x30 title=\"B\"\nat 1010ms activate 0x30\n";
-    Outcome outcome = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
-    ASSERT_EQ(outcome.sOut, "12:00:00.000  0x00000030  listed at 0  D\n");
-    // The call that begins the owner's pass in the look at the activation,
-    // which takes the order again (a pass begins by asking whether its
-    // window is visible; the dialog's walk up asks the owner's style first).
-    std::vector<std::string> rgsLog = SimWm_Log();
-    size_t iLook = std::find(rgsLog.begin() + 1, rgsLog.end(), "EnumWindows") - rgsLog.begin(), iOwnerPass = 0;
-    for (size_t i = iLook; i < rgsLog.size() && !iOwnerPass; i++) {
-        if (rgsLog[i] == "IsWindowVisible 0x20" && rgsLog[i - 1] != "GetWindowLongA 0x20")
-            iOwnerPass = i;
+    for (const char *szExStyle : {"0", "0x40000"}) {
+        const std::string sDesktop = std::string("winevents create,focus\nwindow 0x30 owner=0x20 exstyle=") + szExStyle +
+                                     " title=\"D\"\nwindow 0x20 popup=0x30 title=\"B\"\nat 1010ms activate 0x30\n";
+        Outcome outcome = Watch(sDesktop, {"--for", "2", "--interval", "3600000"});
+        ASSERT_EQ(outcome.sOut, "12:00:00.000  0x00000030  listed at 0  D\n");
+        // The call that begins the owner's pass in the look at the
+        // activation, which takes the order again (a pass begins by asking
+        // whether its window is visible; the dialog's walk up asks the
+        // owner's style first).
+        std::vector<std::string> rgsLog = SimWm_Log();
+        size_t iLook = std::find(rgsLog.begin() + 1, rgsLog.end(), "EnumWindows") - rgsLog.begin(), iOwnerPass = 0;
+        for (size_t i = iLook; i < rgsLog.size() && !iOwnerPass; i++) {
+            if (rgsLog[i] == "IsWindowVisible 0x20" && rgsLog[i - 1] != "GetWindowLongA 0x20")
+                iOwnerPass = i;
+        }
+        ASSERT_GT(iOwnerPass, 0u);
+        outcome = Watch(sDesktop + "at " + std::to_string(iOwnerPass) + " set 0x30 hidden\nat " +
+                            std::to_string(iOwnerPass) + " set 0x20 popup=0x20\n",
+                        {"--for", "2", "--interval", "3600000"});
+        EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  listed at 0  D\n"
+                                "12:00:01.165  0x00000030  leaves: hidden  D\n12:00:01.165  0x00000020  enters at 0  B\n")
+            << szExStyle;
     }
-    ASSERT_GT(iOwnerPass, 0u);
-    outcome = Watch(sDesktop + "at " + std::to_string(iOwnerPass) + " set 0x30 hidden\nat " + std::to_string(iOwnerPass) +
-                        " set 0x20 popup=0x20\n",
-                    {"--for", "2", "--interval", "3600000"});
-    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  listed at 0  D\n"
-                            "12:00:01.165  0x00000030  leaves: hidden  D\n12:00:01.165  0x00000020  enters at 0  B\n");
 }
 
 // On a full desktop, where no event says so: a dialog shown, now its
@@ -576,6 +615,65 @@ TEST(Watch, WhatASliceFindsItFollows)
     EXPECT_EQ(rgline[302].second, "  0x00000030  enters at 300  D2");
     EXPECT_EQ(rgline[301].first, rgline[302].first) << outcome.sOut;
     EXPECT_LT(rgline[301].first, 1000) << outcome.sOut;
+}
+
+// On a full desktop, where no event says so, what a slice finds of a family
+// reaches the window the family now ends on, and the owner of an entry
+// hidden, in the same look, though their slices are far: an owner found
+// ending on its tool window, which is one no longer, has that window read,
+// which enters as the dialog it ended on leaves, shown as it; a dialog
+// found hidden, as its owner becomes its own last active pop-up again, has
+// the owner that asked about it read, which enters with the dialog's leave
+// once that has waited to see whether it goes.
+TEST(Watch, WhatASliceFindsOfAFamilyItFollowsToItsEntry)
+{
+    std::string sWindows;
+    for (int i = 0; i < 300; i++)
+        sWindows += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    const struct {
+        std::string sDesktop;
+        std::vector<std::string> rgsLine;  // the two lines after the list as it stood
+        int msSaid;                         // when they are said, at the latest
+    } rgcase[] = {
+        {"window 0x10 popup=0x20 title=\"O\"\n" + sWindows +
+             "window 0x20 owner=0x10 title=\"D\"\nwindow 0x30 owner=0x10 exstyle=0x80 title=\"T\"\n"
+             "at 100ms set 0x30 exstyle=0\nat 100ms set 0x10 popup=0x30\n",
+         {"  0x00000020  leaves: shown as 0x00000030  D", "  0x00000030  enters at 300  T"}, 1000},
+        {"window 0x20 owner=0x10 title=\"D\"\n" + sWindows + "window 0x10 popup=0x20 title=\"O\"\n"
+                                                             "at 100ms set 0x20 hidden\nat 100ms set 0x10 popup=0x10\n",
+         {"  0x00000020  leaves: hidden  D", "  0x00000010  enters at 300  O"}, 1150},
+    };
+    for (const auto &testCase : rgcase) {
+        Outcome outcome = Watch("winevents none\nquerytime 100us\n" + testCase.sDesktop, {"--for", "30"});
+        EXPECT_EQ(outcome.status, 0);
+        std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
+        ASSERT_EQ(rgline.size(), 303u) << outcome.sOut;
+        EXPECT_EQ(rgline[301].second, testCase.rgsLine[0]);
+        EXPECT_EQ(rgline[302].second, testCase.rgsLine[1]);
+        EXPECT_EQ(rgline[301].first, rgline[302].first) << outcome.sOut;
+        EXPECT_LT(rgline[301].first, testCase.msSaid) << outcome.sOut;
+    }
+}
+
+// A window whose walk up now stops at another window (an application
+// window of an owner, no longer one), though its verdict and entry stay,
+// has changed: the slice that finds it reads its owner in the same look,
+// though that owner's slice is far.
+TEST(Watch, WalkUpThatNowStopsElsewhereIsAChangeFollowed)
+{
+    std::string sDesktop = "winevents none\nquerytime 100us\nwindow 0x20 owner=0x10 exstyle=0x40000 title=\"W\"\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    sDesktop += "window 0x10 popup=0x20 title=\"O\"\nat 100ms set 0x20 exstyle=0\n";
+    std::vector<Waiting> rgwaiting;
+    std::string sOut = WatchNotingWaits(sDesktop, {"--watch", "--for", "1"}, &rgwaiting);
+    EXPECT_EQ(sOut.find("  0x00000020  ", sOut.find("0x00000020") + 1), std::string::npos) << sOut;
+    // The slice after the change: the window's pass, and its owner's (the
+    // one pass that reads the owner's rectangle).
+    std::vector<std::string> rgsLook = CallsOfTheLookAfter(rgwaiting, 100);
+    EXPECT_NE(std::find(rgsLook.begin(), rgsLook.end(), "IsWindowVisible 0x20"), rgsLook.end());
+    EXPECT_NE(std::find(rgsLook.begin(), rgsLook.end(), "GetWindowRect 0x10"), rgsLook.end())
+        << "the owner was not read with the slice";
 }
 
 // On a full desktop where windows come and go all the time, each making
@@ -1212,24 +1310,6 @@ TEST(Watch, RecordsOfAHideSayTheRowOfTheirMoment)
                                 "\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\n"),
               std::string::npos)
         << outcome.sOut;
-}
-
-// The index in the log of the first call named so that a run of the watch
-// noting its waits made once it began to wait at msFrom or later.
-size_t ICallAfter(const std::vector<Waiting> &rgwaiting, uint64_t msFrom, const std::string &sCall)
-{
-    size_t cCalls = SIZE_MAX;
-    for (const Waiting &waiting : rgwaiting) {
-        if (waiting.ms >= msFrom && cCalls == SIZE_MAX)
-            cCalls = waiting.cCalls;
-    }
-    std::vector<std::string> rgsLog = SimWm_Log();
-    for (size_t i = cCalls; i < rgsLog.size(); i++) {
-        if (rgsLog[i] == sCall)
-            return i;
-    }
-    ADD_FAILURE() << sCall << " after " << msFrom << " ms";
-    return 0;
 }
 
 // A window named whose lines are held, seen hidden, that goes as a look
