@@ -274,6 +274,36 @@ const LookCase rglook[] = {
      "12:00:00.000  0x00000030  listed at 0  Leaf\n"
      "12:00:01.025  0x00000030  leaves: hidden  Leaf\n12:00:01.025  0x00000020  enters at 0  Mid\n"
      "12:00:01.175  0x00000020  leaves: hidden  Mid\n12:00:01.175  0x00000010  enters at 0  Top\n"},
+    // An owner above its dialog, back as its entry as the dialog is hidden,
+    // has its lines held first, and said after the dialog's all the same.
+    {"OwnerAboveItsDialogIsSaidAfterIt",
+     "window 0x20 popup=0x30 title=\"B\"\nwindow 0x30 owner=0x20 title=\"D\"\nat 1010ms set 0x30 hidden\n"
+     "at 1010ms activate 0x20\n",
+     {}, "12:00:00.000  0x00000030  listed at 0  D\n"
+         "12:00:01.165  0x00000030  leaves: hidden  D\n12:00:01.165  0x00000020  enters at 0  B\n"},
+    // Mid's entry waits with Leaf's hide. Top, above Mid, whose entry Mid
+    // now is, becomes its own entry as those lines wait (on a platform
+    // that announces only shows and hides, so that the order stays): it
+    // waits with no follower's lines, and enters at once; Mid's change
+    // then says the lines held, Leaf's first.
+    {"NoRowWaitsWithTheLinesOfAFollower",
+     "winevents show,hide\nwindow 0x10 popup=0x30 title=\"Top\"\nwindow 0x20 owner=0x10 popup=0x30 title=\"Mid\"\n"
+     "window 0x30 owner=0x20 title=\"Leaf\"\nat 1010ms set 0x30 hidden\nat 1010ms set 0x20 popup=0x20\n"
+     "at 1010ms set 0x10 popup=0x20\nat 1050ms set 0x10 popup=0x10 hidden\nat 1050ms set 0x10 visible\n",
+     {"--interval", "3600000"},
+     "12:00:00.000  0x00000030  listed at 0  Leaf\n12:00:01.055  0x00000010  enters at 0  Top\n"
+     "12:00:01.055  0x00000030  leaves: hidden  Leaf\n12:00:01.055  0x00000020  enters at 0  Mid\n"
+     "12:00:01.055  0x00000020  leaves: shown as 0x00000010  Mid\n"},
+    // Both named, the owner above its dialog: the owner's lines wait with
+    // the dialog's hide, and are said after them.
+    {"OwnerAboveItsDialogNamedIsSaidAfterIt",
+     "window 0x20 popup=0x30 title=\"B\"\nwindow 0x30 owner=0x20 title=\"D\"\nat 1010ms set 0x30 hidden\n"
+     "at 1010ms activate 0x20\n",
+     {"B", "D"},
+     "12:00:00.000  0x00000020  is shown as 0x00000030, taskbar yes, cloaked no  B\n"
+     "12:00:00.000  0x00000030  is listed at 0, taskbar no, cloaked no  D\n"
+     "12:00:01.165  0x00000030  now hidden  D\n"
+     "12:00:01.165  0x00000020  now listed at 0  B\n12:00:01.165  0x00000020  now the foreground window  B\n"},
     {"HeldShownAgainThenGone",
      std::string(szAB) + "at 1010ms set 0x10 hidden\nat 1050ms set 0x10 visible\nat 1100ms destroy 0x10\n", {},
      std::string(szListedAB) + "12:00:01.055  0x00000010  leaves: hidden  A\n12:00:01.055  0x00000010  enters at 0  A\n"
@@ -1312,6 +1342,25 @@ TEST(Watch, RecordsOfAHideSayTheRowOfTheirMoment)
         << outcome.sOut;
 }
 
+// An owner above its dialog, back as its entry as the dialog is hidden,
+// waits with the dialog's lines; the dialog gone before its own lines are
+// held (between the look's finding it hidden for its owner and its own
+// turn), it is said gone, and its owner, which waits with no window held,
+// is said when its wait is over: the watch neither waits for ever nor
+// spins.
+TEST(Watch, FollowerOfAWindowNotHeldIsSaidWhenItsWaitIsOver)
+{
+    const std::string sDesktop = "window 0x20 popup=0x30 title=\"B\"\nwindow 0x30 owner=0x20 title=\"D\"\n"
+                                 "at 1010ms set 0x30 hidden\nat 1010ms activate 0x20\n";
+    std::vector<Waiting> rgwaiting;
+    WatchNotingWaits(sDesktop, {"--watch", "--for", "2"}, &rgwaiting);
+    size_t iCall = ICallAfter(rgwaiting, 1010, "IsWindow 0x30");
+    Outcome outcome = Watch(sDesktop + "at " + std::to_string(iCall + 1) + " destroy 0x30\n", {"--for", "2"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  listed at 0  D\n12:00:01.015  0x00000030  leaves: gone  D\n"
+                            "12:00:01.165  0x00000020  enters at 0  B\n");
+}
+
 // A window named whose lines are held, seen hidden, that goes as a look
 // reads it (its title read, then gone): it is gone, said so once, never
 // hidden first.
@@ -1607,26 +1656,35 @@ TEST(Watch, RetitleToTheSameAnsiFormIsARecordOfItsOwn)
         << outcome.sOut;
 }
 
-// Ten windows hidden at once, nine of them then closed one by one in no
-// order of theirs: each said gone as it goes, the last hidden.
+// Eight windows hidden at once, as many as the first room of held lines,
+// and ten, more than it: all but one then closed one by one in no order of
+// theirs, each said gone as it goes, the last hidden; what their lines
+// held is given back.
 TEST(Watch, ManyHeldAtOnceAreSaidAsEachGoes)
 {
-    const int rgiClosed[] = {3, 7, 1, 9, 0, 5, 2, 8, 6};
-    std::string sDesktop, sExpected;
-    for (int i = 0; i < 10; i++)
-        sDesktop += "window " + std::to_string(256 + i) + " title=\"W" + std::to_string(i) + "\"\n";
-    for (int i = 0; i < 10; i++)
-        sDesktop += "at 1010ms set " + std::to_string(256 + i) + " hidden\n";
-    for (int i = 0; i < 9; i++) {
-        char sz[96];
-        sDesktop += "at " + std::to_string(1020 + 10 * i) + "ms destroy " + std::to_string(256 + rgiClosed[i]) + "\n";
-        snprintf(sz, sizeof sz, "12:00:01.%03d  0x%08x  leaves: gone  W%d\n", 25 + 10 * i, 256 + rgiClosed[i],
-                 rgiClosed[i]);
-        sExpected += sz;
+    for (int cWindow : {8, 10}) {
+        std::vector<int> rgiClosed;
+        for (int i : {3, 7, 1, 9, 0, 5, 2, 8, 6})
+            if (i < cWindow)
+                rgiClosed.push_back(i);
+        std::string sDesktop, sExpected;
+        for (int i = 0; i < cWindow; i++)
+            sDesktop += "window " + std::to_string(256 + i) + " title=\"W" + std::to_string(i) + "\"\n";
+        for (int i = 0; i < cWindow; i++)
+            sDesktop += "at 1010ms set " + std::to_string(256 + i) + " hidden\n";
+        for (size_t i = 0; i < rgiClosed.size(); i++) {
+            char sz[96];
+            sDesktop += "at " + std::to_string(1020 + 10 * i) + "ms destroy " + std::to_string(256 + rgiClosed[i]) + "\n";
+            snprintf(sz, sizeof sz, "12:00:01.%03d  0x%08x  leaves: gone  W%d\n", (int)(25 + 10 * i), 256 + rgiClosed[i],
+                     rgiClosed[i]);
+            sExpected += sz;
+        }
+        sExpected += "12:00:01.165  0x00000104  leaves: hidden  W4\n";
+        size_t cbLiveBefore = cbLive;
+        Outcome outcome = Watch(sDesktop, {"--for", "2"});
+        EXPECT_EQ(WatchLinesAfterItsStart(outcome.sOut), sExpected) << cWindow;
+        EXPECT_EQ(cbLive, cbLiveBefore) << cWindow << ": blocks not given back";
     }
-    sExpected += "12:00:01.165  0x00000104  leaves: hidden  W4\n";
-    Outcome outcome = Watch(sDesktop, {"--for", "2"});
-    EXPECT_EQ(WatchLinesAfterItsStart(outcome.sOut), sExpected);
 }
 
 // A window that goes while it is read again reads as untitled and
