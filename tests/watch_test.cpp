@@ -1654,6 +1654,19 @@ TEST(Watch, RetitleToTheSameAnsiFormIsARecordOfItsOwn)
     }
     EXPECT_EQ(rgsTitle, (std::vector<std::string>{"\"title\": \"\\u65e5\", ", "\"title\": \"\\u4e2d\", "}))
         << outcome.sOut;
+    // So of a window named whose lines wait, seen hidden, as it is
+    // retitled: its retitle is a record after those lines.
+    outcome = Watch(std::string("window 0x10 title=\"\\u65e5\"\nat 1010ms set 0x10 hidden\nat 1050ms set 0x10 title=\"\\u4e2d\"\n"),
+                    {"--for", "2", "--json", "0x10"});
+    std::vector<std::string> rgsChange;
+    std::istringstream isNamed(outcome.sOut);
+    for (std::string s; std::getline(isNamed, s);)
+        rgsChange.push_back(s.substr(0, s.find(", \"hwnd\"")));
+    EXPECT_EQ(rgsChange, (std::vector<std::string>{"{\"time\": \"2026-12-20T12:00:00.000\", \"change\": \"state\"",
+                                                   "{\"time\": \"2026-12-20T12:00:01.055\", \"change\": \"verdict\"",
+                                                   "{\"time\": \"2026-12-20T12:00:01.055\", \"change\": \"taskbar\"",
+                                                   "{\"time\": \"2026-12-20T12:00:01.055\", \"change\": \"title\""}))
+        << outcome.sOut;
 }
 
 // Eight windows hidden at once, as many as the first room of held lines,
@@ -1785,6 +1798,96 @@ TEST(Watch, WindowsNamedThatAreManyAreReadAtTheSweepsShare)
     EXPECT_EQ(rgline[52].second, "  0x000001c0  now hidden  N192");
     EXPECT_LE(rgline[52].first, 12010 + 4500) << sOut;
     EXPECT_LE(ShareOfQueries(rgwaiting, 30000), 1.0 / 25 * 1.1);
+    // The looks that read windows named alone, each interval: as many as
+    // make the queries of a 52nd of it, 4.8 ms, 48 queries of a slice of
+    // 25 ms: three (14 queries each), a fourth where the slice measured
+    // more, no more.
+    std::vector<std::string> rgsLog = SimWm_Log();
+    std::vector<int> rgcNamed;
+    for (size_t i = 1; i + 1 < rgwaiting.size(); i++) {
+        int cNamed = 0, cOther = 0;
+        for (size_t iCall = rgwaiting[i].cCalls; iCall < rgwaiting[i + 1].cCalls; iCall++) {
+            const std::string &sCall = rgsLog[iCall];
+            if (sCall.rfind("IsWindowVisible 0x", 0) != 0 || rgsLog[iCall - 1].rfind("GetWindowLongA", 0) == 0)
+                continue;
+            unsigned hwnd = (unsigned)std::stoul(sCall.substr(16), nullptr, 16);
+            (hwnd >= 0x100 && (hwnd - 0x100) % 4 == 0 ? cNamed : cOther)++;
+        }
+        if (cNamed > 0 && cOther == 0)
+            rgcNamed.push_back(cNamed);
+    }
+    std::sort(rgcNamed.begin(), rgcNamed.end());
+    ASSERT_GE(rgcNamed.size(), 100u);
+    EXPECT_EQ(rgcNamed[rgcNamed.size() / 2], 3);
+    EXPECT_LE(rgcNamed.back(), 4);
+}
+
+// The foreground window is asked once a look; a window is news for being
+// the foreground window only when it becomes it, or stops: the foreground
+// window that stays, named or not, is not read again for it.
+TEST(Watch, ForegroundWindowIsAskedOnceALookAndReadWhenItChanges)
+{
+    std::string sDesktop = "winevents create,focus\nquerytime 100us\nwindow 0x10 title=\"A\"\nwindow 0x20 title=\"B\"\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    std::vector<Waiting> rgwaiting;
+    WatchNotingWaits(sDesktop + "foreground 0x20\n", {"--watch", "--for", "10", "A"}, &rgwaiting);
+    size_t cLook = 0;
+    for (size_t i = 1; i < rgwaiting.size(); i++)
+        cLook += rgwaiting[i].cCalls > rgwaiting[i - 1].cCalls;
+    // A look each interval at the window named, with the slices of the
+    // sweep between them.
+    EXPECT_GE(cLook, 40u);
+    EXPECT_EQ(CountCalls("GetForegroundWindow"), cLook + 1);
+    // B's text as the watch begins, and as the sweep reaches it, some
+    // seconds later.
+    std::vector<std::string> rgsHandle = HandlesOfCalls("GetWindowTextW");
+    EXPECT_EQ(std::count(rgsHandle.begin(), rgsHandle.end(), "0x20"), 2);
+}
+
+// Into a pipe the watch looks each interval for the pipe's reader, and
+// reads nothing more for it: on a full desktop it asks what a watch into a
+// file asks, at the same moments.
+TEST(Watch, IntoAPipeItsTicksReadNoWindow)
+{
+    std::string sDesktop = "winevents create,focus\nquerytime 100us\nat 10010ms set 0x100 title=\"W2\"\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    std::vector<size_t> rgcCall;
+    std::vector<std::vector<std::string>> rgrgsLog;
+    cbAllocMax = SIZE_MAX;
+    for (bool fPipe : {false, true}) {
+        std::string sError;
+        ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+        if (fPipe)
+            SimWm_PipeOutput(UINT32_MAX);
+        int status;
+        RunSwitchwhyMain({"--watch", "--for", "20"}, &status);
+        EXPECT_EQ(status, 0);
+        rgcCall.push_back(SimWm_CallCount());
+        rgrgsLog.push_back(SimWm_Log());
+    }
+    EXPECT_EQ(rgcCall[1], rgcCall[0]);
+    EXPECT_TRUE(rgrgsLog[1] == rgrgsLog[0]);
+}
+
+// A window named whose pass costs more than a 52nd of the interval (owned
+// through a chain of ten) is still read each interval, alone: hidden where
+// no event says so, on a full desktop, it is said so within about one.
+TEST(Watch, WindowNamedDearerThanItsShareIsReadInItsTurn)
+{
+    std::string sDesktop = "winevents create,focus\nquerytime 100us\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    sDesktop += "window 0x30 owner=0x40 title=\"N\"\n";
+    for (int i = 0; i < 10; i++)
+        sDesktop += "window " + std::to_string(0x40 + i) + (i < 9 ? " owner=" + std::to_string(0x41 + i) : "") + "\n";
+    sDesktop += "at 1010ms set 0x30 hidden\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "30", "--interval", "100", "N"});
+    std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
+    ASSERT_EQ(rgline.size(), 2u) << outcome.sOut;
+    EXPECT_EQ(rgline[1].second, "  0x00000030  now hidden  N");
+    EXPECT_LE(rgline[1].first, 1010 + 100 + 150 + 50) << outcome.sOut;
 }
 
 // The sweep's pace, to the millisecond, on small desktops whose queries take
