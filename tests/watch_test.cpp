@@ -1890,6 +1890,26 @@ TEST(Watch, WindowNamedDearerThanItsShareIsReadInItsTurn)
     EXPECT_LE(rgline[1].first, 1010 + 100 + 150 + 50) << outcome.sOut;
 }
 
+// A row that a slice reads for its news, beyond where the slice stops, is
+// one the sweep has read: its slice, later, does not read it again. (The
+// last window, shown again as a slice of the sweep far above it is due,
+// is read by that slice, as the census read it, and no more.)
+TEST(Watch, RowReadWithASliceBeyondItsEndIsNotReadAgainInItsSweep)
+{
+    std::string sDesktop = "querytime 100us\n";
+    for (int i = 0; i < 300; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    std::vector<Waiting> rgwaiting;
+    WatchNotingWaits(sDesktop, {"--watch", "--for", "5"}, &rgwaiting);
+    ASSERT_GE(rgwaiting.size(), 8u);
+    // The fifth slice is due 625 ms after the fourth, of 25 ms, ended.
+    std::string sShown = "at " + std::to_string(rgwaiting[5].ms + 625 - 2) + "ms set 0x22b ";
+    Outcome outcome = Watch(sDesktop + sShown + "hidden\n" + sShown + "visible\n", {"--for", "30"});
+    EXPECT_EQ(outcome.sOut.find("0x0000022b  leaves"), std::string::npos) << outcome.sOut;
+    std::vector<std::string> rgsLog = SimWm_Log();
+    EXPECT_EQ(std::count(rgsLog.begin(), rgsLog.end(), "IsWindowVisible 0x22b"), 2);
+}
+
 // The sweep's pace, to the millisecond, on small desktops whose queries take
 // long: each wait of the watch (when it began, the calls made since the
 // wait before, and how long it was to last). A slice makes about the
@@ -1903,6 +1923,7 @@ struct PaceCase {
     std::string sDesktop;
     const char *szFor;
     std::vector<std::vector<uint32_t>> rgwait;  // ms, calls since the last wait, timeout
+    std::vector<std::string> rgsName = {};      // the windows named
 };
 
 void PrintTo(const PaceCase &testCase, std::ostream *pos)
@@ -1997,6 +2018,20 @@ const PaceCase rgpace[] = {
     // the 100 windows made at 50 ms are swept in slices twice as long as
     // the one before, each at once, until one took a millisecond; each
     // slice reads the text of 64 listed windows too.
+    // The window named, read each interval: after the first census, which
+    // measures the slices, the tick comes with the first slice of the
+    // sweep, which reads the window named as news too and does not count it
+    // (115 calls, where counting it would leave out a row of the sweep);
+    // each interval after, the window named alone.
+    {"NewsReadWithASliceIsNotCountedInIt", "window 0x10 title=\"N\"\n" + PlainDesktop("200us", 30), "0.6",
+     {{106, 532, 100}, {229, 115, 77}, {309, 16, 97}, {409, 16, 97}, {510, 16, 90}}, {"N"}},
+    // The first census measures slices of 125 queries, 8 rows of 14 by the
+    // watch's count; the last slice of the sweep, of the 1 row left (59
+    // calls in 12 ms, with the text of every listed window), is cut short,
+    // and measures nothing: the slices of the next sweep are of 8 rows too.
+    {"LastSliceCutShortMeasuresNothing", PlainDesktop("200us", 25), "5",
+     {{70, 352, 100}, {195, 123, 625}, {844, 122, 600}, {1468, 122, 600}, {2080, 59, 300}, {2405, 123, 625},
+      {3054, 122, 600}, {3679, 122, 625}, {4315, 59, 275}, {4615, 123, 385}}},
     {"SlicesThatTakeNoTime", DesktopThatGrows(), "0.3",
      {{0, 30, 100}, {50, 0, 5}, {56, 1702, 44}, {100, 165, 0}, {101, 200, 25}, {127, 990, 100}, {228, 1123, 72}}},
 };
@@ -2011,7 +2046,9 @@ TEST_P(Pace, OfTheSweepIsItsOwnTimeTwentyFiveTimesOver)
     std::vector<std::vector<uint32_t>> rgwait;
     SimWm_OnWait(NoteWaitWithTimeout, &rgwait);
     int status;
-    RunSwitchwhyMain({"--watch", "--for", GetParam().szFor, "--interval", "100"}, &status);
+    std::vector<std::string> rgsArg = {"--watch", "--for", GetParam().szFor, "--interval", "100"};
+    rgsArg.insert(rgsArg.end(), GetParam().rgsName.begin(), GetParam().rgsName.end());
+    RunSwitchwhyMain(rgsArg, &status);
     SimWm_OnWait(nullptr, nullptr);
     EXPECT_EQ(status, 0);
     for (size_t i = rgwait.size(); i-- > 1;)
