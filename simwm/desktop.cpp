@@ -671,7 +671,7 @@ bool FPlacesSound(SimDesktop &desktop, const std::vector<int> &rgiLine, const st
                   Fault *pfault)
 {
     if (desktop.rgmonitor.empty()) {
-        desktop.rgmonitor.push_back(SimMonitor{u"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, true});
+        desktop.rgmonitor.push_back(SimMonitor{u"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true});
     }
     auto FPlaceKnown = [&](const SimWindow &window, unsigned grfAttr, int iLine) {
         bool fMonitor = !(grfAttr & attrMonitor) || !window.fMonitorGiven || window.wsMonitor.empty() ||
@@ -807,13 +807,15 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
                                         : "'destroytime' needs milliseconds, as 70ms, no more than 60000ms";
     } else if (sFirst == "monitor" && !rgtoken[0].fValue) {
         SimMonitor monitor;
-        bool fName = false, fRect = false, fOk = true;
+        bool fName = false, fRect = false, fWork = false, fOk = true;
         for (size_t itoken = 1; itoken < rgtoken.size() && fOk; itoken++) {
             const Token &token = rgtoken[itoken];
             if (token.sKey == "name" && token.fValue && !fName && !token.wsValue.empty() && token.wsValue.size() < 32)
                 monitor.wsName = token.wsValue, fName = true;
             else if (token.sKey == "rect" && token.fValue && !fRect)
                 fOk = fRect = FParseRect(token.sValue, &monitor.rect);
+            else if (token.sKey == "work" && token.fValue && !fWork)
+                fOk = fWork = FParseRect(token.sValue, &monitor.rectWork);
             else if (token.sKey == "primary" && !token.fValue && !monitor.fPrimary)
                 monitor.fPrimary = true;
             else
@@ -822,10 +824,13 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
         bool fNew = std::none_of(pdesktop->rgmonitor.begin(), pdesktop->rgmonitor.end(),
                                  [&](const SimMonitor &m) { return m.wsName == monitor.wsName; });
         if (fOk && fName && fRect && fNew) {
+            monitor.rectWork = fWork ? monitor.rectWork : monitor.rect;
             pdesktop->rgmonitor.push_back(monitor);
             return true;
         }
-        sWhat = !fNew ? "a monitor's name is given once" : "'monitor' needs name=\"NAME\" (under 32 characters), rect=L,T,R,B and perhaps primary";
+        sWhat = !fNew ? "a monitor's name is given once"
+                      : "'monitor' needs name=\"NAME\" (under 32 characters), rect=L,T,R,B and perhaps work=L,T,R,B "
+                        "and primary";
     } else if (sFirst == "foreground" && !rgtoken[0].fValue) {
         if (rgtoken.size() == 2 && !rgtoken[1].fValue &&
             FParseHandle(rgtoken[1].sKey, false, &pdesktop->hwndForeground, &sWhat)) {
@@ -845,6 +850,13 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             return true;
         }
         sWhat = "'virtualdesktop' needs a GUID in braces, given once, and perhaps current";
+    } else if (sFirst == "virtualdesktopmanager" && !rgtoken[0].fValue) {
+        uint32_t hr = 0;
+        if (rgtoken.size() == 2 && !rgtoken[1].fValue && FParseDword(rgtoken[1].sKey, &hr) && FAILED((HRESULT)hr)) {
+            pdesktop->hrManager = (HRESULT)hr;
+            return true;
+        }
+        sWhat = "'virtualdesktopmanager' needs the failure that making it gives, as 0x80080005";
     } else if ((sFirst == "at" || sFirst == "before") && !rgtoken[0].fValue) {
         SimChange change;
         if (FParseChange(rgtoken, &change, &sWhat)) {
@@ -854,7 +866,7 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
         }
     } else {
         sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'locale', 'winevents', 'clock', "
-                "'querytime', 'destroytime', 'monitor', 'foreground' or 'virtualdesktop', not " +
+                "'querytime', 'destroytime', 'monitor', 'foreground', 'virtualdesktop' or 'virtualdesktopmanager', not " +
                 Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};

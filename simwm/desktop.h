@@ -74,6 +74,7 @@ struct SimWindow {
 struct SimMonitor {
     std::u16string wsName;
     RECT rect = {0, 0, 1920, 1080};
+    RECT rectWork = {0, 0, 1920, 1080};  // its work area: the rectangle but the taskbar's
     bool fPrimary = false;
 };
 
@@ -165,6 +166,7 @@ struct SimDesktop {
     std::vector<SimMonitor> rgmonitor;
     uint32_t hwndForeground = 0;
     bool fVirtualDesktops = false;
+    HRESULT hrManager = S_OK;  // what making the manager fails with, or S_OK
     std::vector<std::string> rgsDesktop;
     size_t iDesktopCurrent = 0;
     // The image name of each process that can be opened, by its id; a

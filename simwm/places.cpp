@@ -209,7 +209,7 @@ BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi)
         return FALSE;
     }
     lpmi->rcMonitor = pmonitor->rect;
-    lpmi->rcWork = pmonitor->rect;
+    lpmi->rcWork = pmonitor->rectWork;
     lpmi->dwFlags = pmonitor->fPrimary ? MONITORINFOF_PRIMARY : 0;
     if (lpmi->cbSize == sizeof(MONITORINFOEXW)) {
         MONITORINFOEXW *pmiex = static_cast<MONITORINFOEXW *>(lpmi);
@@ -247,6 +247,8 @@ HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContex
         return CO_E_NOTINITIALIZED;
     if (!FSameGuid(rclsid, clsidVirtualDesktopManager) || !DesktopServed().fVirtualDesktops)
         return REGDB_E_CLASSNOTREG;
+    if (FAILED(DesktopServed().hrManager))
+        return DesktopServed().hrManager;
     VirtualDesktopManager *pmanager = new VirtualDesktopManager;
     cObjectsLive++;
     HRESULT hr = pmanager->QueryInterface(riid, ppv);

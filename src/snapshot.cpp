@@ -168,10 +168,16 @@ static void PrintMonitors(void)
 
 // Where the system has a virtual desktop manager, the virtual desktops the
 // windows are on, the current one marked: the desktop of a window on the
-// current one, or, where none is, a desktop of no window.
+// current one, or, where none is, a desktop of no window. Where it has one
+// that could not be made, how it failed, and a desktop of no window.
 static void PrintVirtualDesktops(const DESKTOPROWS *prows)
 {
-    if (HrVirtualDesktops() != S_OK)
+    HRESULT hrManager = HrVirtualDesktops();
+    if (FAILED(hrManager) && hrManager != REGDB_E_CLASSNOTREG) {
+        OutPrintf("virtualdesktop {00000000-0000-0000-0000-000000000000} current\n");
+        OutPrintf("virtualdesktopmanager 0x%08lx\n", (unsigned long)(DWORD)hrManager);
+    }
+    if (hrManager != S_OK)
         return;
     const WINDOWROW *prowCurrent = NULL;
     for (int irow = 0; irow < prows->crow && !prowCurrent; irow++) {

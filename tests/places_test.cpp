@@ -37,6 +37,8 @@ const GUID iidVirtualDesktopManager = {0xa5cd92ff, 0x29be, 0x454c, {0x8d, 0x04, 
 
 const char szGuidFirst[] = "{11111111-2222-3333-4455-66778899AABB}";
 const char szGuidSecond[] = "{AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}";
+// A desktop whose identifier is the first's but for its last byte.
+const char szGuidNearFirst[] = "{11111111-2222-3333-4455-66778899AABC}";
 
 // Two monitors side by side, the second the primary; two virtual desktops,
 // the first the current one; a window on each monitor, one across both
@@ -98,6 +100,11 @@ TEST(Places, MonitorsAnswerAsDocumented)
     info.cbSize = sizeof info;
     EXPECT_TRUE(GetMonitorInfoW(MonitorFromWindow(SimWm_Hwnd(0x10), MONITOR_DEFAULTTONULL), &info));
     EXPECT_EQ(info.rcMonitor.right, 1000);
+    EXPECT_EQ(info.rcWork.right, 1000);
+    // A work area is the monitor's but for the taskbar's, where it has one.
+    Load("monitor name=\"M\" rect=0,0,1000,800 work=0,0,1000,760\nwindow 0x10\n");
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(SimWm_Hwnd(0x10), MONITOR_DEFAULTTONULL), &info));
+    EXPECT_EQ(std::vector<LONG>({info.rcMonitor.bottom, info.rcWork.bottom}), std::vector<LONG>({800, 760}));
     EXPECT_FALSE(GetMonitorInfoW((HMONITOR)(uintptr_t)99, &info));
     // One monitor where the file names none.
     Load("window 0x10\n");
@@ -168,11 +175,18 @@ TEST(Places, VirtualDesktopManagerAnswersAsDocumented)
     EXPECT_EQ(pmanager->Release(), 0u);
     EXPECT_EQ(SimWm_ComObjectsLive(), 0u);
     CoUninitialize();
-    // Where the system has no manager, its class is not registered.
+    // Where the system has no manager, its class is not registered; where
+    // it has one that cannot be made, it fails as the desktop says.
     Load("window 0x10\n");
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     EXPECT_EQ(CoCreateInstance(clsidVirtualDesktopManager, nullptr, CLSCTX_ALL, iidVirtualDesktopManager, &pv),
               REGDB_E_CLASSNOTREG);
+    CoUninitialize();
+    Load(std::string("virtualdesktop ") + szGuidFirst + "\nvirtualdesktopmanager 0x80080005\nwindow 0x10\n");
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(CoCreateInstance(clsidVirtualDesktopManager, nullptr, CLSCTX_ALL, iidVirtualDesktopManager, &pv),
+              (HRESULT)0x80080005);
+    EXPECT_EQ(pv, nullptr);
     CoUninitialize();
 }
 
@@ -301,6 +315,57 @@ TEST(Places, OfAWindowGoneBeforeTheyAreReadAreUnknown)
     }
 }
 
+// A snapshot writes what a listing reads of where windows are, and each
+// thing once, as it is: more monitors than a listing names for itself (33
+// and more: the windows on them have their monitors' names, and those
+// monitors no line), each monitor's rectangle and not its work area (the
+// rectangle but the taskbar's), and each virtual desktop once, two whose
+// identifiers differ in their last byte alone being two.
+TEST(Places, SnapshotSaysEachMonitorAndVirtualDesktopAsItIs)
+{
+    std::string sDesktop = std::string("virtualdesktop ") + szGuidFirst + " current\nvirtualdesktop " + szGuidNearFirst +
+                           "\nmonitor name=\"M0\" rect=0,0,1000,800 work=0,0,1000,760 primary\n";
+    for (int i = 1; i < 40; i++)
+        sDesktop += "monitor name=\"M" + std::to_string(i) + "\" rect=" + std::to_string(1000 * i) + ",0," +
+                    std::to_string(1000 * i + 1000) + ",800\n";
+    for (int i = 0; i < 40; i++)
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\" rect=" +
+                    std::to_string(1000 * i + 10) + ",10," + std::to_string(1000 * i + 500) + ",500 desktop=" +
+                    (i % 2 ? szGuidNearFirst : szGuidFirst) + "\n";
+    Output json = RunWhy(sDesktop, {"--json"});
+    for (int i = 0; i < 40; i++)
+        EXPECT_NE(json.sOut.find("\"title_ansi\": \"W" + std::to_string(i) + "\", \"left\": " + std::to_string(1000 * i + 10) +
+                                 ", \"top\": 10, \"right\": " + std::to_string(1000 * i + 500) +
+                                 ", \"bottom\": 500, \"show\": \"normal\", \"monitor\": \"M" + std::to_string(i) + "\""),
+                  std::string::npos)
+            << i << "\n" << json.sOut;
+    Output snapshot = RunWhy(sDesktop, {"--desktop"});
+    EXPECT_NE(snapshot.sOut.find("\nmonitor name=\"M0\" rect=0,0,1000,800 primary\n"), std::string::npos) << snapshot.sOut;
+    EXPECT_NE(snapshot.sOut.find("\nmonitor name=\"M31\" rect=31000,0,32000,800\n"), std::string::npos) << snapshot.sOut;
+    EXPECT_EQ(snapshot.sOut.find("\nmonitor name=\"M32\""), std::string::npos) << snapshot.sOut;
+    EXPECT_NE(snapshot.sOut.find(std::string("\nvirtualdesktop ") + szGuidFirst + " current\nvirtualdesktop " +
+                                 szGuidNearFirst + "\nwindow "),
+              std::string::npos)
+        << snapshot.sOut;
+}
+
+// A virtual desktop manager that the system has but that could not be made
+// is said so, with the failure, not as one the system has not; and a
+// snapshot keeps it so.
+TEST(Places, ManagerThatCouldNotBeMadeIsSaidWithItsFailure)
+{
+    const std::string sDesktop = std::string("virtualdesktop ") + szGuidFirst +
+                                 " current\nvirtualdesktopmanager 0x80080005\nwindow 0x10 title=\"A\"\n";
+    Output steps = RunWhy(sDesktop, {"--steps"});
+    EXPECT_NE(steps.sOut.find("  virtual desktop: ?: the virtual desktop manager could not be made (0x80080005)\n"),
+              std::string::npos)
+        << steps.sOut;
+    Output snapshot = RunWhy(sDesktop, {"--desktop"});
+    EXPECT_EQ(RunWhy(snapshot.sOut, {"--steps"}).sOut, steps.sOut) << snapshot.sOut;
+    Output json = RunWhy(sDesktop, {"--json"});
+    EXPECT_NE(json.sOut.find("\"desktop\": null, \"on_current_desktop\": null}"), std::string::npos) << json.sOut;
+}
+
 // Where the system has no virtual desktop manager, or none for a window,
 // its fields are unknown; a snapshot then writes none, and replays so.
 // A monitor's name is outside input too: of the longest a monitor has (31
@@ -407,8 +472,20 @@ void PrintTo(const PlaceChangeCase &testCase, std::ostream *pos)
 const std::string sTwoMonitors = std::string("monitor name=\"\\\\\\\\.\\\\DISPLAY1\" rect=0,0,1000,800 primary\n"
                                              "monitor name=\"\\\\\\\\.\\\\DISPLAY2\" rect=1000,0,2000,800\n"
                                              "virtualdesktop ") +
-                                 szGuidFirst + " current\nvirtualdesktop " + szGuidSecond +
+                                 szGuidFirst + " current\nvirtualdesktop " + szGuidSecond + "\nvirtualdesktop " +
+                                 szGuidNearFirst +
                                  "\nwindow 0x10 title=\"A\" rect=10,10,500,500\nwindow 0x20 title=\"B\" rect=10,10,500,500\n";
+
+// More windows made at once than the watch's news has room for.
+std::string CreatedAt(const char *szAt, int cWindow)
+{
+    std::string s;
+    for (int i = 0; i < cWindow; i++)
+        s += std::string("at ") + szAt + " create " + std::to_string(0x1000 + i) + " hidden\n";
+    return s;
+}
+
+const std::string sCreatedAt1510 = CreatedAt("1510ms", 1100);
 
 const PlaceChangeCase rgplaceChange[] = {
     {"Minimized", "at 1010ms set 0x10 show=minimized", {"A"}, "12:00:01.250  0x00000010  now minimized  A\n"},
@@ -417,10 +494,19 @@ const PlaceChangeCase rgplaceChange[] = {
     {"ToAnotherMonitor", "at 1010ms set 0x10 rect=1100,10,1500,500", {"A"},
      "12:00:01.250  0x00000010  now on \\\\.\\DISPLAY2  A\n"},
     {"OffEveryMonitor", "at 1010ms set 0x10 rect=5000,10,5500,500", {"A"}, "12:00:01.250  0x00000010  now on no monitor  A\n"},
+    // A census of more news than its room reads every window anew: one on
+    // no monitor before it is on none after it, which is no change.
+    {"OnNoMonitorThroughTheCensusOfAnOverflow", "at 1010ms set 0x10 rect=5000,10,5500,500\n" + sCreatedAt1510, {"A"},
+     "12:00:01.250  0x00000010  now on no monitor  A\n"},
     {"MoveAloneIsNoLine", "at 1010ms set 0x10 rect=20,20,600,600", {"A"}, ""},
     {"ToAnotherDesktop", std::string("at 1010ms set 0x10 desktop=") + szGuidSecond, {"A"},
      "12:00:01.250  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}  A\n"},
     {"DesktopNoLongerSaid", "at 1010ms set 0x10 desktop=fail", {"A"}, "12:00:01.250  0x00000010  now on virtual desktop ?  A\n"},
+    {"DesktopSaidAgain", std::string("at 1010ms set 0x10 desktop=fail\nat 1510ms set 0x10 desktop=") + szGuidFirst, {"A"},
+     "12:00:01.250  0x00000010  now on virtual desktop ?  A\n"
+     "12:00:01.750  0x00000010  now on virtual desktop {11111111-2222-3333-4455-66778899AABB}  A\n"},
+    {"ToADesktopOfAnIdentifierNearlyTheSame", std::string("at 1010ms set 0x10 desktop=") + szGuidNearFirst, {"A"},
+     "12:00:01.250  0x00000010  now on virtual desktop {11111111-2222-3333-4455-66778899AABC}  A\n"},
     {"ForegroundAndNoLonger", "at 1010ms activate 0x10\nat 1510ms activate 0x20", {"A"},
      "12:00:01.015  0x00000010  now the foreground window  A\n12:00:01.515  0x00000010  no longer the foreground window  A\n"},
     {"OtherWindowsForegroundIsNotOfTheWatched", "at 1010ms activate 0x20", {"A"}, ""},
