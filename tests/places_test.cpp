@@ -313,6 +313,12 @@ TEST(Places, OfAWindowGoneBeforeTheyAreReadAreUnknown)
                   std::string::npos)
             << szCall << "\n" << steps.sOut;
     }
+    // A hidden window there, whose pass reads no rectangle, is where its
+    // own rectangle says.
+    Output steps = RunWhy("window 0x90 hidden title=\"Hidden\" rect=5,6,70,80\n", {"--steps"});
+    EXPECT_NE(steps.sOut.find("  at 5,6,70,80, normal, on \\\\.\\DISPLAY1, not the foreground window\n"),
+              std::string::npos)
+        << steps.sOut;
 }
 
 // A snapshot writes what a listing reads of where windows are, and each

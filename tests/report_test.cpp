@@ -374,6 +374,38 @@ TEST(Output, GoesOutABufferAtATime)
     EXPECT_EQ(cbWritten, cbRaw);
 }
 
+// A line feed, written as CR LF, whose CR would be the buffer's last byte
+// goes out with the next buffer, whole, and nothing is written past the
+// buffer's end: a report of lines of 250 bytes, the first one cut so that
+// the line feed of the 524th window lands on the last free byte, and its
+// neighbours on either side of it.
+TEST(Output, LineFeedOnTheBuffersLastByteGoesOutWhole)
+{
+    const size_t cbBuffer = 1 << 17;
+    // "cWindows: 600" and its CR LF, 15 bytes; then "0: ", the first title
+    // and CR LF; then lines of 250 bytes: the LF of window k (from 1) is
+    // the 15 + (5 + t0) + 250 (k - 1) + 248th byte, counted from 0.
+    for (int dt : {-1, 0, 1}) {
+        const size_t t0 = cbBuffer - 1 - 268 - 250 * 523 + (size_t)dt;
+        std::string sDesktop, sExpected = "cWindows: 600\n";
+        for (int i = 0; i < 600; i++) {
+            std::string sPrefix = std::to_string(i) + ": ";
+            std::string sTitle(i == 0 ? t0 : 250 - 2 - sPrefix.size(), (char)('a' + i % 26));
+            sDesktop += "window " + std::to_string(0x1000 + i) + " title=\"" + sTitle + "\"\n";
+            sExpected += sPrefix + sTitle + "\n";
+        }
+        std::string sError;
+        ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+        int status;
+        std::string sOut = RunSwitchlistMain(&status);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(sOut == sExpected) << "first title of " << t0 << " bytes";
+        std::vector<size_t> rgcbWrite = SimWm_OutputWrites();
+        ASSERT_EQ(rgcbWrite.size(), 2u);
+        EXPECT_EQ(rgcbWrite[0], dt < 0 ? cbBuffer : cbBuffer - 1) << t0;
+    }
+}
+
 // Built with a table that cannot grow past its first 261 handles.
 TEST(OutOfMemory, ReportsWhatWasKeptAndExitsOne)
 {

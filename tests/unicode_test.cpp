@@ -605,6 +605,12 @@ TEST(Console, SwitchlistShowsALongTitleOfControlsWhole)
     for (int i = 0; i < 127; i++)
         sShown += "\\u0085";
     EXPECT_EQ(ConsoleText(), "cWindows: 1\n0: " + sShown + "\n");
+    // In code page 1252, a byte a control: 255 of them, its longest title,
+    // each shown as the six characters of its escape.
+    Load("window 0x10 title=\"" + Repeated("\\u0081", 300) + "\"\n");
+    SimWm_AttachConsole(true, false);
+    RunSwitchlistMain(&status);
+    EXPECT_EQ(ConsoleText(), "cWindows: 1\n0: " + Repeated("\\u0081", 255) + "\n");
 }
 
 // On a console the columns line up by the cells the console shows: an East
@@ -726,15 +732,19 @@ TEST(Width, TableOfUtf8BytesLinesUpByCharacters)
 }
 
 // Redirected in code page 1252, a byte is a character: names with accents
-// line up as the ASCII ones do.
+// line up as the ASCII ones do, those whose bytes would make a character of
+// UTF-8 (\xe9\xbb, \u00e9\u00bb) too.
 TEST(Width, TableOfBytesOfACodePageLinesUpByBytes)
 {
     Load("window 0x10 class=\"caf\\u00e9\" pid=3 process=\"\\u00e9t\\u00e9.exe\" title=\"T1\"\n"
-         "window 0x20 class=\"cafe\" pid=4 process=\"ete.exe\" title=\"T2\"\n");
+         "window 0x20 class=\"cafe\" pid=4 process=\"ete.exe\" title=\"T2\"\n"
+         "window 0x30 class=\"c\\u00e9\\u00bb\" pid=5 process=\"\\u00e9\\u00bb.exe\" title=\"T3\"\n");
     std::string sTable = RunWhy({}).sOut;
     EXPECT_NE(LineOf(sTable, "0x00000010").find("  \xe9t\xe9.exe  caf\xe9   T1"), std::string::npos) << sTable;
     EXPECT_NE(LineOf(sTable, "0x00000020").find("  ete.exe  cafe   T2"), std::string::npos) << sTable;
-    EXPECT_EQ(LineOf(sTable, "0x00000010").find("T1"), sTable.find("title"));
+    EXPECT_NE(LineOf(sTable, "0x00000030").find("  \xe9\xbb.exe   c\xe9\xbb    T3"), std::string::npos) << sTable;
+    for (const char *szRow : {"0x00000010", "0x00000020", "0x00000030"})
+        EXPECT_EQ(LineOf(sTable, szRow).find("  T"), sTable.find("  title")) << szRow;
 }
 
 // A class whose ANSI form is not the class (characters the code page lacks,
