@@ -304,6 +304,20 @@ const LookCase rglook[] = {
      "12:00:00.000  0x00000030  is listed at 0, taskbar no, cloaked no  D\n"
      "12:00:01.165  0x00000030  now hidden  D\n"
      "12:00:01.165  0x00000020  now listed at 0  B\n12:00:01.165  0x00000020  now the foreground window  B\n"},
+    // Named, Leaf and Mid both seen hidden, the second while the first's
+    // lines wait: Leaf's first, then Mid's own, then Top's.
+    {"FollowerOfAFollowerNamed",
+     "window 0x30 owner=0x20 title=\"Leaf\"\nwindow 0x20 owner=0x10 popup=0x30 title=\"Mid\"\n"
+     "window 0x10 popup=0x30 title=\"Top\"\nat 1010ms set 0x30 hidden\nat 1010ms activate 0x20\n"
+     "at 1020ms set 0x20 hidden\nat 1020ms activate 0x10\n",
+     {"Leaf", "Mid", "Top"},
+     "12:00:00.000  0x00000030  is listed at 0, taskbar no, cloaked no  Leaf\n"
+     "12:00:00.000  0x00000020  is shown as 0x00000030, taskbar no, cloaked no  Mid\n"
+     "12:00:00.000  0x00000010  is shown as 0x00000030, taskbar yes, cloaked no  Top\n"
+     "12:00:01.025  0x00000030  now hidden  Leaf\n12:00:01.025  0x00000020  now listed at 0  Mid\n"
+     "12:00:01.025  0x00000020  now the foreground window  Mid\n12:00:01.025  0x00000010  now shown as 0x00000020  Top\n"
+     "12:00:01.175  0x00000020  now hidden  Mid\n12:00:01.175  0x00000020  no longer the foreground window  Mid\n"
+     "12:00:01.175  0x00000010  now listed at 0  Top\n12:00:01.175  0x00000010  now the foreground window  Top\n"},
     {"HeldShownAgainThenGone",
      std::string(szAB) + "at 1010ms set 0x10 hidden\nat 1050ms set 0x10 visible\nat 1100ms destroy 0x10\n", {},
      std::string(szListedAB) + "12:00:01.055  0x00000010  leaves: hidden  A\n12:00:01.055  0x00000010  enters at 0  A\n"
@@ -1359,6 +1373,21 @@ TEST(Watch, FollowerOfAWindowNotHeldIsSaidWhenItsWaitIsOver)
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  listed at 0  D\n12:00:01.015  0x00000030  leaves: gone  D\n"
                             "12:00:01.165  0x00000020  enters at 0  B\n");
+}
+
+// A window named of no area that goes as a look reads it, between its
+// visibility and its rectangle: the rectangle not read says it has gone,
+// though its verdict, its title (none) and its cloaking (which the desktop
+// cannot say) read the same, and it is said gone at that look.
+TEST(Watch, WindowWhoseRectangleCouldNotBeReadIsGoneAtThatLook)
+{
+    const std::string sDesktop = std::string("winevents none\n") + szAB + "window 0x30 rect=0,0,0,0 cloaked=?\n";
+    std::vector<Waiting> rgwaiting;
+    WatchNotingWaits(sDesktop, {"--watch", "--for", "2", "0x30"}, &rgwaiting);
+    size_t iCall = ICallAfter(rgwaiting, 1000, "GetWindowRect 0x30");
+    Outcome outcome = Watch(sDesktop + "at " + std::to_string(iCall) + " destroy 0x30\n", {"--for", "2", "0x30"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  is no area, taskbar yes, cloaked ?\n"
+                            "12:00:01.250  0x00000030  gone\n");
 }
 
 // A window named whose lines are held, seen hidden, that goes as a look
