@@ -66,16 +66,18 @@ static void PrintJsonPlace(const WINDOWROW *prow)
         PrintJsonString(pplace->wzMonitor);
     else
         OutPrintf("null");
-    OutPrintf(", \"foreground\": %s, \"desktop\": ", !pplace->fKnown ? "null" : pplace->fForeground ? "true" : "false");
+    OutPrintf(", \"foreground\": %s, \"desktop\": ",
+              !pplace->fKnown ? "null" : pplace->fForeground ? "true" : "false");
     char szDesktop[64];
     FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
     if (pplace->fKnown && pplace->fDesktop)
         OutPrintf("\"%s\"", szDesktop);
     else
         OutPrintf("null");
-    OutPrintf(", \"on_current_desktop\": %s", !pplace->fKnown || pplace->onCurrentDesktop == answerUnknown ? "null"
-                                               : pplace->onCurrentDesktop == answerYes                          ? "true"
-                                                                                                                : "false");
+    BOOL fOnCurrentKnown = pplace->fKnown && pplace->onCurrentDesktop != answerUnknown;
+    OutPrintf(", \"on_current_desktop\": %s", !fOnCurrentKnown                        ? "null"
+                                               : pplace->onCurrentDesktop == answerYes ? "true"
+                                                                                       : "false");
 }
 
 void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)

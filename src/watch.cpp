@@ -14,34 +14,19 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "json.h"
+#include "hold.h"
+#include "lines.h"
 #include "look.h"
 #include "output.h"
 #include "places.h"
 #include "rows.h"
 #include "select.h"
-#include "table.h"
-#include "text.h"
-#include "utf16.h"
 
 // A slice of a sweep comes no sooner after the last one than so many times
 // as long as that one took, and is to take about so long.
 static const ULONGLONG cSweepShare = 25;
 static const ULONGLONG msSliceAbout = 25;
 static const long long cqSliceLeast = 64;
-
-// A window shown (listed, or watched) that is seen hidden may be being
-// closed: the platform hides a window as it destroys it, and it is gone a
-// little after (measured under Wine: within some 30 ms in its virtual
-// desktop or on a display with a window manager; Wine 8's events say
-// neither). Its lines wait so long to see whether it goes.
-static const ULONGLONG msHold = 150;
-
-// On a loaded machine, or where the platform waits for a window manager
-// that is not there, a window closed may go later than the hold waits: one
-// that left the list hidden is followed so long after, and said gone if it
-// goes, so that no record leaves a closed window said to be there.
-static const ULONGLONG msFollow = 10000;
 
 // The events of one change of the desktop come one after another: a look
 // waits until none has come for so long, so that it sees the change whole (a
@@ -89,40 +74,17 @@ static BOOL WINAPI StopOnCtrl(DWORD dwCtrlType)
     return TRUE;
 }
 
-struct HELD;
-
-// A window that left the list hidden, followed for msFollow: its row as last
-// listed, for the line of its going, and until when.
-struct FOLLOWED {
-    WINDOWROW rowListed;
-    ULONGLONG msUntil;
-};
-
 struct WATCH {
     const WATCHOPTIONS *poptions;
     DESKTOPROWS rows;  // the desktop as the watch knows it
     SWEEP sweep;
-    HELD *rgheld;      // the lines of windows seen hidden, waiting
-    int cheld, cheldRoom;
-    // The windows whose held lines were let go as gone: all there is to say
-    // of them is said, whatever their rows still hold, until a look finds
-    // them gone.
-    HWND *rghwndSaidGone;
-    int chwndSaidGone, chwndSaidGoneRoom;
-    FOLLOWED *rgfollowed;  // the windows that left hidden, followed
-    int cfollowed, cfollowedRoom;
+    WATCHLINES *plines;  // how its lines are written
+    HOLDS *pholds;       // the lines it holds, and the windows it follows
     int irowListedNext;  // where the text of the listed windows read with a slice goes on
     int irowWatchedNext;  // where the windows watched read every interval go on
-    BOOL fSelecting;   // whether windows are named or selected: only theirs are watched
     HWND hwndForeground;  // the foreground window, as the last look found it
     BOOL fPlacesBegun;    // whether the look under way has begun to read places
-    char szTime[48];   // when the look was taken, as the output writes it
 };
-
-static BOOL FListed(const WINDOWROW *prow)
-{
-    return prow->verdict.why == whyListed;
-}
 
 // The row of the window among the rows, or null.
 static const WINDOWROW *ProwOfHwnd(const DESKTOPROWS *prows, HWND hwnd)
@@ -139,241 +101,9 @@ static BOOL FNeeded(const WINDOWROW *prow, const WINDOWROW *prowBefore, const vo
 {
     const WATCH *pwatch = (const WATCH *)pv;
     const SELECTION *psel = pwatch->poptions->psel;
-    if (!pwatch->fSelecting)
+    if (!pwatch->plines->fSelecting)
         return FListed(prow) || (prowBefore && FListed(prowBefore));
     return !FSelectsByHandleAlone(psel) || FNamedByHandle(psel, prow->hwnd) || (prowBefore && prowBefore->fSelected);
-}
-
-// Whether the row is one the lines are about: with no name, a listed one;
-// with names, one watched.
-static BOOL FShown(const WATCH *pwatch, const WINDOWROW *prow)
-{
-    return !pwatch->fSelecting ? FListed(prow) : prow->fSelected;
-}
-
-static void NoteTime(WATCH *pwatch)
-{
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    char szTime[sizeof pwatch->szTime];
-    if (pwatch->poptions->output == watchPeople)
-        snprintf(szTime, sizeof szTime, "%02u:%02u:%02u.%03u", st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
-    else
-        snprintf(szTime, sizeof szTime, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", st.wYear, st.wMonth, st.wDay, st.wHour,
-                 st.wMinute, st.wSecond, st.wMilliseconds);
-    memcpy(pwatch->szTime, szTime, sizeof szTime);
-}
-
-// A change of a row, to be written as one line: its code for scripts and
-// its words for people.
-struct CHANGE {
-    const char *szCode;
-    char szWords[192];
-};
-
-// The most changes of one row in one look: of a watched window, one of each
-// kind.
-const int cchangeMax = 9;
-
-// The lines of a window seen hidden, waiting to see whether it goes, or of
-// a window whose change follows that hide (its family's entry, say), which
-// wait with them: the row as last shown, for the line of its going; the row
-// now, for its lines as seen then; and until when they wait.
-struct HELD {
-    WINDOWROW rowBefore;
-    WINDOWROW rowHidden;
-    CHANGE rgchange[cchangeMax];
-    int cchange;
-    ULONGLONG msUntil;
-    HWND hwndLead;  // the window seen hidden whose lines these follow, or null
-};
-
-// One line: for people, the time, the window, what changed in words and
-// its title; for scripts, the time, the change's code and the row's fields.
-static void PrintChange(const WATCH *pwatch, const WINDOWROW *prow, const CHANGE &change)
-{
-    char szBefore[96];
-    switch (pwatch->poptions->output) {
-    case watchTsv:
-        snprintf(szBefore, sizeof szBefore, "%s\t%s\t", pwatch->szTime, change.szCode);
-        PrintTsvRow(prow, szBefore);
-        break;
-    case watchJson:
-        snprintf(szBefore, sizeof szBefore, "\"time\": \"%s\", \"change\": \"%s\", ", pwatch->szTime, change.szCode);
-        PrintJsonRow(prow, szBefore);
-        OutPrintf("\n");
-        break;
-    default: {
-        char szHwnd[16];
-        FormatHwnd(prow->hwnd, szHwnd, sizeof szHwnd);
-        OutPrintf("%s  %s  %s", pwatch->szTime, szHwnd, change.szWords);
-        PrintTitleAfter(prow);
-        OutPrintf("\n");
-        break;
-    }
-    }
-}
-
-// The verdict in the table's words, with the position when listed.
-static void FormatVerdict(const WINDOWROW *prow, char *sz, size_t cch)
-{
-    if (FListed(prow))
-        snprintf(sz, cch, "listed at %d", prow->iPosition);
-    else
-        FormatWhyWords(prow, sz, cch);
-}
-
-// A watched window's whole state: its verdict, taskbar button and cloaking.
-static void StateChange(const WINDOWROW *prow, const char *szCode, const char *szLead, CHANGE *pchange)
-{
-    char szVerdict[64], szCloaked[64];
-    FormatVerdict(prow, szVerdict, sizeof szVerdict);
-    FormatCloakedWords(prow, szCloaked, sizeof szCloaked);
-    pchange->szCode = szCode;
-    snprintf(pchange->szWords, sizeof pchange->szWords, "%s%s, taskbar %s, cloaked %s", szLead, szVerdict,
-             SzTaskbar(prow->taskbar), szCloaked);
-}
-
-static BOOL FSameCloaking(const WINDOWROW *prow1, const WINDOWROW *prow2)
-{
-    return prow1->cloaked == prow2->cloaked && prow1->dwCloaked == prow2->dwCloaked;
-}
-
-// Whether the title the output shows is the same: for --tsv and bytes for
-// people, its ANSI form; on a console, the title as the window manager
-// holds it; for --json, both.
-static BOOL FSameTitle(int output, const WINDOWROW *prow1, const WINDOWROW *prow2)
-{
-    BOOL fSameAnsi = strcmp(prow1->szTitle, prow2->szTitle) == 0;
-    BOOL fSameWide = FSameWide(WzTitleOf(prow1), WzTitleOf(prow2));
-    if (output == watchJson)
-        return fSameAnsi && fSameWide;
-    return output == watchPeople && FUnicodeText() ? fSameWide : fSameAnsi;
-}
-
-// Whether the rules decided the same of the two rows: the same step, and
-// for a family the same window it ends on, shown or not. Where a listed
-// window stands in the list, and whether it is cloaked, are no part of it.
-static BOOL FSameVerdict(const WINDOWROW *prow1, const WINDOWROW *prow2)
-{
-    if (prow1->verdict.why != prow2->verdict.why)
-        return FALSE;
-    return prow1->verdict.why != whyFamily ||
-           (prow1->verdict.hwndEntry == prow2->verdict.hwndEntry && prow1->fEntryListed == prow2->fEntryListed);
-}
-
-// The changes of a listed window, or of one that enters or leaves the list.
-static int CchangeOfListed(int output, const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
-{
-    char sz[64];
-    BOOL fWasListed = prowBefore && FListed(prowBefore);
-    int cchange = 0;
-    if (FListed(prow) && !fWasListed) {
-        rgchange[cchange].szCode = "enter";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "enters at %d", prow->iPosition);
-    } else if (!FListed(prow) && fWasListed) {
-        FormatWhyWords(prow, sz, sizeof sz);
-        rgchange[cchange].szCode = "leave";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "leaves: %s", sz);
-    } else if (FListed(prow)) {
-        if (!FSameTitle(output, prow, prowBefore)) {
-            rgchange[cchange].szCode = "title";
-            snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "retitled");
-        }
-        if (!FSameCloaking(prow, prowBefore)) {
-            FormatCloakedWords(prow, sz, sizeof sz);
-            rgchange[cchange].szCode = "cloak";
-            snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "cloaked %s", sz);
-        }
-    }
-    return cchange;
-}
-
-// The changes of where a watched window is: its show state, its monitor,
-// its virtual desktop and whether it is the foreground window, a line each
-// in that order; never its rectangle alone.
-static int CchangeOfPlace(const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
-{
-    const WINDOWPLACE *pplace = &prow->place, *pplaceBefore = &prowBefore->place;
-    int cchange = 0;
-    if (pplace->show != pplaceBefore->show) {
-        rgchange[cchange].szCode = "show";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now %s", SzShow(pplace->show));
-    }
-    if (pplace->fMonitor != pplaceBefore->fMonitor ||
-        (pplace->fMonitor && !FSameWide(pplace->wzMonitor, pplaceBefore->wzMonitor))) {
-        char szMonitor[160];  // cut, at a whole character, where its words would be
-        FormatMonitorName(pplace->wzMonitor, szMonitor, sizeof szMonitor);
-        rgchange[cchange].szCode = "monitor";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now on %s",
-                 pplace->fMonitor ? szMonitor : "no monitor");
-    }
-    if ((pplace->fDesktop || pplaceBefore->fDesktop) && !FSameDesktop(pplace, pplaceBefore)) {
-        char szDesktop[64];
-        FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
-        rgchange[cchange].szCode = "desktop";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now on virtual desktop %s", szDesktop);
-    }
-    if (pplace->fForeground != pplaceBefore->fForeground) {
-        rgchange[cchange].szCode = "foreground";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "%s",
-                 pplace->fForeground ? "now the foreground window" : "no longer the foreground window");
-    }
-    return cchange;
-}
-
-// The changes of a watched window: one for each of its verdict, the window
-// its walk up stops at, its taskbar button, its title and its cloaking that
-// changed (the title before the cloaking, as for the list); or, for a
-// window watched from now on, its whole state.
-static int CchangeOfWatched(int output, const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange)
-{
-    char sz[64];
-    if (!prowBefore || !prowBefore->fSelected) {
-        StateChange(prow, "appear", "appears: ", rgchange);
-        return 1;
-    }
-    int cchange = 0;
-    if (!FSameVerdict(prow, prowBefore)) {
-        FormatVerdict(prow, sz, sizeof sz);
-        rgchange[cchange].szCode = "verdict";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "now %s", sz);
-    }
-    if (FWalked(prow) && FWalked(prowBefore) && prow->verdict.hwndOwner != prowBefore->verdict.hwndOwner) {
-        FormatHwnd(prow->verdict.hwndOwner, sz, sizeof sz);
-        rgchange[cchange].szCode = "owner";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "its walk up now stops at %s", sz);
-    }
-    if (strcmp(SzTaskbar(prow->taskbar), SzTaskbar(prowBefore->taskbar)) != 0) {
-        rgchange[cchange].szCode = "taskbar";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "taskbar now %s", SzTaskbar(prow->taskbar));
-    }
-    if (!FSameTitle(output, prow, prowBefore)) {
-        rgchange[cchange].szCode = "title";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "retitled");
-    }
-    if (!FSameCloaking(prow, prowBefore)) {
-        FormatCloakedWords(prow, sz, sizeof sz);
-        rgchange[cchange].szCode = "cloak";
-        snprintf(rgchange[cchange++].szWords, sizeof rgchange->szWords, "cloaked now %s", sz);
-    }
-    if (prow->place.fKnown && prowBefore->place.fKnown)
-        cchange += CchangeOfPlace(prow, prowBefore, rgchange + cchange);
-    return cchange;
-}
-
-// The line of a window's going: of one listed or watched, as it was last
-// shown; with fLeft, of one that left the list before.
-static void PrintGoneAfter(const WATCH *pwatch, const WINDOWROW *prowBefore, BOOL fLeft)
-{
-    CHANGE change = {"gone", ""};
-    snprintf(change.szWords, sizeof change.szWords, "%s", pwatch->fSelecting || fLeft ? "gone" : "leaves: gone");
-    PrintChange(pwatch, prowBefore, change);
-}
-
-static void PrintGone(const WATCH *pwatch, const WINDOWROW *prowBefore)
-{
-    PrintGoneAfter(pwatch, prowBefore, FALSE);
 }
 
 // The records of a watch of the list carry where each window is, read as
@@ -381,7 +111,7 @@ static void PrintGone(const WATCH *pwatch, const WINDOWROW *prowBefore)
 // the other windows, nor the lines for people say it.
 static void ReadPlaceOfRecord(WATCH *pwatch, WINDOWROW *prow)
 {
-    if (pwatch->fSelecting || pwatch->poptions->output == watchPeople)
+    if (pwatch->plines->fSelecting || pwatch->poptions->output == watchPeople)
         return;
     if (!pwatch->fPlacesBegun)
         BeginPlaces();
@@ -393,21 +123,20 @@ static void ReadPlaceOfRecord(WATCH *pwatch, WINDOWROW *prow)
 // watched.
 static void PrintFirst(WATCH *pwatch, DESKTOPROWS *prows)
 {
-    if (pwatch->poptions->output == watchTsv)
-        PrintTsvHeader("time\tchange\t");
+    PrintLinesHeader(pwatch->plines);
     for (int irow = 0; irow < prows->crow; irow++) {
         WINDOWROW *prow = &prows->rgrow[irow];
-        if (!FShown(pwatch, prow))
+        if (!FShown(pwatch->plines, prow))
             continue;
         ReadPlaceOfRecord(pwatch, prow);
         CHANGE change;
-        if (!pwatch->fSelecting) {
+        if (!pwatch->plines->fSelecting) {
             change.szCode = "listed";
             snprintf(change.szWords, sizeof change.szWords, "listed at %d", prow->iPosition);
         } else {
             StateChange(prow, "state", "is ", &change);
         }
-        PrintChange(pwatch, prow, change);
+        PrintChange(pwatch->plines, prow, change);
     }
 }
 
@@ -420,219 +149,6 @@ struct COMPARISON {
     const ROWREF *rgrefBefore;
     BOOL *rgfWent;  // for each row: its window went while it was read
 };
-
-// The held lines of the window, or -1.
-static int IheldOf(const WATCH *pwatch, HWND hwnd)
-{
-    for (int iheld = 0; iheld < pwatch->cheld; iheld++) {
-        if (pwatch->rgheld[iheld].rowHidden.hwnd == hwnd)
-            return iheld;
-    }
-    return -1;
-}
-
-// The held lines that follow the window's, or -1.
-static int IfollowerOf(const WATCH *pwatch, HWND hwndLead)
-{
-    for (int iheld = 0; iheld < pwatch->cheld; iheld++) {
-        if (pwatch->rgheld[iheld].hwndLead == hwndLead)
-            return iheld;
-    }
-    return -1;
-}
-
-// Notes that all there is to say of the window gone is said; the room for
-// the note was made when its lines were held.
-static void NoteSaidGone(WATCH *pwatch, HWND hwnd)
-{
-    if (pwatch->chwndSaidGone < pwatch->chwndSaidGoneRoom)
-        pwatch->rghwndSaidGone[pwatch->chwndSaidGone++] = hwnd;
-}
-
-// Whether all there is to say of the window gone was said as its held
-// lines were let go; it is then forgotten, for the look that finds it gone.
-static BOOL FSaidGone(WATCH *pwatch, HWND hwnd)
-{
-    for (int ihwnd = 0; ihwnd < pwatch->chwndSaidGone; ihwnd++) {
-        if (pwatch->rghwndSaidGone[ihwnd] == hwnd) {
-            pwatch->rghwndSaidGone[ihwnd] = pwatch->rghwndSaidGone[--pwatch->chwndSaidGone];
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-// Says the held lines, at the time of the look under way: the window's
-// going, with fGone (when it was shown), or its lines as seen hidden; then
-// those that follow them; and lets them go. A window let go as gone says
-// no more when a look finds it gone: a follower whose lines were held
-// before it was shown (an owner whose entry came back) was never said to be
-// listed.
-static void SayHeld(WATCH *pwatch, int iheld, BOOL fGone)
-{
-    HELD *pheld = &pwatch->rgheld[iheld];
-    HWND hwnd = pheld->rowHidden.hwnd;
-    BOOL fLead = pheld->hwndLead == NULL;
-    if (fGone && FShown(pwatch, &pheld->rowBefore))
-        PrintGone(pwatch, &pheld->rowBefore);
-    if (fGone)
-        NoteSaidGone(pwatch, hwnd);
-    for (int ichange = 0; !fGone && ichange < pheld->cchange; ichange++)
-        PrintChange(pwatch, &pheld->rowHidden, pheld->rgchange[ichange]);
-    // A window said to leave the list hidden is followed, its row as last
-    // listed kept for the line of its going (the room was made as its lines
-    // were held).
-    if (!fGone && fLead && !pwatch->fSelecting && FListed(&pheld->rowBefore) && !FListed(&pheld->rowHidden) &&
-        pwatch->cfollowed < pwatch->cfollowedRoom) {
-        pwatch->rgfollowed[pwatch->cfollowed++] = FOLLOWED{pheld->rowBefore, GetTickCount64() + msFollow};
-        pheld->rowBefore.wzTitle = NULL;
-    }
-    free(pheld->rowBefore.wzTitle);
-    free(pheld->rowHidden.wzTitle);
-    pwatch->cheld--;
-    memmove(pheld, pheld + 1, (size_t)(pwatch->cheld - iheld) * sizeof *pheld);
-    for (int ifollower; fLead && (ifollower = IfollowerOf(pwatch, hwnd)) >= 0;)
-        SayHeld(pwatch, ifollower, !IsWindow(pwatch->rgheld[ifollower].rowHidden.hwnd));
-}
-
-// Says the held lines of a window that changed again, or went: when they
-// wait with those of a window still held, that window's first, and with
-// them its followers', so that the lines keep the order of the changes.
-static void SayHeldNow(WATCH *pwatch, int iheld, BOOL fGone)
-{
-    HWND hwndLead = pwatch->rgheld[iheld].hwndLead;
-    int iheldLead = hwndLead ? IheldOf(pwatch, hwndLead) : -1;
-    if (iheldLead >= 0)
-        SayHeld(pwatch, iheldLead, !IsWindow(hwndLead));
-    else
-        SayHeld(pwatch, iheld, fGone);
-}
-
-// Whether the window shown before is seen hidden now, so that it may be
-// being closed.
-static BOOL FSeenHidden(const WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore)
-{
-    return prowBefore && FShown(pwatch, prowBefore) && prowBefore->verdict.why != whyHidden &&
-           prow->verdict.why == whyHidden && (!pwatch->fSelecting || prow->fSelected);
-}
-
-// Holds the lines of a window seen hidden for msHold, or, with hwndLead,
-// with those of that window; FALSE when memory ran out.
-static BOOL FHold(WATCH *pwatch, const WINDOWROW *prow, const WINDOWROW *prowBefore, const CHANGE *rgchange, int cchange,
-                  HWND hwndLead)
-{
-    void *pv = PvGrow(pwatch->rgheld, &pwatch->cheldRoom, pwatch->cheld + 1, sizeof(HELD), 8);
-    if (!pv)
-        return FALSE;
-    pwatch->rgheld = (HELD *)pv;
-    pv = PvGrow(pwatch->rghwndSaidGone, &pwatch->chwndSaidGoneRoom, pwatch->chwndSaidGone + pwatch->cheld + 1,
-                sizeof(HWND), 8);
-    if (!pv)
-        return FALSE;
-    pwatch->rghwndSaidGone = (HWND *)pv;
-    pv = PvGrow(pwatch->rgfollowed, &pwatch->cfollowedRoom, pwatch->cfollowed + pwatch->cheld + 1, sizeof(FOLLOWED), 8);
-    if (!pv)
-        return FALSE;
-    pwatch->rgfollowed = (FOLLOWED *)pv;
-    HELD *pheld = &pwatch->rgheld[pwatch->cheld];
-    if (!FCopyRow(&pheld->rowBefore, prowBefore))
-        return FALSE;
-    if (!FCopyRow(&pheld->rowHidden, prow)) {
-        free(pheld->rowBefore.wzTitle);
-        return FALSE;
-    }
-    memcpy(pheld->rgchange, rgchange, (size_t)cchange * sizeof *rgchange);
-    pheld->cchange = cchange;
-    pheld->msUntil = GetTickCount64() + msHold;
-    pheld->hwndLead = hwndLead;
-    pwatch->cheld++;
-    return TRUE;
-}
-
-// Says the held lines whose wait is over (with fAll, all of them): the
-// window's going when it is gone, else its lines as seen hidden, each
-// followed by the lines that wait with them.
-static void SayHeldDue(WATCH *pwatch, BOOL fAll)
-{
-    ULONGLONG msNow = GetTickCount64();
-    if (pwatch->cheld > 0)
-        NoteTime(pwatch);
-    for (int iheld = 0; iheld < pwatch->cheld;) {
-        const HELD *pheld = &pwatch->rgheld[iheld];
-        BOOL fLead = !pheld->hwndLead || IheldOf(pwatch, pheld->hwndLead) < 0;
-        if (fLead && (fAll || pheld->msUntil <= msNow)) {
-            SayHeld(pwatch, iheld, !IsWindow(pheld->rowHidden.hwnd));
-            iheld = 0;
-        } else {
-            iheld++;
-        }
-    }
-}
-
-// Stops following a window, keeping the order of the others.
-static void DropFollowed(WATCH *pwatch, int ifollowed)
-{
-    FOLLOWED *pfollowed = &pwatch->rgfollowed[ifollowed];
-    free(pfollowed->rowListed.wzTitle);
-    pwatch->cfollowed--;
-    memmove(pfollowed, pfollowed + 1, (size_t)(pwatch->cfollowed - ifollowed) * sizeof *pfollowed);
-}
-
-// Says gone each window followed since it left the list hidden that has
-// gone, as it was last listed; stops following those whose time is up, or
-// with fAll every one.
-static void SayFollowedGone(WATCH *pwatch, BOOL fAll)
-{
-    ULONGLONG msNow = GetTickCount64();
-    BOOL fTimeNoted = FALSE;
-    for (int ifollowed = 0; ifollowed < pwatch->cfollowed;) {
-        FOLLOWED *pfollowed = &pwatch->rgfollowed[ifollowed];
-        if (!IsWindow(pfollowed->rowListed.hwnd)) {
-            if (!fTimeNoted)
-                NoteTime(pwatch);
-            fTimeNoted = TRUE;
-            PrintGoneAfter(pwatch, &pfollowed->rowListed, TRUE);
-        } else if (!fAll && msNow < pfollowed->msUntil) {
-            ifollowed++;
-            continue;
-        }
-        DropFollowed(pwatch, ifollowed);
-    }
-}
-
-// Stops following a window that is listed again: its going, should it
-// come, is said as any listed window's.
-static void StopFollowing(WATCH *pwatch, HWND hwnd)
-{
-    for (int ifollowed = 0; ifollowed < pwatch->cfollowed; ifollowed++) {
-        if (pwatch->rgfollowed[ifollowed].rowListed.hwnd == hwnd) {
-            DropFollowed(pwatch, ifollowed);
-            return;
-        }
-    }
-}
-
-// The window seen hidden whose lines the row's change is to wait with: its
-// family's entry before, held or seen hidden in this look; else null.
-static HWND HwndLeadOf(const WATCH *pwatch, const DESKTOPROWS *prows, const COMPARISON &comparison,
-                       const WINDOWROW *prow, const WINDOWROW *prowBefore)
-{
-    if (!prowBefore || !FWalked(prowBefore) || !prowBefore->verdict.hwndEntry ||
-        prowBefore->verdict.hwndEntry == prow->hwnd)
-        return NULL;
-    HWND hwndEntry = prowBefore->verdict.hwndEntry;
-    int iheld = IheldOf(pwatch, hwndEntry);
-    if (iheld >= 0)
-        return pwatch->rgheld[iheld].hwndLead ? NULL : hwndEntry;
-    for (int irow = 0; irow < prows->crow; irow++) {
-        const WINDOWROW *prowEntry = &prows->rgrow[irow], *prowEntryBefore = comparison.rgrefBefore[irow].prow;
-        if (prowEntry->hwnd == hwndEntry)
-            return prowEntryBefore != prowEntry && FSeenHidden(pwatch, prowEntry, prowEntryBefore) && IsWindow(hwndEntry)
-                       ? hwndEntry
-                       : NULL;
-    }
-    return NULL;
-}
 
 // Says what changed: the windows shown before that have gone, then, in
 // enumeration order, each change of each row. A window that went while it
@@ -650,11 +166,11 @@ static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &c
     BOOL fOk = TRUE;
     for (int iGone = 0; iGone < comparison.cGone; iGone++) {
         const WINDOWROW *prowGone = comparison.rgrefGone[iGone].prow;
-        int iheld = IheldOf(pwatch, prowGone->hwnd);
+        int iheld = IheldOf(pwatch->pholds, prowGone->hwnd);
         if (iheld >= 0)
-            SayHeld(pwatch, iheld, TRUE);
-        if (!FSaidGone(pwatch, prowGone->hwnd) && FShown(pwatch, prowGone))
-            PrintGone(pwatch, prowGone);
+            SayHeld(pwatch->pholds, iheld, TRUE);
+        if (!FSaidGone(pwatch->pholds, prowGone->hwnd) && FShown(pwatch->plines, prowGone))
+            PrintGone(pwatch->plines, prowGone, FALSE);
     }
     for (int irow = 0; irow < prows->crow; irow++) {
         WINDOWROW *prow = &prows->rgrow[irow];
@@ -662,39 +178,37 @@ static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &c
         if (prowBefore == prow)
             continue;
         CHANGE rgchange[cchangeMax];
-        int output = pwatch->poptions->output;
-        int cchange = !pwatch->fSelecting ? CchangeOfListed(output, prow, prowBefore, rgchange)
-                      : prow->fSelected                 ? CchangeOfWatched(output, prow, prowBefore, rgchange)
-                                                        : 0;
-        int iheld = IheldOf(pwatch, prow->hwnd);
+        int cchange = CchangeOf(pwatch->plines, prow, prowBefore, rgchange);
+        int iheld = IheldOf(pwatch->pholds, prow->hwnd);
         if (cchange == 0) {
             // Seen again, and no longer hidden: it was hidden, not closed,
             // even when what shows of it is unchanged.
-            if (iheld >= 0 && !pwatch->rgheld[iheld].hwndLead && prow->verdict.why != whyHidden)
-                SayHeld(pwatch, iheld, !IsWindow(prow->hwnd));
+            if (iheld >= 0 && FHeldLead(pwatch->pholds, iheld) && prow->verdict.why != whyHidden)
+                SayHeld(pwatch->pholds, iheld, !IsWindow(prow->hwnd));
             continue;
         }
         if (!IsWindow(prow->hwnd)) {
             comparison.rgfWent[irow] = TRUE;
             if (iheld >= 0)
-                SayHeldNow(pwatch, iheld, TRUE);
-            if (!FSaidGone(pwatch, prow->hwnd) && prowBefore && FShown(pwatch, prowBefore))
-                PrintGone(pwatch, prowBefore);
+                SayHeldNow(pwatch->pholds, iheld, TRUE);
+            if (!FSaidGone(pwatch->pholds, prow->hwnd) && prowBefore && FShown(pwatch->plines, prowBefore))
+                PrintGone(pwatch->plines, prowBefore, FALSE);
             continue;
         }
         if (iheld >= 0)
-            SayHeldNow(pwatch, iheld, FALSE);
+            SayHeldNow(pwatch->pholds, iheld, FALSE);
         ReadPlaceOfRecord(pwatch, prow);
-        BOOL fSeenHidden = FSeenHidden(pwatch, prow, prowBefore);
-        HWND hwndLead = fSeenHidden ? NULL : HwndLeadOf(pwatch, prows, comparison, prow, prowBefore);
+        BOOL fSeenHidden = FSeenHidden(pwatch->plines, prow, prowBefore);
+        HWND hwndLead =
+            fSeenHidden ? NULL : HwndLeadOf(pwatch->pholds, prows, comparison.rgrefBefore, prow, prowBefore);
         if (fSeenHidden || hwndLead) {
-            fOk = fOk && FHold(pwatch, prow, prowBefore, rgchange, cchange, hwndLead);
+            fOk = fOk && FHold(pwatch->pholds, prow, prowBefore, rgchange, cchange, hwndLead);
             continue;
         }
         if (FListed(prow))
-            StopFollowing(pwatch, prow->hwnd);
+            StopFollowing(pwatch->pholds, prow->hwnd);
         for (int ichange = 0; ichange < cchange; ichange++)
-            PrintChange(pwatch, prow, rgchange[ichange]);
+            PrintChange(pwatch->plines, prow, rgchange[ichange]);
     }
     return fOk;
 }
@@ -705,7 +219,7 @@ static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &c
 static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows, const ROWREF *rgrefBefore)
 {
     SelectRows(prows, pwatch->poptions->psel, FALSE);
-    for (int irow = 0; irow < prows->crow && pwatch->fSelecting; irow++) {
+    for (int irow = 0; irow < prows->crow && pwatch->plines->fSelecting; irow++) {
         const WINDOWROW *prowBefore = rgrefBefore[irow].prow;
         prows->rgrow[irow].fSelected |= prowBefore && prowBefore->fSelected;
     }
@@ -716,7 +230,7 @@ static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows, const ROWREF *rgref
 // read it as they are made.
 static int PlacesOfWatch(const WATCH *pwatch)
 {
-    return pwatch->fSelecting ? placesAll : placesNone;
+    return pwatch->plines->fSelecting ? placesAll : placesNone;
 }
 
 // Asks the foreground window, once for the look or census to come, when it
@@ -751,7 +265,7 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
     BOOL fOk = TRUE;
     if (fFirst) {
         SelectRows(&rows, pwatch->poptions->psel, TRUE);
-        NoteTime(pwatch);
+        NoteTimeOfLines(pwatch->plines);
         PrintFirst(pwatch, &rows);
         SayUnmatched(pwatch->poptions->psel, TRUE);
     } else {
@@ -768,7 +282,7 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
             rgrefBefore[irow].prow = ProwOfHwnd(prowsBefore, rows.rgrow[irow].hwnd);
         if (fOk) {
             SelectWatched(pwatch, &rows, rgrefBefore);
-            NoteTime(pwatch);
+            NoteTimeOfLines(pwatch->plines);
             fOk = FPrintChanges(pwatch, &rows, comparison);
         }
         fOk = fOk && FDropWent(&rows, rgfWent);
@@ -791,7 +305,7 @@ static BOOL FSayChanges(WATCH *pwatch, const LOOK *plook)
     if (!rgrefGone)
         return FALSE;
     SelectWatched(pwatch, prows, plook->rgrefBefore);
-    NoteTime(pwatch);
+    NoteTimeOfLines(pwatch->plines);
     for (int iGone = 0; iGone < rowsGone.crow; iGone++)
         rgrefGone[iGone].prow = &rowsGone.rgrow[iGone];
     COMPARISON comparison = {rgrefGone, rowsGone.crow, plook->rgrefBefore, plook->rgfWent};
@@ -921,7 +435,7 @@ static BOOL FSweepScheduled(WATCH *pwatch, ULONGLONG *pmsNext)
 {
     ULONGLONG msStart = GetTickCount64();
     pwatch->sweep.cqSliceRead = 0;
-    if (!pwatch->fSelecting)
+    if (!pwatch->plines->fSelecting)
         AddNewsOfListed(pwatch);
     BOOL fOk = news.fOverflow ? FCensus(pwatch, FALSE) : FLook(pwatch, TRUE);
     pwatch->sweep.fSweeping &= !news.fOverflow;
@@ -959,7 +473,7 @@ static BOOL FTakeBurst(void)
 // window followed.
 static BOOL FTicks(const WATCH *pwatch)
 {
-    return pwatch->fSelecting || FOutputIsPipe() || pwatch->cfollowed > 0;
+    return pwatch->plines->fSelecting || FOutputIsPipe() || FFollowing(pwatch->pholds);
 }
 
 // When the loop is next due: the end, the next slice, the interval's tick,
@@ -969,11 +483,7 @@ static ULONGLONG MsNextDue(const WATCH *pwatch, ULONGLONG msEnd, ULONGLONG msCen
 {
     ULONGLONG msNext = msCensus < msTick || !FTicks(pwatch) ? msCensus : msTick;
     msNext = pwatch->poptions->msFor && msEnd < msNext ? msEnd : msNext;
-    for (int iheld = 0; iheld < pwatch->cheld; iheld++)
-        msNext = pwatch->rgheld[iheld].msUntil < msNext ? pwatch->rgheld[iheld].msUntil : msNext;
-    for (int ifollowed = 0; ifollowed < pwatch->cfollowed; ifollowed++)
-        msNext = pwatch->rgfollowed[ifollowed].msUntil < msNext ? pwatch->rgfollowed[ifollowed].msUntil : msNext;
-    return msNext;
+    return MsHoldsDue(pwatch->pholds, msNext);
 }
 
 // Watches until stopped, the end or a failure; FALSE when memory ran out.
@@ -998,7 +508,7 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
             break;
         BOOL fWatchedRead = FALSE;
         if (FTicks(pwatch) && msNow >= msTick) {
-            fWatchedRead = pwatch->fSelecting && FAddNewsOfWatched(pwatch);
+            fWatchedRead = pwatch->plines->fSelecting && FAddNewsOfWatched(pwatch);
             ProbeOutput();
             msTick = msNow + poptions->msInterval;
         }
@@ -1016,8 +526,8 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
             if (fWatchedRead)
                 msCensus += cSweepShare * (GetTickCount64() - msNow);
         }
-        SayHeldDue(pwatch, FALSE);
-        SayFollowedGone(pwatch, FALSE);
+        SayHeldDue(pwatch->pholds, FALSE);
+        SayFollowedGone(pwatch->pholds, FALSE);
         FlushOutput();
     }
     return TRUE;
@@ -1025,10 +535,18 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
 
 int Watch(const WATCHOPTIONS *poptions)
 {
+    WATCHLINES lines;
+    memset(&lines, 0, sizeof lines);
+    lines.output = poptions->output;
+    lines.fSelecting = FSelecting(poptions->psel);
+    HOLDS holds;
+    memset(&holds, 0, sizeof holds);
+    holds.plines = &lines;
     WATCH watch;
     memset(&watch, 0, sizeof watch);
     watch.poptions = poptions;
-    watch.fSelecting = FSelecting(poptions->psel);
+    watch.plines = &lines;
+    watch.pholds = &holds;
     news.cnews = 0;
     news.fOverflow = FALSE;
     hStop = CreateEventW(NULL, TRUE, FALSE, NULL);
@@ -1040,13 +558,11 @@ int Watch(const WATCHOPTIONS *poptions)
     BOOL fOk = hStop && hFinished && FWatchUntilStopped(&watch);
     for (int ihook = 0; ihook < chook; ihook++)
         UnhookWinEvent(rghook[ihook]);
-    SayHeldDue(&watch, TRUE);
-    SayFollowedGone(&watch, TRUE);
+    SayHeldDue(&holds, TRUE);
+    SayFollowedGone(&holds, TRUE);
     EndPlaces();
     FreeRows(&watch.rows);
-    free(watch.rgheld);
-    free(watch.rghwndSaidGone);
-    free(watch.rgfollowed);
+    FreeHolds(&holds);
     int status = FReportOutputFailure("switchwhy") ? 1 : 0;
     if (!fOk && status == 0) {
         ErrPrintf("switchwhy: out of memory: the watch stops\n");

@@ -4,9 +4,7 @@
 
 #include <windows.h>
 
-// How the lines are written: for people, as --tsv records or as JSON
-// objects, one a line.
-enum { watchPeople, watchTsv, watchJson };
+#include "lines.h"
 
 struct SELECTION;
 

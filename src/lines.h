@@ -1,0 +1,61 @@
+// The watch's lines: what changed of a row, in words for people and as a
+// code for scripts, and the line that says it, with the time of the look
+// that saw it.
+#pragma once
+
+#include <windows.h>
+
+#include "rows.h"
+
+// How the lines are written: for people, as --tsv records or as JSON
+// objects, one a line.
+enum { watchPeople, watchTsv, watchJson };
+
+// How a watch writes its lines: for whom; whether windows are named or
+// selected, so that only theirs are said; and when the look under way was
+// taken, as the lines write it.
+struct WATCHLINES {
+    int output;
+    BOOL fSelecting;
+    char szTime[48];
+};
+
+// Notes the time of the look under way.
+void NoteTimeOfLines(WATCHLINES *plines);
+
+BOOL FListed(const WINDOWROW *prow);
+
+// Whether the row is one the lines are about: with no name, a listed one;
+// with names, one watched.
+BOOL FShown(const WATCHLINES *plines, const WINDOWROW *prow);
+
+// A change of a row, to be written as one line: its code for scripts and
+// its words for people.
+struct CHANGE {
+    const char *szCode;
+    char szWords[192];
+};
+
+// The most changes of one row in one look: of a watched window, one of each
+// kind.
+const int cchangeMax = 9;
+
+// The changes of the row since prowBefore (null for a window new to the
+// watch), as many as there are, in the order their lines come: of the list,
+// or of a window watched; none of a window not watched.
+int CchangeOf(const WATCHLINES *plines, const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange);
+
+// A window watched from the first census on: its whole state, the verdict,
+// taskbar button and cloaking, after szLead.
+void StateChange(const WINDOWROW *prow, const char *szCode, const char *szLead, CHANGE *pchange);
+
+// The header of the lines, --tsv's columns; none for people or JSON.
+void PrintLinesHeader(const WATCHLINES *plines);
+
+// One line: for people, the time, the window, what changed in words and
+// its title; for scripts, the time, the change's code and the row's fields.
+void PrintChange(const WATCHLINES *plines, const WINDOWROW *prow, const CHANGE &change);
+
+// The line of a window's going, as it was last shown: with fLeft, of one
+// that left the list before.
+void PrintGone(const WATCHLINES *plines, const WINDOWROW *prowBefore, BOOL fLeft);
