@@ -104,10 +104,9 @@ static BOOL FNameMonitor(HMONITOR hmonitor, WCHAR *wz, size_t cwch)
     return pname->fNamed;
 }
 
+// Reads the window's virtual desktop into a place that says none yet.
 static void ReadDesktopOf(HWND hwnd, WINDOWPLACE *pplace)
 {
-    pplace->fDesktop = FALSE;
-    pplace->onCurrentDesktop = answerUnknown;
     IVirtualDesktopManager *pmanagerNow = PmanagerOfDesktops();
     pplace->hrDesktop = pmanagerNow ? pmanagerNow->GetWindowDesktopId(hwnd, &pplace->guidDesktop) : hrManager;
     pplace->fDesktop = SUCCEEDED(pplace->hrDesktop);
@@ -121,10 +120,8 @@ void ReadPlaceOf(HWND hwnd, WINDOWPLACE *pplace)
     memset(pplace, 0, sizeof *pplace);
     pplace->onCurrentDesktop = answerUnknown;
     DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
-    if (!GetWindowRect(hwnd, &pplace->rectWindow)) {
-        pplace->rectWindow = RECT{0, 0, 0, 0};
+    if (!GetWindowRect(hwnd, &pplace->rectWindow))
         return;
-    }
     pplace->fKnown = TRUE;
     pplace->show = style & WS_MINIMIZE ? showMinimized : style & WS_MAXIMIZE ? showMaximized : showNormal;
     HMONITOR hmonitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL);

@@ -353,6 +353,14 @@ TEST(Places, SnapshotSaysEachMonitorAndVirtualDesktopAsItIs)
                                  szGuidNearFirst + "\nwindow "),
               std::string::npos)
         << snapshot.sOut;
+    // The current desktop found where the first window alone is on it.
+    snapshot = RunWhy(std::string("virtualdesktop ") + szGuidSecond + "\nvirtualdesktop " + szGuidFirst +
+                          " current\nwindow 0x10 desktop=" + szGuidFirst + "\nwindow 0x20 desktop=" + szGuidSecond + "\n",
+                      {"--desktop"});
+    EXPECT_NE(snapshot.sOut.find(std::string("\nvirtualdesktop ") + szGuidFirst + " current\nvirtualdesktop " +
+                                 szGuidSecond + "\nwindow "),
+              std::string::npos)
+        << snapshot.sOut;
 }
 
 // A virtual desktop manager that the system has but that could not be made

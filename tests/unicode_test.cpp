@@ -957,6 +957,10 @@ TEST(Json, TitlesAreWholeAndTheirAnsiFormsCutAt255Bytes)
     int status;
     std::string sReport = RunSwitchlistMain(&status);
     EXPECT_EQ(sReport.substr(sReport.find("1: ")), "1: " + sAccents.substr(0, 254) + "\n");
+    // In a code page of a byte a character, the ANSI form is 255
+    // characters long, every one of them kept.
+    Load("window 0x10 title=\"" + Repeated("\\u00e9", 300) + "\"\n");
+    EXPECT_NE(RunWhy({"--json"}).sOut.find("\"title_ansi\": \"" + Repeated("\\u00e9", 255) + "\""), std::string::npos);
 }
 
 // A title far longer than any buffer, of emoji: every output in Unicode

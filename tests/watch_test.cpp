@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <string>
@@ -1831,20 +1833,34 @@ TEST(Watch, WindowsNamedThatAreManyAreReadAtTheSweepsShare)
     // make the queries of a 52nd of it, 4.8 ms, 48 queries of a slice of
     // 25 ms: three (14 queries each), a fourth where the slice measured
     // more, no more.
+    // They are read in turn, round the rows: every one of the 50 in those
+    // looks alone, each as often as any other, within two (a tick that
+    // comes with a slice is no look of theirs alone).
     std::vector<std::string> rgsLog = SimWm_Log();
     std::vector<int> rgcNamed;
+    std::map<unsigned, int> mpcReadOfHwnd;
     for (size_t i = 1; i + 1 < rgwaiting.size(); i++) {
         int cNamed = 0, cOther = 0;
+        std::set<unsigned> sethwnd;
         for (size_t iCall = rgwaiting[i].cCalls; iCall < rgwaiting[i + 1].cCalls; iCall++) {
             const std::string &sCall = rgsLog[iCall];
             if (sCall.rfind("IsWindowVisible 0x", 0) != 0 || rgsLog[iCall - 1].rfind("GetWindowLongA", 0) == 0)
                 continue;
             unsigned hwnd = (unsigned)std::stoul(sCall.substr(16), nullptr, 16);
             (hwnd >= 0x100 && (hwnd - 0x100) % 4 == 0 ? cNamed : cOther)++;
+            sethwnd.insert(hwnd);
         }
-        if (cNamed > 0 && cOther == 0)
+        if (cNamed > 0 && cOther == 0) {
             rgcNamed.push_back(cNamed);
+            for (unsigned hwnd : sethwnd)
+                mpcReadOfHwnd[hwnd]++;
+        }
     }
+    EXPECT_EQ(mpcReadOfHwnd.size(), 50u);
+    auto pairMinMax = std::minmax_element(mpcReadOfHwnd.begin(), mpcReadOfHwnd.end(),
+                                          [](const auto &a, const auto &b) { return a.second < b.second; });
+    EXPECT_LE(pairMinMax.second->second, pairMinMax.first->second + 2)
+        << pairMinMax.first->second << " to " << pairMinMax.second->second << " times";
     std::sort(rgcNamed.begin(), rgcNamed.end());
     ASSERT_GE(rgcNamed.size(), 100u);
     EXPECT_EQ(rgcNamed[rgcNamed.size() / 2], 3);
@@ -2151,11 +2167,21 @@ TEST(Watch, WhereverMemoryRunsOutItEndsWithTheOneLine)
                                                      "at 1010ms create 0x40 title=\"" + std::string(300, 'n') + "\"\n"
                                                      "at 1310ms activate 0x30\nat 1610ms set 0x10 hidden\n"
                                                      "at 1710ms create 0x50 title=\"E\"\nbefore GetWindowTextW 0x50 destroy 0x50\n"
-                                                     "at 1910ms destroy 0x20\nat 2210ms set 0x40 title=\"m\"\n";
+                                                     "at 1910ms destroy 0x20\nat 2210ms set 0x40 title=\"m\"\n"
+                                                     // A family whose tool window becomes its entry: the
+                                                     // follow of its owner's change reads the window.
+                                                     "window 0x61 owner=0x60 title=\"D2\"\n"
+                                                     "window 0x62 owner=0x60 exstyle=0x80 title=\"T2\"\n"
+                                                     "window 0x60 popup=0x61 title=\"O2\"\nat 2010ms set 0x62 exstyle=0\n"
+                                                     "at 2010ms set 0x60 popup=0x62 hidden\nat 2010ms set 0x60 visible\n";
     for (const char *szOutput : {"--tsv", "--json"}) {
         long cAllocBefore = cAllocAsked;
         const Outcome whole = Watch(sDesktop, {szOutput, "--for", "2.5"});
         ASSERT_EQ(whole.status, 0);
+        ASSERT_NE(whole.sOut.find(strcmp(szOutput, "--tsv") == 0 ? "12:00:02.015\tenter\t0x00000062"
+                                                                  : "12:00:02.015\", \"change\": \"enter\", \"hwnd\": \"0x00000062\""),
+                  std::string::npos)
+            << whole.sOut;
         const long cAllocWhole = cAllocAsked - cAllocBefore;
         ASSERT_LT(cAllocWhole, 2000);
         // Failing for good, from each allocation on until one after the
