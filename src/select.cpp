@@ -379,7 +379,7 @@ SELECTION *PselectionMake(const SELECTORS *pselectors)
     SELECTION *psel = (SELECTION *)calloc(1, sizeof *psel);
     if (!psel)
         return NULL;
-    psel->rgname = (WINDOWNAME *)calloc((size_t)pselectors->cwzName + 1, sizeof *psel->rgname);
+    psel->rgname = (WINDOWNAME *)calloc(pselectors->cwzName ? (size_t)pselectors->cwzName : 1, sizeof *psel->rgname);
     BOOL fOk = psel->rgname != NULL;
     psel->fPid = pselectors->fPid;
     psel->pid = pselectors->pid;

@@ -1406,6 +1406,21 @@ TEST(Watch, WindowHeldThatGoesWhileItIsReadIsGone)
                             "12:00:01.055  0x00000010  gone  A\n");
 }
 
+// A window named that goes as the census of an overflow reads it is gone,
+// said once: its row goes with it, and no look after says it again.
+TEST(Watch, WindowGoneAsTheCensusOfAnOverflowReadsItIsSaidOnce)
+{
+    std::string sDesktop = szAB;
+    for (int i = 0; i < cnewsMax + 10; i++)
+        sDesktop += "at 1010ms create " + std::to_string(0x1000 + i) + " hidden\n";
+    std::vector<Waiting> rgwaiting;
+    WatchNotingWaits(sDesktop, {"--watch", "--for", "2", "B"}, &rgwaiting);
+    size_t iCall = ICallAfter(rgwaiting, 1010, "GetWindowTextW 0x20");
+    Outcome outcome = Watch(sDesktop + "at " + std::to_string(iCall + 1) + " destroy 0x20\n", {"--for", "2", "B"});
+    EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+                            "12:00:01.015  0x00000020  gone  B\n");
+}
+
 // A census of more news than its room reads each window as the same
 // window's row before it: a window that leaves the list in it keeps its
 // title.
