@@ -351,6 +351,53 @@ extern "C" int LCMapStringEx(LPCWSTR lpLocaleName, DWORD dwMapFlags, LPCWSTR lpS
     return (int)cwch;
 }
 
+namespace {
+
+// A unit as the ordinal comparison takes it: with fIgnoreCase in capitals
+// by the system's table, which knows no locale: ı is I, and İ is itself.
+char16_t ChOrdinal(char16_t ch, bool fIgnoreCase)
+{
+    return !fIgnoreCase ? ch : ch == 0x0131 ? u'I' : ChUpper(ch);
+}
+
+std::u16string OrdinalOf(LPCWSTR pwch, int cwch, bool fIgnoreCase)
+{
+    size_t cwchText = cwch >= 0 ? (size_t)cwch : std::char_traits<char16_t>::length(pwch);
+    std::u16string ws;
+    for (size_t i = 0; i < cwchText; i++)
+        ws.push_back(ChOrdinal(pwch[i], fIgnoreCase));
+    return ws;
+}
+
+}  // namespace
+
+extern "C" int FindStringOrdinal(DWORD dwFindStringOrdinalFlags, LPCWSTR lpStringSource, int cchSource,
+                                 LPCWSTR lpStringValue, int cchValue, BOOL bIgnoreCase)
+{
+    textcalls.cOrdinal++;
+    if (!lpStringSource || !lpStringValue || dwFindStringOrdinalFlags != FIND_FROMSTART || cchSource < -1 ||
+        cchValue < -1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    SetLastError(0);
+    std::u16string text = OrdinalOf(lpStringSource, cchSource, bIgnoreCase != FALSE),
+                   part = OrdinalOf(lpStringValue, cchValue, bIgnoreCase != FALSE);
+    size_t i = text.find(part);
+    return i == std::u16string::npos ? -1 : (int)i;
+}
+
+extern "C" int CompareStringOrdinal(LPCWCH lpString1, int cchCount1, LPCWCH lpString2, int cchCount2, BOOL bIgnoreCase)
+{
+    textcalls.cOrdinal++;
+    if (!lpString1 || !lpString2 || cchCount1 < -1 || cchCount2 < -1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    int iCompare = OrdinalOf(lpString1, cchCount1, bIgnoreCase != FALSE).compare(OrdinalOf(lpString2, cchCount2, bIgnoreCase != FALSE));
+    return iCompare < 0 ? CSTR_LESS_THAN : iCompare > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+}
+
 void ResetTextCalls()
 {
     textcalls = SimWmTextCalls();

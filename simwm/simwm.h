@@ -70,10 +70,13 @@ void SimWm_OnWait(void (*pfn)(void *pv, uint32_t msTimeout), void *pv);
 // (CompareStringEx) and casing and sort keys (LCMapStringEx) were made
 // since the desktop was set: they are no queries of the window manager, so
 // the log has none. And what they cost: the units of text searched in (a
-// text ended by a zero counted to its end) and the units mapped.
+// text ended by a zero counted to its end) and the units mapped. The
+// ordinal search and comparison (FindStringOrdinal, CompareStringOrdinal)
+// are counted apart.
 struct SimWmTextCalls {
     size_t cFind, cCompare, cMap;
     size_t cwchFind, cwchMap;
+    size_t cOrdinal;
 };
 SimWmTextCalls SimWm_TextCalls();
 

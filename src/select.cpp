@@ -1,12 +1,13 @@
 // Which of switchwhy's rows the user asked for: the windows named by handle
-// or by text and meeting every selector, or every window. Text is found as
-// the platform's linguistic search finds it, and at the cost of what
-// changes: each name is prepared once; a window's texts are prepared once
-// for all the names, and a search made only where the primary weights of
-// the platform's own sort keys say a match can be (a match has the weights
-// of what it matches, in their order); a long text is searched a stretch at
-// a time, no further than the first match; and a window's match is decided
-// again only when its title has changed.
+// or by text and meeting every selector, or every window. Text is found in
+// a title as the platform's linguistic search finds it, and at the cost of
+// what changes: each name is prepared once; a window's title is prepared
+// once for all the names, and a search made only where the primary weights
+// of the platform's own sort keys say a match can be (a match has the
+// weights of what it matches, in their order); a long title is searched a
+// stretch at a time, no further than the first match; and a window's match
+// is decided again only when its title has changed. In a class or an image
+// name text is found as Windows compares those names: ordinal, in any case.
 #include "select.h"
 
 #include <stdint.h>
@@ -54,7 +55,7 @@ struct SELECTION {
     WINDOWNAME *rgname;
     int cname;
     const WCHAR *rgwzField[fieldMax];
-    FINDTEXT rgfindField[fieldMax];
+    FINDTEXT findTitle;  // --title's text, prepared
     BOOL fPid;
     DWORD pid;
     BOOL fExact;
@@ -287,44 +288,67 @@ static BOOL FIs(const FINDTEXT *ptext, const FINDTEXT *ppart)
                            (int)ppart->cwch, NULL, NULL, 0) == CSTR_EQUAL;
 }
 
-// A row's texts, prepared as they are first needed, for all that is found
-// in them.
+// Whether the text holds the part as file and class names are compared:
+// ordinal, in any case, the same in every locale; from a whole character
+// to a whole character, a match that begins or ends inside one passed
+// over for one after it.
+static BOOL FHoldsOrdinal(const WCHAR *wzText, const WCHAR *wzPart)
+{
+    size_t cwchPart = CwchOf(wzPart);
+    if (cwchPart == 0)
+        return FALSE;
+    for (size_t ichFrom = 0;;) {
+        int ich = FindStringOrdinal(FIND_FROMSTART, wzText + ichFrom, -1, wzPart, -1, TRUE);
+        if (ich < 0)
+            return FALSE;
+        size_t ichFound = ichFrom + (size_t)ich;
+        if (FCharacterBoundary(wzText, ichFound) && FCharacterBoundary(wzText, ichFound + cwchPart))
+            return TRUE;
+        ichFrom = ichFound + 1;
+    }
+}
+
+// A row's title, prepared as it is first needed, for all that is found in
+// it.
 struct ROWTEXTS {
     const WINDOWROW *prow;
-    BOOL rgfPrepared[fieldMax];
-    BOOL rgfHas[fieldMax];  // the window has that text (a process named)
-    FINDTEXT rgfind[fieldMax];
-    BOOL fOutOfMemory;
+    BOOL fTitlePrepared;
+    FINDTEXT findTitle;
+    BOOL fOutOfMemory;  // the title could not be prepared
 };
 
-static const FINDTEXT *PfindOfRow(ROWTEXTS *ptexts, int field)
+static const FINDTEXT *PfindTitleOf(ROWTEXTS *ptexts)
 {
-    if (!ptexts->rgfPrepared[field]) {
-        const WINDOWROW *prow = ptexts->prow;
-        const WCHAR *wz = field == fieldTitle ? WzTitleOf(prow) : field == fieldClass ? prow->wzClass : prow->wzProcess;
-        ptexts->rgfHas[field] = field != fieldProcess || prow->fProcess;
-        ptexts->rgfPrepared[field] = TRUE;
-        if (ptexts->rgfHas[field] && !FPrepareText(wz, &ptexts->rgfind[field])) {
-            ptexts->rgfHas[field] = FALSE;
-            ptexts->fOutOfMemory = TRUE;
-        }
+    if (!ptexts->fTitlePrepared && !ptexts->fOutOfMemory) {
+        ptexts->fTitlePrepared = FPrepareText(WzTitleOf(ptexts->prow), &ptexts->findTitle);
+        ptexts->fOutOfMemory = !ptexts->fTitlePrepared;
     }
-    return ptexts->rgfHas[field] ? &ptexts->rgfind[field] : NULL;
+    return ptexts->fTitlePrepared ? &ptexts->findTitle : NULL;
 }
 
 static void FreeRowTexts(ROWTEXTS *ptexts)
 {
-    for (int field = 0; field < fieldMax; field++) {
-        if (ptexts->rgfPrepared[field] && ptexts->rgfHas[field])
-            FreeText(&ptexts->rgfind[field]);
-    }
+    if (ptexts->fTitlePrepared)
+        FreeText(&ptexts->findTitle);
 }
 
-// Whether the field of the row holds the text (or with --exact, is it).
-static BOOL FFieldMatches(const SELECTION *psel, ROWTEXTS *ptexts, int field, const FINDTEXT *ppart)
+// Whether the field of the row holds the text wzPart (or with --exact, is
+// it): the title as the linguistic search of the user's locale finds it,
+// with pfindPart, the text prepared so; the class and the image name of
+// the process, of which a process that could not be named has none, as
+// Windows compares those names.
+static BOOL FFieldMatches(const SELECTION *psel, ROWTEXTS *ptexts, int field, const WCHAR *wzPart,
+                          const FINDTEXT *pfindPart)
 {
-    const FINDTEXT *ptext = PfindOfRow(ptexts, field);
-    return ptext && (psel->fExact ? FIs(ptext, ppart) : FHolds(ptext, ppart));
+    if (field == fieldTitle) {
+        const FINDTEXT *ptext = PfindTitleOf(ptexts);
+        return ptext && (psel->fExact ? FIs(ptext, pfindPart) : FHolds(ptext, pfindPart));
+    }
+    const WINDOWROW *prow = ptexts->prow;
+    const WCHAR *wzText = field == fieldClass ? prow->wzClass : prow->fProcess ? prow->wzProcess : NULL;
+    if (!wzText)
+        return FALSE;
+    return psel->fExact ? CompareStringOrdinal(wzText, -1, wzPart, -1, TRUE) == CSTR_EQUAL : FHoldsOrdinal(wzText, wzPart);
 }
 
 // Whether the row meets every selector given.
@@ -334,7 +358,7 @@ static BOOL FMeetsSelectors(const SELECTION *psel, ROWTEXTS *ptexts)
     if (psel->fPid && (!prow->fPid || prow->pid != psel->pid))
         return FALSE;
     for (int field = 0; field < fieldMax; field++) {
-        if (psel->rgwzField[field] && !FFieldMatches(psel, ptexts, field, &psel->rgfindField[field]))
+        if (psel->rgwzField[field] && !FFieldMatches(psel, ptexts, field, psel->rgwzField[field], &psel->findTitle))
             return FALSE;
     }
     return TRUE;
@@ -350,7 +374,7 @@ static BOOL FMatchesName(const SELECTION *psel, const WINDOWNAME *pname, ROWTEXT
     if (FNameIsHandle(pname))
         return ptexts->prow->hwnd == pname->hwnd;
     for (int field = 0; field < fieldMax; field++) {
-        if (FFieldMatches(psel, ptexts, field, &pname->find))
+        if (FFieldMatches(psel, ptexts, field, pname->wzName, &pname->find))
             return TRUE;
     }
     return FALSE;
@@ -384,11 +408,11 @@ SELECTION *PselectionMake(const SELECTORS *pselectors)
     psel->fPid = pselectors->fPid;
     psel->pid = pselectors->pid;
     psel->fExact = pselectors->fExact;
-    for (int field = 0; fOk && field < fieldMax; field++) {
+    for (int field = 0; field < fieldMax; field++)
         psel->rgwzField[field] = pselectors->rgwzField[field];
-        fOk = !psel->rgwzField[field] || FPrepareText(psel->rgwzField[field], &psel->rgfindField[field]);
-        if (!fOk)
-            psel->rgwzField[field] = NULL;
+    if (psel->rgwzField[fieldTitle] && !FPrepareText(psel->rgwzField[fieldTitle], &psel->findTitle)) {
+        psel->rgwzField[fieldTitle] = NULL;
+        fOk = FALSE;
     }
     for (int iwz = 0; fOk && iwz < pselectors->cwzName; iwz++) {
         WINDOWNAME *pname = &psel->rgname[psel->cname];
@@ -417,10 +441,8 @@ void FreeSelection(SELECTION *psel)
         if (psel->rgname[iname].kind != nameHandle)
             FreeText(&psel->rgname[iname].find);
     }
-    for (int field = 0; field < fieldMax; field++) {
-        if (psel->rgwzField[field])
-            FreeText(&psel->rgfindField[field]);
-    }
+    if (psel->rgwzField[fieldTitle])
+        FreeText(&psel->findTitle);
     free(psel->rgname);
     free(psel);
 }

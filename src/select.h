@@ -40,12 +40,14 @@ BOOL FNamedByHandle(const SELECTION *psel, HWND hwnd);
 
 // Marks the rows of the windows selected: a name is a handle ("0x" or "0X"
 // and 1 to 8 hexadecimal digits; decimal digits that are the handle of a
-// window of the rows, and from then on) or text found in the title, the
-// class or the process name as the platform's linguistic search of the
-// user's locale finds it, ignoring case by the locale's own rules and the
-// difference between composed and decomposed characters, from a whole
-// character to a whole character (or, with --exact, the whole field as the
-// platform compares text); a selector's text is found in its own field so.
+// window of the rows, and from then on) or text found in the title as the
+// platform's linguistic search of the user's locale finds it, ignoring
+// case by the locale's own rules and the difference between composed and
+// decomposed characters, or in the class or the process's image name as
+// Windows compares those names (ordinal, in any case, the same in every
+// locale); from a whole character to a whole character (or, with --exact,
+// the whole field as the platform compares it); a selector's text is found
+// in its own field so.
 // With no name and no selector, every row. A row marked before stays
 // marked. What a row's match rests on is decided again only when its title
 // changed (WINDOWROW's match), but with fEachName, which decides every name

@@ -1188,6 +1188,46 @@ TEST(Named, InATurkishLocaleAsTurkishFoldsIt)
     }
 }
 
+// File and class names are compared as Windows compares them, in any case
+// by its table of capitals, the same in every locale: in a Turkish one
+// winword.exe is WINWORD.EXE, and INPUT is input, as a selector and as a
+// name's text; titles keep the user's locale, where I is ı. The same in
+// English, where the title's I is i too.
+TEST(Named, FileAndClassNamesAreComparedAsWindowsComparesThem)
+{
+    const std::string sWindows = "window 0x10 title=\"Report\" class=\"INPUTBOX\" pid=5 process=\"WINWORD.EXE\"\n"
+                                 "window 0x20 title=\"\\u0131spanak\" class=\"Edit\" pid=6 process=\"ed.exe\"\n"
+                                 "window 0x30 title=\"Ispanak\" class=\"Edit\" pid=6 process=\"ed.exe\"\n";
+    const struct {
+        const char *szName;
+        std::vector<std::string> rgsArg;
+        std::vector<std::string> rgsHwndTurkish, rgsHwndEnglish;
+    } rgcase[] = {
+        {"ProcessHolds", {"--process", "winword"}, {"0x00000010"}, {"0x00000010"}},
+        {"ProcessIs", {"--exact", "--process", "winword.exe"}, {"0x00000010"}, {"0x00000010"}},
+        {"ClassHolds", {"--class", "input"}, {"0x00000010"}, {"0x00000010"}},
+        {"ClassIs", {"--exact", "--class", "inputbox"}, {"0x00000010"}, {"0x00000010"}},
+        {"NameFoundInTheProcess", {"winword.exe"}, {"0x00000010"}, {"0x00000010"}},
+        {"NameIsTheClass", {"--exact", "InputBox"}, {"0x00000010"}, {"0x00000010"}},
+        {"DotlessIOfTheTitleIsNoI", {"--process", "\xc4\xb1nput"}, {}, {}},
+        {"TitleInTheUsersLocale", {"--title", "ISPANAK"}, {"0x00000020", "0x00000030"}, {"0x00000030"}},
+        {"TitleOfTheOtherI", {"--title", "ispanak"}, {}, {"0x00000030"}},
+    };
+    for (const char *szLocale : {"tr-TR", "en-US"}) {
+        for (const auto &test : rgcase) {
+            Load(std::string("locale ") + szLocale + "\n" + sWindows);
+            std::vector<std::string> rgsArg = {"--tsv"};
+            rgsArg.insert(rgsArg.end(), test.rgsArg.begin(), test.rgsArg.end());
+            Outcome run = RunWhy(rgsArg);
+            std::vector<std::string> rgsHwnd;
+            for (size_t i = run.sOut.find('\n') + 1; i > 0 && i < run.sOut.size(); i = run.sOut.find('\n', i) + 1)
+                rgsHwnd.push_back(run.sOut.substr(i, 10));
+            EXPECT_EQ(rgsHwnd, strcmp(szLocale, "tr-TR") == 0 ? test.rgsHwndTurkish : test.rgsHwndEnglish)
+                << szLocale << " " << test.szName;
+        }
+    }
+}
+
 // In a Danish user's locale å is a letter of its own, and aa is å (so that
 // the a of "alborg" is not the second of Aalborg's): the search is in the
 // user's locale, not the invariant one, where neither holds.
