@@ -223,5 +223,7 @@ int CchangeOf(const WATCHLINES *plines, const WINDOWROW *prow, const WINDOWROW *
         AddChangesOfListed(plines->output, prow, prowBefore, &changes);
     else if (prow->fSelected)
         AddChangesOfWatched(plines->output, prow, prowBefore, &changes);
+    else if (prowBefore && prowBefore->fSelected)
+        snprintf(SzWordsOfChangeAdded(&changes, "unmatch"), cchWords, "no longer matches");
     return changes.cchange;
 }

@@ -42,7 +42,8 @@ const int cchangeMax = 9;
 
 // The changes of the row since prowBefore (null for a window new to the
 // watch), as many as there are, in the order their lines come: of the list,
-// or of a window watched; none of a window not watched.
+// or of a window watched; that a window watched no longer matches; none of
+// a window not watched.
 int CchangeOf(const WATCHLINES *plines, const WINDOWROW *prow, const WINDOWROW *prowBefore, CHANGE *rgchange);
 
 // A window watched from the first census on: its whole state, the verdict,

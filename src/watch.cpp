@@ -21,6 +21,7 @@
 #include "places.h"
 #include "rows.h"
 #include "select.h"
+#include "utf16.h"
 
 // A slice of a sweep comes no sooner after the last one than so many times
 // as long as that one took, and is to take about so long.
@@ -214,14 +215,22 @@ static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &c
 }
 
 // Marks the rows of the windows selected; those watched before stay
-// watched: a row read again in place keeps its mark, a row of a census
-// takes that of its row before (rgrefBefore, each row's).
+// watched (a row read again in place keeps its mark, a row of a census
+// takes that of its row before, rgrefBefore, each row's), but a window
+// retitled so that it no longer matches, which its lines then say: a window
+// named by its handle matches whatever its title.
 static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows, const ROWREF *rgrefBefore)
 {
+    const SELECTION *psel = pwatch->poptions->psel;
     SelectRows(prows, pwatch->poptions->psel, FALSE);
     for (int irow = 0; irow < prows->crow && pwatch->plines->fSelecting; irow++) {
+        WINDOWROW *prow = &prows->rgrow[irow];
         const WINDOWROW *prowBefore = rgrefBefore[irow].prow;
-        prows->rgrow[irow].fSelected |= prowBefore && prowBefore->fSelected;
+        if (!prowBefore || !prowBefore->fSelected)
+            continue;
+        BOOL fRetitledAway = prow->match == matchNo && !FSameWide(WzTitleOf(prow), WzTitleOf(prowBefore)) &&
+                             !FNamedByHandle(psel, prow->hwnd);
+        prow->fSelected = !fRetitledAway;
     }
 }
 

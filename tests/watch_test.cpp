@@ -363,12 +363,31 @@ const LookCase rglook[] = {
      {"32"}, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n12:00:01.105  0x00000020  gone  B\n"},
     // Digits that are text until a window made later has them as its
     // handle: the window made appears, and one whose title held them stays
-    // watched.
+    // watched until it is retitled, which it then no longer matches, the
+    // name being a handle.
     {"DecimalHandleOfAWindowMadeLater",
-     "window 0x10 title=\"v48\"\nat 1010ms create 0x30 title=\"C\"\nat 1500ms set 0x10 title=\"v4\"\n", {"48"},
+     "window 0x10 title=\"v48\"\nat 1010ms create 0x30 title=\"C\"\nat 1200ms set 0x10 hidden\n"
+     "at 1500ms set 0x10 visible title=\"v48 again\"\n", {"48"},
      "12:00:00.000  0x00000010  is listed at 0, taskbar yes, cloaked no  v48\n"
      "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  C\n"
-     "12:00:01.505  0x00000010  retitled  v4\n"},
+     "12:00:01.355  0x00000010  now hidden  v48\n12:00:01.355  0x00000010  taskbar now no  v48\n"
+     "12:00:01.505  0x00000010  no longer matches  v48 again\n"},
+    // A window watched by its title, retitled so that it no longer matches,
+    // is said so, and no more is said of it until it matches again; one
+    // named by its handle matches whatever its title.
+    {"WindowRetitledAwayNoLongerMatches",
+     std::string(szAB) + "at 1010ms set 0x20 title=\"C\"\nat 1250ms set 0x20 hidden\nat 1510ms set 0x20 visible title=\"B2\"\n",
+     {"B"},
+     "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
+     "12:00:01.015  0x00000020  no longer matches  C\n"
+     "12:00:01.515  0x00000020  appears: listed at 1, taskbar yes, cloaked no  B2\n"},
+    {"WindowNamedByItsHandleMatchesWhateverItsTitle", std::string(szAB) + "at 1010ms set 0x20 title=\"C\"\n", {"0x20"},
+     "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n12:00:01.015  0x00000020  retitled  C\n"},
+    {"WindowRetitledAwayFromItsSelectorNoLongerMatches",
+     std::string(szAB) + "at 1010ms set 0x20 title=\"zz-later P1-90\"\nat 1510ms set 0x20 title=\"P1-90\"\n",
+     {"--title", "zz-later"},
+     "12:00:01.015  0x00000020  appears: listed at 1, taskbar yes, cloaked no  zz-later P1-90\n"
+     "12:00:01.515  0x00000020  no longer matches  P1-90\n"},
     // A window that comes to meet the selectors is watched from then on.
     {"WindowThatComesToMeetTheSelectorsAppears",
      std::string(szAB) + "at 1010ms create 0x30 class=\"Edit\" title=\"C\"\nat 1500ms set 0x30 title=\"C2\"\n",
@@ -560,15 +579,15 @@ TEST(Watch, WindowNamedStaysWatchedThroughACensus)
     std::string sDesktop = "window 0x30 title=\"later\"\n";
     for (int i = 0; i < 1100; i++)
         sDesktop += "window " + std::to_string(0x1000 + i) + " hidden title=\"W\"\n";
-    sDesktop += "at 1010ms set 0x30 title=\"renamed\"\n";
+    sDesktop += "at 1010ms set 0x30 title=\"later, renamed\"\n";
     for (int i = 0; i < 1100; i++)
         sDesktop += "at 1510ms set " + std::to_string(0x1000 + i) + " visible\n";
     sDesktop += "at 2010ms set 0x30 hidden\n";
     Outcome outcome = Watch(sDesktop, {"--for", "3", "--interval", "3600000", "later"});
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000030  is listed at 0, taskbar yes, cloaked no  later\n"
-                            "12:00:01.015  0x00000030  retitled  renamed\n"
-                            "12:00:02.165  0x00000030  now hidden  renamed\n"
-                            "12:00:02.165  0x00000030  taskbar now no  renamed\n");
+                            "12:00:01.015  0x00000030  retitled  later, renamed\n"
+                            "12:00:02.165  0x00000030  now hidden  later, renamed\n"
+                            "12:00:02.165  0x00000030  taskbar now no  later, renamed\n");
     EXPECT_EQ(CountCalls("EnumWindows"), 2u);
 }
 
@@ -1006,6 +1025,7 @@ const CodeCase rgcode[] = {
     {"CloakOfAWindowNamed", "at 1010ms set 0x20 cloaked=shell", {"B"}, "0x00000020", "cloaked now shell", "cloak"},
     {"TitleOfAWindowNamed", "at 1010ms set 0x20 title=\"B2\"", {"B"}, "0x00000020", "retitled", "title"},
     {"GoneOfAWindowNamed", "at 1010ms destroy 0x20", {"B"}, "0x00000020", "gone", "gone"},
+    {"Unmatch", "at 1010ms set 0x20 title=\"C\"", {"B"}, "0x00000020", "no longer matches  C", "unmatch"},
 };
 
 class Code : public testing::TestWithParam<CodeCase> {};
@@ -1257,20 +1277,21 @@ TEST(Watch, IntervalSetsThePoll)
 }
 
 // With windows named, every change of theirs, listed or not, and a window
-// that matches once it is made is watched from then on, whatever its title
-// becomes.
+// that matches once it is made is watched from then on, while it matches:
+// retitled so that it no longer does, it is said so, and no more of it.
 TEST(Watch, WindowsNamedHaveEveryChangeOfTheirs)
 {
     Outcome outcome = Watch(std::string(szAB) + "at 1010ms create 0x30 title=\"later one\"\n"
                                                 "at 1510ms set 0x20 hidden\nat 2010ms set 0x30 title=\"renamed\"\n"
-                                                "at 2510ms set 0x10 hidden\nat 2510ms set 0x20 visible owner=0x10\n",
+                                                "at 2510ms set 0x10 hidden\nat 2510ms set 0x20 visible owner=0x10\n"
+                                                "at 2610ms set 0x30 hidden\n",
                             {"--for", "3", "B", "later"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.sOut, "12:00:00.000  0x00000020  is listed at 1, taskbar yes, cloaked no  B\n"
                             "12:00:01.015  0x00000030  appears: listed at 0, taskbar yes, cloaked no  later one\n"
                             "12:00:01.665  0x00000020  now hidden  B\n"
                             "12:00:01.665  0x00000020  taskbar now no  B\n"
-                            "12:00:02.015  0x00000030  retitled  renamed\n"
+                            "12:00:02.015  0x00000030  no longer matches  renamed\n"
                             "12:00:02.515  0x00000020  now listed at 1  B\n");
     // The owner is hidden, so the walk up stops at the window itself; once
     // it is shown again, it climbs.
