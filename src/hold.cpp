@@ -89,8 +89,10 @@ void SayHeld(HOLDS *pholds, int iheld, BOOL fGone)
     BOOL fLead = pheld->hwndLead == NULL;
     if (fGone && FShown(pholds->plines, &pheld->rowBefore))
         PrintGone(pholds->plines, &pheld->rowBefore, FALSE);
-    if (fGone)
+    if (fGone) {
         NoteSaidGone(pholds, hwnd);
+        AddNews(pholds->pnews, hwnd, newsRules | newsOrder);
+    }
     for (int ichange = 0; !fGone && ichange < pheld->cchange; ichange++)
         PrintChange(pholds->plines, &pheld->rowHidden, pheld->rgchange[ichange]);
     // A window said to leave the list hidden is followed, its row as last
@@ -193,6 +195,7 @@ void SayFollowedGone(HOLDS *pholds, BOOL fAll)
                 NoteTimeOfLines(pholds->plines);
             fTimeNoted = TRUE;
             PrintGone(pholds->plines, &pfollowed->rowListed, TRUE);
+            AddNews(pholds->pnews, pfollowed->rowListed.hwnd, newsRules | newsOrder);
         } else if (!fAll && msNow < pfollowed->msUntil) {
             ifollowed++;
             continue;

@@ -11,9 +11,11 @@
 struct HELD;
 struct FOLLOWED;
 
-// What the watch holds, and the lines it says them in.
+// What the watch holds, the lines it says them in, and the news that a
+// window said gone is (its going is news for what rested on it).
 struct HOLDS {
     WATCHLINES *plines;
+    NEWSBOOK *pnews;
     HELD *rgheld;  // the lines of windows seen hidden, waiting
     int cheld, cheldRoom;
     // The windows whose held lines were let go as gone: all there is to say

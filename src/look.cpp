@@ -32,18 +32,22 @@ void AddNews(NEWSBOOK *pbook, HWND hwnd, unsigned grf)
 
 // Which of the news is of top-level windows: of a window of the rows, or of
 // one the rows do not know whose root is itself (a window made since); the
-// news of a child window, which the switcher never shows, is dropped.
-// Whether the enumeration order is to be taken again.
+// news of a child window, which the switcher never shows, is dropped; that
+// of a window gone, whose row has gone too, stays, for the rows whose pass
+// asked about it. Whether the enumeration order is to be taken again.
 static BOOL FSortNews(const DESKTOPROWS *prows, NEWSBOOK *pbook)
 {
     BOOL fOrder = FALSE;
     for (int inews = 0; inews < pbook->cnews; inews++) {
         NEWS &news = pbook->rgnews[inews];
-        if (IrowOfHwnd(prows, news.hwnd) >= 0)
+        if (IrowOfHwnd(prows, news.hwnd) >= 0) {
             fOrder |= (news.grf & newsOrder) != 0;
-        else if (GetAncestor(news.hwnd, GA_ROOT) == news.hwnd)
+            continue;
+        }
+        HWND hwndRoot = GetAncestor(news.hwnd, GA_ROOT);
+        if (hwndRoot == news.hwnd)
             fOrder = TRUE;
-        else
+        else if (hwndRoot)
             news.grf = 0;
     }
     return fOrder;

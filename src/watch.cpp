@@ -40,6 +40,14 @@ static const DWORD msBurstQuiet = 5, msBurstMost = 25;
 static NEWSBOOK news;
 static HANDLE hStop, hFinished;
 
+// Forgets the news, once a look or census has taken it in: what its lines
+// learn after it is news for the next.
+static void ForgetNews(void)
+{
+    news.cnews = 0;
+    news.fOverflow = FALSE;
+}
+
 static unsigned GrfNewsOfEvent(DWORD event)
 {
     switch (event) {
@@ -190,6 +198,7 @@ static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &c
         }
         if (!IsWindow(prow->hwnd)) {
             comparison.rgfWent[irow] = TRUE;
+            AddNews(&news, prow->hwnd, newsRules | newsOrder);
             if (iheld >= 0)
                 SayHeldNow(pwatch->pholds, iheld, TRUE);
             if (!FSaidGone(pwatch->pholds, prow->hwnd) && prowBefore && FShown(pwatch->plines, prowBefore))
@@ -271,6 +280,7 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
     DESKTOPROWS rows;
     if (!FReadRowsAgain(&reading, &rows))
         return FALSE;
+    ForgetNews();
     BOOL fOk = TRUE;
     if (fFirst) {
         SelectRows(&rows, pwatch->poptions->psel, TRUE);
@@ -330,8 +340,9 @@ static BOOL FLook(WATCH *pwatch, BOOL fSlice)
     LOOK look;
     ROWREADING reading = {NULL, FNeeded, pwatch, PlacesOfWatch(pwatch)};
     NoteForeground(pwatch, &reading);
-    BOOL fOk = FLookAtNews(&pwatch->rows, &news, fSlice ? &pwatch->sweep : NULL, &reading, &look) &&
-               FSayChanges(pwatch, &look);
+    BOOL fOk = FLookAtNews(&pwatch->rows, &news, fSlice ? &pwatch->sweep : NULL, &reading, &look);
+    ForgetNews();
+    fOk = fOk && FSayChanges(pwatch, &look);
     FlushOutput();
     FreeLook(&look);
     return fOk;
@@ -385,7 +396,6 @@ static BOOL FFirstCensus(WATCH *pwatch)
     for (int irow = 0; irow < pwatch->rows.crow; irow++)
         cq += CqOfRow(&pwatch->rows.rgrow[irow]);
     pwatch->sweep.cqSlice = CqOfPace(cq, GetTickCount64() - msStart);
-    news.cnews = 0;
     return fOk;
 }
 
@@ -446,16 +456,15 @@ static BOOL FSweepScheduled(WATCH *pwatch, ULONGLONG *pmsNext)
     pwatch->sweep.cqSliceRead = 0;
     if (!pwatch->plines->fSelecting)
         AddNewsOfListed(pwatch);
-    BOOL fOk = news.fOverflow ? FCensus(pwatch, FALSE) : FLook(pwatch, TRUE);
-    pwatch->sweep.fSweeping &= !news.fOverflow;
+    BOOL fOverflow = news.fOverflow;
+    BOOL fOk = fOverflow ? FCensus(pwatch, FALSE) : FLook(pwatch, TRUE);
+    pwatch->sweep.fSweeping &= !fOverflow;
     ULONGLONG msEnd = GetTickCount64(), msTook = msEnd - msStart;
     *pmsNext = msEnd + cSweepShare * msTook;
     if (!pwatch->sweep.fSweeping && *pmsNext < msEnd + pwatch->poptions->msInterval)
         *pmsNext = msEnd + pwatch->poptions->msInterval;
     if (pwatch->sweep.cqSliceRead > 0)
         pwatch->sweep.cqSlice = CqOfPace(pwatch->sweep.cqSliceRead, msTook);
-    news.cnews = 0;
-    news.fOverflow = FALSE;
     return fOk;
 }
 
@@ -505,7 +514,7 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
     ULONGLONG msCensus = GetTickCount64() + poptions->msInterval, msTick = msCensus;
     while (!FOutputFailed()) {
         ULONGLONG msNow = GetTickCount64();
-        ULONGLONG msNext = MsNextDue(pwatch, msEnd, msCensus, msTick);
+        ULONGLONG msNext = news.cnews > 0 ? msNow : MsNextDue(pwatch, msEnd, msCensus, msTick);
         DWORD msWait = msNext > msNow ? (DWORD)(msNext - msNow) : 0;
         if (MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             break;
@@ -528,15 +537,17 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
             // comes with the next.
             msTick = pwatch->sweep.fSweeping ? msTick : msCensus;
         } else if (news.cnews > 0) {
-            BOOL fOk = FLook(pwatch, FALSE);
-            news.cnews = 0;
-            if (!fOk)
+            if (!FLook(pwatch, FALSE))
                 return FALSE;
             if (fWatchedRead)
                 msCensus += cSweepShare * (GetTickCount64() - msNow);
         }
         SayHeldDue(pwatch->pholds, FALSE);
         SayFollowedGone(pwatch->pholds, FALSE);
+        // The windows the lines just said gone are news: what rested on
+        // them (an owner whose dialog went) is read again at once.
+        if (news.cnews > 0 && !FLook(pwatch, FALSE))
+            return FALSE;
         FlushOutput();
     }
     return TRUE;
@@ -551,6 +562,7 @@ int Watch(const WATCHOPTIONS *poptions)
     HOLDS holds;
     memset(&holds, 0, sizeof holds);
     holds.plines = &lines;
+    holds.pnews = &news;
     WATCH watch;
     memset(&watch, 0, sizeof watch);
     watch.poptions = poptions;

@@ -741,6 +741,66 @@ TEST(Watch, WalkUpThatNowStopsElsewhereIsAChangeFollowed)
         << "the owner was not read with the slice";
 }
 
+// Whatever the watch learns of a window's going, the windows whose verdict
+// rested on it are read again at once, where no event says so (as Wine 8,
+// whose display destroys a window some time after it hides it) and the
+// desktop is full, so that the sweep comes to them late: the owner of a
+// dialog closed is listed again right after the dialog is said gone (a look
+// of a few ms later; a named owner's lines held with the dialog's, as it
+// was seen hidden, may come between), whether the dialog's going was found by the
+// enumeration, as its lines waited (held, seen hidden) or as the watch
+// followed it (left hidden, gone later), for every watcher: the list's,
+// and the windows named.
+TEST(Watch, OwnerComesBackAsItsDialogIsSaidGoneHoweverItWasFound)
+{
+    std::string sWindows;
+    for (int i = 0; i < 300; i++)
+        sWindows += "window " + std::to_string(0x100 + i) + " title=\"W\"\n";
+    const struct {
+        const char *szDestroyTime;
+        std::vector<std::string> rgsArg;
+        const char *szGone, *szEnter;
+    } rgcase[] = {
+        {"100ms", {}, "  0x00000020  leaves: gone  D", "  0x00000010  enters at 300  O"},
+        {"2000ms", {}, "  0x00000020  leaves: gone  D", "  0x00000010  enters at 300  O"},
+        {"20000ms", {}, "  0x00000020  gone  D", "  0x00000010  enters at 300  O"},
+        {"100ms", {"D", "O"}, "  0x00000020  gone  D", "  0x00000010  now listed at 300  O"},
+        {"8000ms", {"D", "O"}, "  0x00000020  gone  D", "  0x00000010  now listed at 300  O"},
+    };
+    for (const auto &test : rgcase) {
+        const std::string sDesktop = std::string("winevents create,focus\nquerytime 100us\ndestroytime ") +
+                                     test.szDestroyTime + "\nwindow 0x20 owner=0x10 title=\"D\"\n" + sWindows +
+                                     "window 0x10 popup=0x20 title=\"O\"\nat 1010ms destroy 0x20\n";
+        std::vector<std::string> rgsArg = {"--for", "30"};
+        rgsArg.insert(rgsArg.end(), test.rgsArg.begin(), test.rgsArg.end());
+        Outcome outcome = Watch(sDesktop, rgsArg);
+        std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
+        auto itGone = std::find_if(rgline.begin(), rgline.end(), [&](const auto &line) { return line.second == test.szGone; });
+        auto itEnter =
+            std::find_if(rgline.begin(), rgline.end(), [&](const auto &line) { return line.second == test.szEnter; });
+        ASSERT_TRUE(itGone != rgline.end() && itEnter != rgline.end()) << test.szDestroyTime << "\n" << outcome.sOut;
+        EXPECT_GT(itEnter - itGone, 0) << test.szDestroyTime << "\n" << outcome.sOut;
+        for (auto it = itGone + 1; it < itEnter; it++)
+            EXPECT_EQ(it->second.rfind("  0x00000010  now ", 0), 0u) << test.szDestroyTime << "\n" << outcome.sOut;
+        EXPECT_LE(itEnter->first, itGone->first + 5) << test.szDestroyTime << "\n" << outcome.sOut;
+    }
+    // And the records: the owner's enter is the record after the dialog's
+    // gone, of the same look.
+    const std::string sDesktop = "winevents create,focus\nquerytime 100us\ndestroytime 2000ms\n"
+                                 "window 0x20 owner=0x10 title=\"D\"\n" +
+                                 sWindows + "window 0x10 popup=0x20 title=\"O\"\nat 1010ms destroy 0x20\n";
+    Outcome outcome = Watch(sDesktop, {"--for", "30", "--json"});
+    size_t ichGone = outcome.sOut.find("\"change\": \"gone\", \"hwnd\": \"0x00000020\"");
+    ASSERT_NE(ichGone, std::string::npos) << outcome.sOut;
+    size_t ichNext = outcome.sOut.find('\n', ichGone) + 1;
+    EXPECT_EQ(outcome.sOut.find("\"change\": \"enter\", \"hwnd\": \"0x00000010\""), outcome.sOut.find("\"change\"", ichNext))
+        << outcome.sOut.substr(ichGone, 1000);
+    int msGone = 0, msEnter = 0;
+    sscanf(outcome.sOut.c_str() + outcome.sOut.rfind("{", ichGone), "{\"time\": \"2026-12-20T12:00:%*d.%d", &msGone);
+    sscanf(outcome.sOut.c_str() + ichNext, "{\"time\": \"2026-12-20T12:00:%*d.%d", &msEnter);
+    EXPECT_LE((msEnter - msGone + 1000) % 1000, 5) << outcome.sOut.substr(ichGone, 1000);
+}
+
 // On a full desktop where windows come and go all the time, each making
 // the watch read the enumeration order, a retitle that no event announces
 // still comes within about a sweep: the news does not starve the slices.
