@@ -21,6 +21,7 @@
 #include "places.h"
 #include "rows.h"
 #include "select.h"
+#include "settle.h"
 #include "utf16.h"
 
 // A slice of a sweep comes no sooner after the last one than so many times
@@ -89,6 +90,7 @@ struct WATCH {
     SWEEP sweep;
     WATCHLINES *plines;  // how its lines are written
     HOLDS *pholds;       // the lines it holds, and the windows it follows
+    SETTLES *psettles;   // the windows whose place may still be settling
     int irowListedNext;  // where the text of the listed windows read with a slice goes on
     int irowWatchedNext;  // where the windows watched read every interval go on
     HWND hwndForeground;  // the foreground window, as the last look found it
@@ -96,7 +98,7 @@ struct WATCH {
 };
 
 // The row of the window among the rows, or null.
-static const WINDOWROW *ProwOfHwnd(const DESKTOPROWS *prows, HWND hwnd)
+static WINDOWROW *ProwOfHwnd(DESKTOPROWS *prows, HWND hwnd)
 {
     int irow = prows->crow ? IrowOfHwnd(prows, hwnd) : -1;
     return irow >= 0 ? &prows->rgrow[irow] : NULL;
@@ -217,8 +219,13 @@ static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &c
         }
         if (FListed(prow))
             StopFollowing(pwatch->pholds, prow->hwnd);
-        for (int ichange = 0; ichange < cchange; ichange++)
+        BOOL fSettles = FALSE;
+        for (int ichange = 0; ichange < cchange; ichange++) {
             PrintChange(pwatch->plines, prow, rgchange[ichange]);
+            fSettles |= FSettlesAfter(rgchange[ichange]);
+        }
+        if (fSettles && pwatch->plines->output != watchPeople)
+            fOk = FNoteSettling(pwatch->psettles, prow) && fOk;
     }
     return fOk;
 }
@@ -333,16 +340,33 @@ static BOOL FSayChanges(WATCH *pwatch, const LOOK *plook)
     return FDropWent(prows, plook->rgfWent) && fOk;
 }
 
-// A look at what the news names, and with fSlice at the next slice of the
-// sweep, and the lines of what changed; FALSE when memory ran out.
+// The row of a window settling, its place read now, for the look at it;
+// null when the lines are no longer about it.
+static WINDOWROW *ProwReadSettling(void *pv, HWND hwnd)
+{
+    WATCH *pwatch = (WATCH *)pv;
+    WINDOWROW *prow = ProwOfHwnd(&pwatch->rows, hwnd);
+    if (!prow || !FShown(pwatch->plines, prow))
+        return NULL;
+    ReadPlaceOfRecord(pwatch, prow);
+    return prow;
+}
+
+// A look at what the news names, the windows settling whose look is due,
+// and with fSlice at the next slice of the sweep, and the lines of what
+// changed; FALSE when memory ran out.
 static BOOL FLook(WATCH *pwatch, BOOL fSlice)
 {
     LOOK look;
     ROWREADING reading = {NULL, FNeeded, pwatch, PlacesOfWatch(pwatch)};
+    ULONGLONG msNow = GetTickCount64();
+    AddNewsOfSettling(pwatch->psettles, &news, msNow);
     NoteForeground(pwatch, &reading);
     BOOL fOk = FLookAtNews(&pwatch->rows, &news, fSlice ? &pwatch->sweep : NULL, &reading, &look);
     ForgetNews();
     fOk = fOk && FSayChanges(pwatch, &look);
+    if (fOk)
+        SayPlacesSettled(pwatch->psettles, pwatch->plines, msNow, ProwReadSettling, pwatch);
     FlushOutput();
     FreeLook(&look);
     return fOk;
@@ -501,7 +525,7 @@ static ULONGLONG MsNextDue(const WATCH *pwatch, ULONGLONG msEnd, ULONGLONG msCen
 {
     ULONGLONG msNext = msCensus < msTick || !FTicks(pwatch) ? msCensus : msTick;
     msNext = pwatch->poptions->msFor && msEnd < msNext ? msEnd : msNext;
-    return MsHoldsDue(pwatch->pholds, msNext);
+    return MsSettlesDue(pwatch->psettles, MsHoldsDue(pwatch->pholds, msNext));
 }
 
 // Watches until stopped, the end or a failure; FALSE when memory ran out.
@@ -536,7 +560,7 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
             // A sweep in one slice reads the windows named too: the tick
             // comes with the next.
             msTick = pwatch->sweep.fSweeping ? msTick : msCensus;
-        } else if (news.cnews > 0) {
+        } else if (news.cnews > 0 || MsSettlesDue(pwatch->psettles, ~0ULL) <= msNow) {
             if (!FLook(pwatch, FALSE))
                 return FALSE;
             if (fWatchedRead)
@@ -568,6 +592,9 @@ int Watch(const WATCHOPTIONS *poptions)
     watch.poptions = poptions;
     watch.plines = &lines;
     watch.pholds = &holds;
+    SETTLES settles;
+    memset(&settles, 0, sizeof settles);
+    watch.psettles = &settles;
     news.cnews = 0;
     news.fOverflow = FALSE;
     hStop = CreateEventW(NULL, TRUE, FALSE, NULL);
@@ -584,6 +611,7 @@ int Watch(const WATCHOPTIONS *poptions)
     EndPlaces();
     FreeRows(&watch.rows);
     FreeHolds(&holds);
+    FreeSettles(&settles);
     int status = FReportOutputFailure("switchwhy") ? 1 : 0;
     if (!fOk && status == 0) {
         ErrPrintf("switchwhy: out of memory: the watch stops\n");

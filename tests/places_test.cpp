@@ -570,4 +570,78 @@ TEST(Places, WatchRecordsCarryThem)
     EXPECT_EQ(TsvFields(rgsLine[3])[21], szGuidFirst);
 }
 
+// The records of a window after the watch's start, each as its time, code,
+// rectangle, show state and monitor.
+std::vector<std::string> PlaceRecordsOf(const std::string &sTsv, const char *szHwnd)
+{
+    std::vector<std::string> rgs;
+    for (size_t i = sTsv.find('\n') + 1; i > 0 && i < sTsv.size(); i = sTsv.find('\n', i) + 1) {
+        std::vector<std::string> rgsField = TsvFields(sTsv.substr(i, sTsv.find('\n', i) - i));
+        if (rgsField.size() < 20 || rgsField[2] != szHwnd || rgsField[1] == "listed" || rgsField[1] == "state")
+            continue;
+        std::string sRecord = rgsField[0].substr(11) + " " + rgsField[1];
+        for (int iField = 14; iField < 20; iField++)
+            sRecord += " " + rgsField[iField];
+        rgs.push_back(sRecord);
+    }
+    return rgs;
+}
+
+// A window whose state changes before its rectangle and monitor do, as
+// under Wine 8 (a restore carried the minimized rectangle, a minimize the
+// rectangle and monitor before it, the right ones some 250 ms later), has
+// its records followed by one that is true, `place`, within 2 s of the
+// change, and only then: a move later, or of a window no record was just
+// made of, is no record. So for a window that enters the list and is then
+// moved, in the list's watch.
+TEST(Places, RecordThatALaterLookFindsStaleIsFollowedByOneThatIsTrue)
+{
+    const char szMinimized[] = "rect=-32000,-32000,-31840,-31976 monitor=none";
+    const struct {
+        const char *szName;
+        std::string sChanges;
+        std::vector<std::string> rgsArg;
+        const char *szHwnd;
+        std::vector<std::string> rgsRecord;
+    } rgcase[] = {
+        {"RestoredAndMinimized",
+         std::string("at 1010ms set 0x10 show=minimized\nat 1300ms set 0x10 ") + szMinimized +
+             "\nat 3010ms set 0x10 show=normal monitor=\"\\\\\\\\.\\\\DISPLAY1\"\nat 3300ms set 0x10 rect=60,500,360,700\n",
+         {"A"},
+         "0x00000010",
+         {"12:00:01.250 show 10 10 500 500 minimized \\\\\\\\.\\\\DISPLAY1",
+          "12:00:01.500 monitor -32000 -32000 -31840 -31976 minimized ",
+          "12:00:03.250 show -32000 -32000 -31840 -31976 normal \\\\\\\\.\\\\DISPLAY1",
+          "12:00:03.250 monitor -32000 -32000 -31840 -31976 normal \\\\\\\\.\\\\DISPLAY1",
+          "12:00:03.500 place 60 500 360 700 normal \\\\\\\\.\\\\DISPLAY1"}},
+        {"MaximizedThenMovedTwice",
+         "at 1010ms set 0x10 show=maximized\nat 1300ms set 0x10 rect=0,0,1000,800\nat 1800ms set 0x10 rect=-8,-8,1008,808\n",
+         {"A"},
+         "0x00000010",
+         {"12:00:01.250 show 10 10 500 500 maximized \\\\\\\\.\\\\DISPLAY1",
+          "12:00:01.500 place 0 0 1000 800 maximized \\\\\\\\.\\\\DISPLAY1",
+          "12:00:02.000 place -8 -8 1008 808 maximized \\\\\\\\.\\\\DISPLAY1"}},
+        {"MovedAfterItSettled", "at 1010ms set 0x10 show=maximized\nat 3500ms set 0x10 rect=0,0,1000,800\n", {"A"},
+         "0x00000010", {"12:00:01.250 show 10 10 500 500 maximized \\\\\\\\.\\\\DISPLAY1"}},
+        {"MovedWithNoRecordBefore", "at 1010ms set 0x10 rect=0,0,1000,800\n", {"A"}, "0x00000010", {}},
+        {"EnteredThenMoved",
+         "at 1010ms create 0x30 title=\"C\" rect=10,10,100,100\nat 1100ms set 0x30 rect=1200,10,1300,100\n",
+         {},
+         "0x00000030",
+         {"12:00:01.015 enter 10 10 100 100 normal \\\\\\\\.\\\\DISPLAY1",
+          "12:00:01.265 place 1200 10 1300 100 normal \\\\\\\\.\\\\DISPLAY2"}},
+    };
+    for (const auto &test : rgcase) {
+        std::vector<std::string> rgsArg = {"--watch", "--tsv", "--for", "5"};
+        rgsArg.insert(rgsArg.end(), test.rgsArg.begin(), test.rgsArg.end());
+        Output output = RunWhy(sTwoMonitors + test.sChanges, rgsArg);
+        EXPECT_EQ(output.status, 0) << test.szName;
+        EXPECT_EQ(PlaceRecordsOf(output.sOut, test.szHwnd), test.rgsRecord) << test.szName << "\n" << output.sOut;
+        // For people, the rectangle is no line.
+        rgsArg.erase(rgsArg.begin() + 1);
+        output = RunWhy(sTwoMonitors + test.sChanges, rgsArg);
+        EXPECT_EQ(output.sOut.find("now at"), std::string::npos) << test.szName << "\n" << output.sOut;
+    }
+}
+
 }  // namespace

@@ -5,13 +5,16 @@
 // changes in the scene's order, each no later than the README promises
 // (3 s, and for a change no event announces, the interval more), every
 // delay written to the log and summed up in the verdict. A window closed
-// must be gone, never hidden. Under Wine 10 and Windows, which send
+// must be gone, never hidden. Before it, a window watched by its title is
+// minimized and restored, and the last record of each must say where the
+// window then is. Under Wine 10 and Windows, which send
 // WinEvents for windows shown, hidden and destroyed, the watch polls once a
 // second, so only its events can catch a dialog shown for 300 ms; under
 // Wine 8, which does not, it polls every 100 ms.
 //
-//   watch SWITCHWHY OUT     writes OUT.watch (the records), OUT.log, the verdict in OUT.line, and OUT.done last
+//   watch SWITCHWHY OUT     writes OUT.placed and OUT.watch (the records), OUT.log, the verdict in OUT.line, and OUT.done last
 //   watch child OUT         a window of a process of its own, its handle in OUT.child, until OUT.end appears
+//   watch placed OUT        the window placed, its handle in OUT.placed-child, until OUT.placed-end appears
 #include <windows.h>
 
 #include <stdio.h>
@@ -255,6 +258,131 @@ bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
     return fOk && dwExit == 0 && ReadFileBytes(sOut + ".watch-err").empty();
 }
 
+size_t CountOf(const std::string &s, const std::string &sPart)
+{
+    size_t c = 0;
+    for (size_t i = s.find(sPart); i != std::string::npos; i = s.find(sPart, i + 1))
+        c++;
+    return c;
+}
+
+// Where a window is, as a record's fields write it: its rectangle, show
+// state and monitor.
+std::string PlaceNow(HWND hwnd)
+{
+    RECT rect = {0, 0, 0, 0};
+    GetWindowRect(hwnd, &rect);
+    const char *szShow = IsIconic(hwnd) ? "minimized" : IsZoomed(hwnd) ? "maximized" : "normal";
+    std::string sMonitor;
+    MONITORINFOEXA info;
+    info.cbSize = sizeof info;
+    HMONITOR hmonitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL);
+    if (hmonitor && GetMonitorInfoA(hmonitor, &info)) {
+        for (const char *pch = info.szDevice; *pch; pch++)
+            sMonitor += *pch == '\\' ? std::string("\\\\") : std::string(1, *pch);
+    }
+    return std::to_string(rect.left) + " " + std::to_string(rect.top) + " " + std::to_string(rect.right) + " " +
+           std::to_string(rect.bottom) + " " + szShow + " " + sMonitor;
+}
+
+// The place the last record of the window made from msFrom to before
+// msBefore says.
+std::string LastPlaceRecorded(const std::string &sWatch, HWND hwnd, long msFrom, long msBefore)
+{
+    std::string sPlace = "no record";
+    for (size_t i = sWatch.find('\n') + 1; i > 0 && i < sWatch.size(); i = sWatch.find('\n', i) + 1) {
+        std::string sLine = sWatch.substr(i, sWatch.find('\n', i) - i);
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        std::vector<std::string> rgsField = TsvFields(sLine);
+        if (rgsField.size() < 20 || rgsField[2] != HwndField(hwnd) || MsOfRecord(rgsField[0]) < msFrom ||
+            MsOfRecord(rgsField[0]) >= msBefore)
+            continue;
+        sPlace = rgsField[14] + " " + rgsField[15] + " " + rgsField[16] + " " + rgsField[17] + " " + rgsField[18] + " " +
+                 rgsField[19];
+    }
+    return sPlace;
+}
+
+// The scene's watch of the window placed, another process's.
+bool FWatchPlaces(const std::string &sSwitchwhy, const std::string &sOut, HWND hwnd)
+{
+    std::string sPath = sOut + ".placed";
+    HANDLE hfileWatch = CreateInheritableFile(sPath), hfileErr = CreateInheritableFile(sPath + "-err");
+    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv --for 18 Placed", hfileWatch, hfileErr);
+    CloseHandle(hfileWatch);
+    CloseHandle(hfileErr);
+    bool fStarted = false;
+    for (int cWait = 0; hProcess && !fStarted && cWait < 200; cWait++) {
+        fStarted = ReadFileBytes(sPath).find("\tstate\t" + HwndField(hwnd) + "\t") != std::string::npos;
+        Pause(fStarted ? 0 : 50);
+    }
+    if (!fStarted) {
+        Fault("watch: switchwhy.exe --watch Placed wrote no state\n");
+        return false;
+    }
+    const struct {
+        int sw;
+        const char *szWhat;
+    } rgstep[] = {{SW_MINIMIZE, "minimized"}, {SW_RESTORE, "restored"}, {SW_MINIMIZE, "minimized"},
+                  {SW_RESTORE, "restored"},  {SW_MINIMIZE, "minimized"}, {SW_RESTORE, "restored"}};
+    struct PLACED {
+        long msFrom, msAt;
+        std::string sPlace;
+    };
+    std::vector<PLACED> rgplaced;
+    for (const auto &step : rgstep) {
+        long msFrom = MsOfDay();
+        ShowWindow(hwnd, step.sw);
+        PumpMessages();
+        Pause(2600);
+        rgplaced.push_back(PLACED{msFrom, MsOfDay(), PlaceNow(hwnd)});
+    }
+    DWORD dwExit = WaitChild(hProcess);
+    std::string sWatch = ReadFileBytes(sPath);
+    bool fOk = dwExit == 0;
+    Note(std::to_string(CountOf(sWatch, "\tplace\t" + HwndField(hwnd) + "\t")) + " place records after " +
+         std::to_string(rgplaced.size()) + " changes of state");
+    for (size_t istep = 0; istep < rgplaced.size(); istep++) {
+        const PLACED &placed = rgplaced[istep];
+        std::string sRecorded = LastPlaceRecorded(sWatch, hwnd, placed.msFrom, placed.msAt);
+        bool fRight = sRecorded == placed.sPlace;
+        fprintf(pfileLog, "watch: %-32s its last record says %s, it is at %s%s\n", rgstep[istep].szWhat,
+                sRecorded.c_str(), placed.sPlace.c_str(), fRight ? "" : "  WRONG");
+        if (!fRight)
+            Fault("watch: %s: the last record says %s, the window is at %s\n", rgstep[istep].szWhat, sRecorded.c_str(),
+                  placed.sPlace.c_str());
+        fOk = fOk && fRight;
+    }
+    return fOk;
+}
+
+// While switchwhy.exe --watch --tsv watches a window by its title, it is
+// minimized, then restored, three times: the last record of each, within
+// the 2 s the README gives a window's place to settle, carries the place
+// the window has then (its state, rectangle and monitor), however late the
+// platform moved it after changing its state. How many of the changes had
+// a record `place` after the first (the platform moved the window after
+// its state changed) goes to the log.
+bool FRunPlaceScene(const std::string &sSwitchwhy, const std::string &sOut)
+{
+    HANDLE hNul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE hChild = StartChild(Quoted(OwnPath()) + " placed " + Quoted(sOut), hNul, hNul);
+    HWND hwnd = NULL;
+    for (int cWait = 0; hChild && !hwnd && cWait < 200; cWait++) {
+        hwnd = (HWND)(uintptr_t)strtoul(ReadFileBytes(sOut + ".placed-child").c_str(), NULL, 10);
+        Pause(hwnd ? 0 : 50);
+    }
+    bool fOk = hwnd && FWatchPlaces(sSwitchwhy, sOut, hwnd);
+    if (!hwnd)
+        Fault("watch: the child made no window to place\n");
+    CloseHandle(CreateFileA((sOut + ".placed-end").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+    WaitForSingleObject(hChild, 5000);
+    CloseHandle(hChild);
+    CloseHandle(hNul);
+    return fOk;
+}
+
 }  // namespace
 
 // The child's part: its window, shown, until OUT.end appears (a minute at
@@ -272,11 +400,31 @@ int RunChildWindow(const std::string &sOut)
     ExitProcess(0);
 }
 
+// The placed child's part: a window of the desktop's kind, that the scene
+// minimizes and restores from its own process, until OUT.placed-end
+// appears.
+int RunPlacedWindow(const std::string &sOut)
+{
+    HWND hwnd = CreateWindowExA(0, szClass, "Placed", WS_OVERLAPPEDWINDOW, 60, 200, 300, 200, NULL, NULL,
+                                GetModuleHandleA(NULL), NULL);
+    ShowWindow(hwnd, SW_SHOWNA);
+    PumpMessages();
+    FILE *pfile = fopen((sOut + ".placed-child").c_str(), "wb");
+    if (!pfile)
+        return 1;
+    fprintf(pfile, "%lu\n", (unsigned long)(uintptr_t)hwnd);
+    fclose(pfile);
+    for (int cWait = 0; cWait < 6000 && GetFileAttributesA((sOut + ".placed-end").c_str()) == INVALID_FILE_ATTRIBUTES;
+         cWait++)
+        Pause(10);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc == 3 && strcmp(argv[1], "child") == 0) {
+    if (argc == 3 && (strcmp(argv[1], "child") == 0 || strcmp(argv[1], "placed") == 0)) {
         RegisterPlainClass(szClass);
-        return RunChildWindow(argv[2]);
+        return strcmp(argv[1], "child") == 0 ? RunChildWindow(argv[2]) : RunPlacedWindow(argv[2]);
     }
     if (argc != 3) {
         fprintf(stderr, "usage: watch SWITCHWHY OUT | watch child OUT\n");
@@ -288,7 +436,8 @@ int main(int argc, char **argv)
     if (!pfileLog)
         return 3;
     RegisterPlainClass(szClass);
-    bool fOk = FRunScene(argv[1], sOut);
+    bool fOk = FRunPlaceScene(argv[1], sOut);
+    fOk = FRunScene(argv[1], sOut) && fOk;
     fprintf(pfileLog, "watch: %s\n", fOk ? "ok" : "FAILED");
     fclose(pfileLog);
     int status = Verdict(sOut, "watch", fOk);
