@@ -23,6 +23,7 @@ const char *const rgszCallNames[callMax] = {
     "GetWindowTextW",  "GetClassNameW",  "QueryFullProcessImageNameW",       "GetWindowTextLengthW",
     "GetAncestor",     "IsWindow",       "GetForegroundWindow", "MonitorFromWindow",
     "GetMonitorInfoW", "CoCreateInstance", "GetWindowDesktopId", "IsWindowOnCurrentVirtualDesktop",
+    "GetWindowPlacement", "MonitorFromRect",
 };
 
 namespace {
@@ -343,6 +344,10 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
         } else if (sKey == "rect") {
             attr = attrRect;
             fOk = FParseRect(token.sValue, &pwindow->rect);
+        } else if (sKey == "normal") {
+            attr = attrNormal;
+            pwindow->fNormalGiven = true;
+            fOk = FParseRect(token.sValue, &pwindow->rectNormal);
         } else if (sKey == "title") {
             attr = attrTitle;
             pwindow->wsTitle = token.wsValue;

@@ -38,6 +38,8 @@ enum SimWmCall {
     callCoCreateInstance,
     callGetWindowDesktopId,
     callIsWindowOnCurrentVirtualDesktop,
+    callGetWindowPlacement,
+    callMonitorFromRect,
     callMax
 };
 
@@ -51,6 +53,7 @@ struct SimWindow {
     uint32_t hwndPopup = 0;  // the last active pop-up; 0 until resolved to the window itself
     uint32_t hwndParent = 0;  // a child window's parent; 0 for a top-level window
     RECT rect = {0, 0, 640, 480};
+    RECT rectNormal = {0, 0, 0, 0};  // GetWindowPlacement's normal position, where fNormalGiven
     std::u16string wsTitle;  // as the window manager holds it
     bool fAnsiTitle = false;  // whether its ANSI form is given, not made from it
     std::string sAnsiTitle;
@@ -62,6 +65,7 @@ struct SimWindow {
     uint32_t dwCloaked = 0;   // DWMWA_CLOAKED's answer: 0, or why it is cloaked
     uint32_t style = 0;       // WS_MINIMIZE or WS_MAXIMIZE, as its show state
     bool fMonitorGiven = false;  // whether MonitorFromWindow answers wsMonitor, not the monitor of its rectangle
+    bool fNormalGiven = false;   // whether the normal position is rectNormal, not made from rect
     std::u16string wsMonitor;    // that monitor's name; empty: none
     std::string sDesktop;     // its virtual desktop: empty for the current one, "fail" for none the manager can say
     bool fDestroyed = false;
@@ -95,6 +99,7 @@ enum {
     attrShow = 1 << 12,
     attrMonitor = 1 << 13,
     attrDesktop = 1 << 14,
+    attrNormal = 1 << 15,
 };
 
 // What a change does.

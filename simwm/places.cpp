@@ -164,39 +164,86 @@ HWND GetForegroundWindow(void)
     return PwindowLiveOf(desktop.hwndForeground) ? (HWND)(uintptr_t)desktop.hwndForeground : nullptr;
 }
 
+// The monitor the rectangle shares the most with, the first of them where
+// two share as much; with none shared, as dwFlags asks: none (SIZE_MAX),
+// the primary monitor or the nearest (the first).
+size_t ImonitorOfRect(const SimDesktop &desktop, const RECT &rect, DWORD dwFlags)
+{
+    long long areaMost = 0;
+    size_t imonitorMost = SIZE_MAX, imonitorPrimary = 0;
+    for (size_t i = 0; i < desktop.rgmonitor.size(); i++) {
+        imonitorPrimary = desktop.rgmonitor[i].fPrimary ? i : imonitorPrimary;
+        long long area = AreaShared(rect, desktop.rgmonitor[i].rect);
+        if (area > areaMost) {
+            areaMost = area;
+            imonitorMost = i;
+        }
+    }
+    if (imonitorMost != SIZE_MAX || dwFlags == MONITOR_DEFAULTTONULL || desktop.rgmonitor.empty())
+        return imonitorMost;
+    return dwFlags == MONITOR_DEFAULTTOPRIMARY ? imonitorPrimary : 0;
+}
+
 // The monitor the desktop file names for the window, or else the one its
-// rectangle shares the most with, the first of them where two share as
-// much; with none shared, as dwFlags asks: none, the primary monitor or the
-// nearest (the first).
+// rectangle shares the most with, as ImonitorOfRect.
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags)
 {
     BeginQuery(callMonitorFromWindow, (uintptr_t)hwnd);
     const SimDesktop &desktop = DesktopServed();
     const SimWindow *pwindow = PwindowLiveOf((uintptr_t)hwnd);
-    size_t imonitorPrimary = 0;
-    for (size_t i = 0; i < desktop.rgmonitor.size(); i++)
-        imonitorPrimary = desktop.rgmonitor[i].fPrimary ? i : imonitorPrimary;
     if (pwindow && pwindow->fMonitorGiven) {
         for (size_t i = 0; i < desktop.rgmonitor.size(); i++) {
             if (desktop.rgmonitor[i].wsName == pwindow->wsMonitor)
                 return HmonitorOf(i);
         }
-    } else if (pwindow) {
-        long long areaMost = 0;
-        size_t imonitorMost = SIZE_MAX;
-        for (size_t i = 0; i < desktop.rgmonitor.size(); i++) {
-            long long area = AreaShared(pwindow->rect, desktop.rgmonitor[i].rect);
-            if (area > areaMost) {
-                areaMost = area;
-                imonitorMost = i;
-            }
-        }
-        if (imonitorMost != SIZE_MAX)
-            return HmonitorOf(imonitorMost);
     }
-    if (dwFlags == MONITOR_DEFAULTTONULL || desktop.rgmonitor.empty())
-        return nullptr;
-    return HmonitorOf(dwFlags == MONITOR_DEFAULTTOPRIMARY ? imonitorPrimary : 0);
+    RECT rectNone = {0, 0, 0, 0};
+    size_t imonitor = ImonitorOfRect(desktop, pwindow && !pwindow->fMonitorGiven ? pwindow->rect : rectNone, dwFlags);
+    return imonitor == SIZE_MAX ? nullptr : HmonitorOf(imonitor);
+}
+
+HMONITOR MonitorFromRect(const RECT *lprc, DWORD dwFlags)
+{
+    BeginQuery(callMonitorFromRect, 0);
+    const SimDesktop &desktop = DesktopServed();
+    RECT rectNone = {0, 0, 0, 0};
+    size_t imonitor = ImonitorOfRect(desktop, lprc ? *lprc : rectNone, dwFlags);
+    return imonitor == SIZE_MAX ? nullptr : HmonitorOf(imonitor);
+}
+
+// The window's show state, its normal position as the desktop file gives
+// it, or else its rectangle: in workspace coordinates of the monitor it
+// shares the most with (the first where it shares none), or for a tool
+// window in screen coordinates. No minimized or maximized position is
+// kept (-1,-1), nor any flag.
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *lpwndpl)
+{
+    BeginQuery(callGetWindowPlacement, (uintptr_t)hwnd);
+    const SimDesktop &desktop = DesktopServed();
+    const SimWindow *pwindow = PwindowLiveOf((uintptr_t)hwnd);
+    if (!pwindow) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!lpwndpl || lpwndpl->length != sizeof(WINDOWPLACEMENT)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    lpwndpl->flags = 0;
+    lpwndpl->showCmd = pwindow->style & WS_MINIMIZE   ? SW_SHOWMINIMIZED
+                       : pwindow->style & WS_MAXIMIZE ? SW_SHOWMAXIMIZED
+                                                      : SW_SHOWNORMAL;
+    lpwndpl->ptMinPosition = POINT{-1, -1};
+    lpwndpl->ptMaxPosition = POINT{-1, -1};
+    RECT rect = pwindow->fNormalGiven ? pwindow->rectNormal : pwindow->rect;
+    size_t imonitor = ImonitorOfRect(desktop, pwindow->rect, MONITOR_DEFAULTTONEAREST);
+    if (!pwindow->fNormalGiven && !(pwindow->exstyle & WS_EX_TOOLWINDOW) && imonitor != SIZE_MAX) {
+        const SimMonitor &monitor = desktop.rgmonitor[imonitor];
+        LONG dx = monitor.rectWork.left - monitor.rect.left, dy = monitor.rectWork.top - monitor.rect.top;
+        rect = RECT{rect.left - dx, rect.top - dy, rect.right - dx, rect.bottom - dy};
+    }
+    lpwndpl->rcNormalPosition = rect;
+    return TRUE;
 }
 
 // Fills MONITORINFO, and with cbSize of MONITORINFOEXW the device's name.

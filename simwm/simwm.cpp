@@ -214,6 +214,10 @@ void Set(SimWindow *pwindow, const SimChange &change)
     }
     if (change.grfAttr & attrDesktop)
         pwindow->sDesktop = window.sDesktop;
+    if (change.grfAttr & attrNormal) {
+        pwindow->fNormalGiven = window.fNormalGiven;
+        pwindow->rectNormal = window.rectNormal;
+    }
     if (change.grfAttr & attrCloaked) {
         bool fWasCloaked = pwindow->fCloakKnown && pwindow->dwCloaked;
         pwindow->fCloakKnown = window.fCloakKnown;

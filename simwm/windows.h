@@ -57,6 +57,28 @@ typedef struct tagMONITORINFO {
     DWORD dwFlags;
 } MONITORINFO, *LPMONITORINFO;
 
+typedef struct tagPOINT {
+    LONG x;
+    LONG y;
+} POINT;
+
+// Where a window is shown, minimized, maximized and restored: its normal
+// position in workspace coordinates (screen coordinates offset by the
+// taskbar: (0,0) is the top left of the work area of the window's
+// monitor), but for a WS_EX_TOOLWINDOW window, in screen coordinates.
+typedef struct tagWINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+} WINDOWPLACEMENT;
+
+#define SW_SHOWNORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+
 // As in C++ on Windows: MONITORINFO with the device's name after it.
 typedef struct tagMONITORINFOEXW : public tagMONITORINFO {
     WCHAR szDevice[CCHDEVICENAME];
@@ -190,6 +212,7 @@ typedef struct SimWmNlsVersionInfo *LPNLSVERSIONINFO;
 #define ERROR_NO_DATA 232L
 #define ERROR_INVALID_FLAGS 1004L
 #define ERROR_PIPE_NOT_CONNECTED 233L
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
 
 #define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
 #define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
@@ -223,6 +246,8 @@ HWND GetDesktopWindow(void);
 HWND GetForegroundWindow(void);
 // The monitors (places.cpp).
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+HMONITOR MonitorFromRect(const RECT *lprc, DWORD dwFlags);
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *lpwndpl);
 BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
 BOOL IsWindow(HWND hwnd);
 int GetClassNameA(HWND hwnd, LPSTR lpClassName, int nMaxCount);

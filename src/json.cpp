@@ -51,8 +51,8 @@ static void PrintJsonHandle(BOOL fSome, HWND hwnd)
 }
 
 // Where the window is: its rectangle, show state, monitor, whether it is the
-// foreground window and its virtual desktop, each null where it is not
-// known.
+// foreground window, its virtual desktop, and where it will be when
+// restored, each null where it is not known.
 static void PrintJsonPlace(const WINDOWROW *prow)
 {
     const WINDOWPLACE *pplace = &prow->place;
@@ -78,6 +78,18 @@ static void PrintJsonPlace(const WINDOWROW *prow)
     OutPrintf(", \"on_current_desktop\": %s", !fOnCurrentKnown                        ? "null"
                                                : pplace->onCurrentDesktop == answerYes ? "true"
                                                                                        : "false");
+    const RECT &rectRestore = pplace->rectRestore;
+    if (pplace->fKnown && pplace->fRestoreKnown)
+        OutPrintf(", \"restore_left\": %ld, \"restore_top\": %ld, \"restore_right\": %ld, \"restore_bottom\": %ld, "
+                  "\"restore_monitor\": ",
+                  (long)rectRestore.left, (long)rectRestore.top, (long)rectRestore.right, (long)rectRestore.bottom);
+    else
+        OutPrintf(", \"restore_left\": null, \"restore_top\": null, \"restore_right\": null, \"restore_bottom\": null, "
+                  "\"restore_monitor\": ");
+    if (pplace->fKnown && pplace->fRestoreKnown && pplace->fRestoreMonitor)
+        PrintJsonString(pplace->wzRestoreMonitor);
+    else
+        OutPrintf("null");
 }
 
 void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)

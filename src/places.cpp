@@ -2,9 +2,11 @@
 // WS_MINIMIZE and WS_MAXIMIZE, as IsIconic and IsZoomed read them), the
 // monitor MonitorFromWindow gives for it, whether it is the foreground
 // window, and the virtual desktop the shell's virtual desktop manager
-// (IVirtualDesktopManager, Windows 10 and later) puts it on. A listing asks
-// the foreground window once and each monitor's name once; the manager is
-// made once, at the first window that needs it.
+// (IVirtualDesktopManager, Windows 10 and later) puts it on; and where a
+// minimized window will be when restored (GetWindowPlacement's normal
+// position). A listing asks the foreground window once and each monitor's
+// name and work area once; the manager is made once, at the first window
+// that needs it.
 #include "places.h"
 
 #include <shobjidl.h>
@@ -18,12 +20,15 @@ static const GUID clsidVirtualDesktopManager = {0xaa509086, 0x5ca9, 0x4c25,
 static const GUID iidVirtualDesktopManager = {0xa5cd92ff, 0x29be, 0x454c,
                                               {0x8d, 0x04, 0xd8, 0x28, 0x79, 0xfb, 0x3f, 0x1b}};
 
-// The monitors a listing has named, by handle, with their rectangles.
+// The monitors a listing has asked about, by handle, with their names,
+// rectangles and work areas.
 struct MONITORNAME {
     HMONITOR hmonitor;
     BOOL fNamed;
     WCHAR wzName[CCHDEVICENAME];
     RECT rect;
+    RECT rectWork;
+    BOOL fKnown;  // GetMonitorInfoW answered
     BOOL fPrimary;
 };
 
@@ -78,26 +83,34 @@ void EndPlaces(void)
     hrManager = S_FALSE;
 }
 
-// Names the monitor into wz, asking once a listing for each monitor; FALSE
-// when it has no name to give.
+// What the listing knows of the monitor, asked once a listing for each
+// (into *pnameNew when there is no more room).
+static const MONITORNAME *PnameOfMonitor(HMONITOR hmonitor, MONITORNAME *pnameNew)
+{
+    for (int imonitor = 0; imonitor < cmonitor; imonitor++) {
+        if (rgmonitor[imonitor].hmonitor == hmonitor)
+            return &rgmonitor[imonitor];
+    }
+    MONITORNAME *pname = cmonitor < cmonitorMax ? &rgmonitor[cmonitor++] : pnameNew;
+    MONITORINFOEXW info;
+    memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    pname->hmonitor = hmonitor;
+    pname->fKnown = GetMonitorInfoW(hmonitor, &info);
+    pname->fNamed = pname->fKnown && info.szDevice[0];
+    memcpy(pname->wzName, info.szDevice, sizeof pname->wzName);
+    pname->wzName[CCHDEVICENAME - 1] = 0;
+    pname->rect = info.rcMonitor;
+    pname->rectWork = info.rcWork;
+    pname->fPrimary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+    return pname;
+}
+
+// Names the monitor into wz; FALSE when it has no name to give.
 static BOOL FNameMonitor(HMONITOR hmonitor, WCHAR *wz, size_t cwch)
 {
-    MONITORNAME *pname = NULL;
-    for (int imonitor = 0; imonitor < cmonitor && !pname; imonitor++)
-        pname = rgmonitor[imonitor].hmonitor == hmonitor ? &rgmonitor[imonitor] : NULL;
     MONITORNAME nameNew;
-    if (!pname) {
-        pname = cmonitor < cmonitorMax ? &rgmonitor[cmonitor++] : &nameNew;
-        MONITORINFOEXW info;
-        memset(&info, 0, sizeof info);
-        info.cbSize = sizeof info;
-        pname->hmonitor = hmonitor;
-        pname->fNamed = GetMonitorInfoW(hmonitor, &info) && info.szDevice[0];
-        memcpy(pname->wzName, info.szDevice, sizeof pname->wzName);
-        pname->wzName[CCHDEVICENAME - 1] = 0;
-        pname->rect = info.rcMonitor;
-        pname->fPrimary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
-    }
+    const MONITORNAME *pname = PnameOfMonitor(hmonitor, &nameNew);
     if (pname->fNamed)
         memcpy(wz, pname->wzName, cwch * sizeof(WCHAR) < sizeof pname->wzName ? cwch * sizeof(WCHAR) : sizeof pname->wzName);
     wz[cwch - 1] = 0;
@@ -115,6 +128,55 @@ static void ReadDesktopOf(HWND hwnd, WINDOWPLACE *pplace)
         pplace->onCurrentDesktop = fOnCurrent ? answerYes : answerNo;
 }
 
+// Whether a normal position of a minimized window is one it can be
+// restored to: not the parked -32000 (what Windows puts a minimized window
+// at, and Wine gives as its normal position too), nor its minimized
+// rectangle, nor empty.
+static BOOL FRestorable(const RECT &rect, const RECT &rectMinimized)
+{
+    return rect.left > -32000 && rect.top > -32000 && rect.right > rect.left && rect.bottom > rect.top &&
+           memcmp(&rect, &rectMinimized, sizeof rect) != 0;
+}
+
+// Reads where the window will be when restored into a place read but for
+// it: for a minimized window, its normal position, from the workspace
+// coordinates of its monitor (for a minimized window, the monitor it was
+// on before) to screen coordinates, by the offset of that monitor's work
+// area; for a tool window, already in screen coordinates.
+static void ReadRestoreOf(HWND hwnd, WINDOWPLACE *pplace)
+{
+    if (pplace->show != showMinimized) {
+        pplace->fRestoreKnown = TRUE;
+        pplace->rectRestore = pplace->rectWindow;
+        pplace->fRestoreMonitor = pplace->fMonitor;
+        memcpy(pplace->wzRestoreMonitor, pplace->wzMonitor, sizeof pplace->wzRestoreMonitor);
+        return;
+    }
+    WINDOWPLACEMENT placement;
+    memset(&placement, 0, sizeof placement);
+    placement.length = sizeof placement;
+    pplace->fPlacement = GetWindowPlacement(hwnd, &placement);
+    if (!pplace->fPlacement)
+        return;
+    RECT rect = pplace->rectPlacement = placement.rcNormalPosition;
+    if (!FRestorable(rect, pplace->rectWindow))
+        return;
+    if (!((DWORD)GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+        MONITORNAME nameNew;
+        HMONITOR hmonitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
+        const MONITORNAME *pname = hmonitor ? PnameOfMonitor(hmonitor, &nameNew) : NULL;
+        if (!pname || !pname->fKnown)
+            return;
+        LONG dx = pname->rectWork.left - pname->rect.left, dy = pname->rectWork.top - pname->rect.top;
+        rect = RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    }
+    pplace->fRestoreKnown = TRUE;
+    pplace->rectRestore = rect;
+    HMONITOR hmonitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONULL);
+    pplace->fRestoreMonitor = hmonitor && FNameMonitor(hmonitor, pplace->wzRestoreMonitor,
+                                                       sizeof pplace->wzRestoreMonitor / sizeof(WCHAR));
+}
+
 void ReadPlaceOf(HWND hwnd, WINDOWPLACE *pplace)
 {
     memset(pplace, 0, sizeof *pplace);
@@ -128,6 +190,7 @@ void ReadPlaceOf(HWND hwnd, WINDOWPLACE *pplace)
     pplace->fMonitor = hmonitor && FNameMonitor(hmonitor, pplace->wzMonitor, sizeof pplace->wzMonitor / sizeof(WCHAR));
     pplace->fForeground = hwnd == hwndForeground && hwndForeground;
     ReadDesktopOf(hwnd, pplace);
+    ReadRestoreOf(hwnd, pplace);
 }
 
 BOOL FSameDesktop(const WINDOWPLACE *pplace, const WINDOWPLACE *pplaceOther)
@@ -143,13 +206,14 @@ void FormatGuid(const GUID &guid, char *sz, size_t cch)
              guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
 }
 
-BOOL FMonitorOfListing(int imonitor, const WCHAR **pwzName, RECT *prect, BOOL *pfPrimary)
+BOOL FMonitorOfListing(int imonitor, const WCHAR **pwzName, RECT *prect, RECT *prectWork, BOOL *pfPrimary)
 {
     for (int i = 0, cNamed = 0; i < cmonitor; i++) {
         if (!rgmonitor[i].fNamed || cNamed++ != imonitor)
             continue;
         *pwzName = rgmonitor[i].wzName;
         *prect = rgmonitor[i].rect;
+        *prectWork = rgmonitor[i].rectWork;
         *pfPrimary = rgmonitor[i].fPrimary;
         return TRUE;
     }

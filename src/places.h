@@ -17,9 +17,9 @@ enum { answerNo, answerYes, answerUnknown };
 // Where a window is, all of it read together: its rectangle as
 // GetWindowRect gave it; its show state; its monitor, by its device's name,
 // or none; whether it is the foreground window; its virtual desktop, or why
-// it is unknown, and whether that is the current one. Until it is read,
-// and of a window gone before its rectangle could be read, nothing is
-// known (zero-filled, it is not known).
+// it is unknown, and whether that is the current one; and where it will be
+// when restored. Until it is read, and of a window gone before its
+// rectangle could be read, nothing is known (zero-filled, it is not known).
 struct WINDOWPLACE {
     BOOL fKnown;  // read, of a window that was there: every field holds
     RECT rectWindow;
@@ -31,6 +31,19 @@ struct WINDOWPLACE {
     GUID guidDesktop;
     HRESULT hrDesktop;
     int onCurrentDesktop;
+    // Of a minimized window, its normal position as GetWindowPlacement gave
+    // it (in workspace coordinates, but a tool window's), when it did.
+    BOOL fPlacement;
+    RECT rectPlacement;
+    // Where it will be when restored, in screen coordinates, and that
+    // rectangle's monitor, or none: for a window not minimized, where it
+    // is; for one minimized, its normal position, unknown where the system
+    // gives none that is usable (the parked -32000 or its minimized
+    // rectangle, as Wine gives of another process's minimized window).
+    BOOL fRestoreKnown;
+    RECT rectRestore;
+    BOOL fRestoreMonitor;
+    WCHAR wzRestoreMonitor[32];
 };
 
 // Begins a listing that reads the places of its windows: asks which window
@@ -48,8 +61,9 @@ HWND HwndForegroundOfListing(void);
 void ReadPlaceOf(HWND hwnd, WINDOWPLACE *pplace);
 
 // The monitor imonitor (from 0) of those the listing named: its name, its
-// rectangle and whether it is the primary one; FALSE past the last.
-BOOL FMonitorOfListing(int imonitor, const WCHAR **pwzName, RECT *prect, BOOL *pfPrimary);
+// rectangle, its work area and whether it is the primary one; FALSE past
+// the last.
+BOOL FMonitorOfListing(int imonitor, const WCHAR **pwzName, RECT *prect, RECT *prectWork, BOOL *pfPrimary);
 
 // Lets the virtual desktop manager go, for a listing after to make anew.
 void EndPlaces(void);

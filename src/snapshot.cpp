@@ -132,6 +132,10 @@ static void PrintWindowLine(const WINDOWROW *prow)
         PrintQuoted("monitor", prow->place.wzMonitor);
     else
         OutPrintf(" monitor=none");
+    const RECT &rectNormal = prow->place.rectPlacement;
+    if (prow->place.fPlacement)
+        OutPrintf(" normal=%ld,%ld,%ld,%ld", (long)rectNormal.left, (long)rectNormal.top, (long)rectNormal.right,
+                  (long)rectNormal.bottom);
     if (HrVirtualDesktops() == S_OK) {
         char szDesktop[64];
         FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
@@ -152,17 +156,21 @@ static void PrintWindowLine(const WINDOWROW *prow)
     OutPrintf("\n");
 }
 
-// The monitors the windows are on, as the listing named them.
+// The monitors the windows are on, or restore to, as the listing named
+// them, with their work areas where the taskbar takes some of them.
 static void PrintMonitors(void)
 {
     const WCHAR *wzName;
-    RECT rect;
+    RECT rect, rectWork;
     BOOL fPrimary;
-    for (int imonitor = 0; FMonitorOfListing(imonitor, &wzName, &rect, &fPrimary); imonitor++) {
+    for (int imonitor = 0; FMonitorOfListing(imonitor, &wzName, &rect, &rectWork, &fPrimary); imonitor++) {
         OutPrintf("monitor");
         PrintQuoted("name", wzName);
-        OutPrintf(" rect=%ld,%ld,%ld,%ld%s\n", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom,
-                  fPrimary ? " primary" : "");
+        OutPrintf(" rect=%ld,%ld,%ld,%ld", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom);
+        if (memcmp(&rect, &rectWork, sizeof rect) != 0)
+            OutPrintf(" work=%ld,%ld,%ld,%ld", (long)rectWork.left, (long)rectWork.top, (long)rectWork.right,
+                      (long)rectWork.bottom);
+        OutPrintf("%s\n", fPrimary ? " primary" : "");
     }
 }
 

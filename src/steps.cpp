@@ -225,8 +225,35 @@ static void PrintCloaking(const WINDOWROW *prow)
 }
 
 // Where the window is: its rectangle, show state, monitor and whether it is
-// the foreground window; then its virtual desktop. Of a window gone before
-// they were read, none of them.
+// the foreground window; where a minimized one will be when restored; then
+// its virtual desktop. Of a window gone before they were read, none of them.
+// ", on" the monitor, or no monitor.
+static void PrintMonitorOf(BOOL fMonitor, const WCHAR *wzMonitor)
+{
+    if (fMonitor) {
+        char szMonitor[6 * CCHDEVICENAME + 1];
+        FormatMonitorName(wzMonitor, szMonitor, sizeof szMonitor);
+        OutPrintf(", on %s", szMonitor);
+    } else {
+        OutPrintf(", on no monitor");
+    }
+}
+
+// Where a minimized window will be when restored.
+static void PrintRestore(const WINDOWPLACE *pplace)
+{
+    if (pplace->show != showMinimized)
+        return;
+    if (!pplace->fRestoreKnown) {
+        OutPrintf("  restores to ?: the system gives no position it can be restored to\n");
+        return;
+    }
+    const RECT &rect = pplace->rectRestore;
+    OutPrintf("  restores to %ld,%ld,%ld,%ld", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom);
+    PrintMonitorOf(pplace->fRestoreMonitor, pplace->wzRestoreMonitor);
+    OutPrintf("\n");
+}
+
 static void PrintPlace(const WINDOWROW *prow)
 {
     const WINDOWPLACE *pplace = &prow->place;
@@ -238,14 +265,9 @@ static void PrintPlace(const WINDOWROW *prow)
     }
     OutPrintf("  at %ld,%ld,%ld,%ld, %s", (long)rect.left, (long)rect.top, (long)rect.right, (long)rect.bottom,
               SzShow(pplace->show));
-    if (pplace->fMonitor) {
-        char szMonitor[6 * CCHDEVICENAME + 1];
-        FormatMonitorName(pplace->wzMonitor, szMonitor, sizeof szMonitor);
-        OutPrintf(", on %s", szMonitor);
-    } else {
-        OutPrintf(", on no monitor");
-    }
+    PrintMonitorOf(pplace->fMonitor, pplace->wzMonitor);
     OutPrintf(", %s\n", pplace->fForeground ? "the foreground window" : "not the foreground window");
+    PrintRestore(pplace);
     char szDesktop[64];
     FormatDesktopOf(prow, szDesktop, sizeof szDesktop);
     HRESULT hrManager = HrVirtualDesktops();

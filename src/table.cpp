@@ -11,14 +11,16 @@
 enum {
     colHwnd, colPosition, colWhy, colEntry, colOwner, colCloaked, colPid, colProcess, colClass, colTitle,
     colTaskbar, colCloakedBy, colLeft, colTop, colRight, colBottom, colShow, colMonitor, colForeground,
-    colDesktop, colOnCurrentDesktop, colMax
+    colDesktop, colOnCurrentDesktop, colRestoreLeft, colRestoreTop, colRestoreRight, colRestoreBottom,
+    colRestoreMonitor, colMax
 };
 
 // The columns of --tsv, in the order scripts rely on: new ones come last.
 static const char *const rgszTsvColumn[colMax] = {
     "hwnd",     "position", "why",   "entry",  "owner", "cloaked", "pid",     "process",    "class",   "title",
     "taskbar",  "cloaked_by", "left", "top",   "right", "bottom",  "show",    "monitor",    "foreground",
-    "desktop",  "on_current_desktop",
+    "desktop",  "on_current_desktop", "restore_left", "restore_top", "restore_right", "restore_bottom",
+    "restore_monitor",
 };
 
 // The columns of the table, narrower, so that all but the title fit a
@@ -46,6 +48,27 @@ static void FormatText(const char *sz, const WCHAR *wz, BOOL fTsv, char *szCell,
         EscapeText(sz, escapeQuote, szCell, cch);
     else
         FormatPeopleText(sz, wz, szCell, cch);
+}
+
+// A side of the rectangle (0 left, 1 top, 2 right, 3 bottom), when known.
+static void FormatSide(BOOL fKnown, const RECT &rect, int iSide, BOOL fTsv, char *sz, size_t cch)
+{
+    const LONG rgl[] = {rect.left, rect.top, rect.right, rect.bottom};
+    char szValue[16];
+    snprintf(szValue, sizeof szValue, "%ld", (long)rgl[iSide]);
+    FormatOrNone(fKnown, szValue, fTsv, sz, cch);
+}
+
+// A monitor's name, when there is one.
+static void FormatMonitor(BOOL fMonitor, const WCHAR *wzMonitor, BOOL fTsv, char *sz, size_t cch)
+{
+    char szMonitor[4 * CCHDEVICENAME];
+    if (CchAnsiOfWide(wzMonitor, -1, szMonitor, sizeof szMonitor) == 0)
+        szMonitor[0] = '\0';
+    if (fMonitor)
+        FormatText(szMonitor, wzMonitor, fTsv, sz, cch);
+    else
+        FormatOrNone(FALSE, "", fTsv, sz, cch);
 }
 
 // One cell of the table or of --tsv, escaped as its output needs.
@@ -95,24 +118,19 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
     case colLeft:
     case colTop:
     case colRight:
-    case colBottom: {
-        const RECT &rect = pplace->rectWindow;
-        LONG l = col == colLeft ? rect.left : col == colTop ? rect.top : col == colRight ? rect.right : rect.bottom;
-        snprintf(szValue, sizeof szValue, "%ld", (long)l);
-        FormatOrNone(pplace->fKnown, szValue, fTsv, sz, cch);
+    case colBottom: FormatSide(pplace->fKnown, pplace->rectWindow, col - colLeft, fTsv, sz, cch); break;
+    case colRestoreLeft:
+    case colRestoreTop:
+    case colRestoreRight:
+    case colRestoreBottom:
+        FormatSide(pplace->fKnown && pplace->fRestoreKnown, pplace->rectRestore, col - colRestoreLeft, fTsv, sz, cch);
         break;
-    }
     case colShow: FormatOrNone(pplace->fKnown, SzShow(pplace->show), fTsv, sz, cch); break;
-    case colMonitor: {
-        char szMonitor[4 * CCHDEVICENAME];
-        if (CchAnsiOfWide(pplace->wzMonitor, -1, szMonitor, sizeof szMonitor) == 0)
-            szMonitor[0] = '\0';
-        if (pplace->fKnown && pplace->fMonitor)
-            FormatText(szMonitor, pplace->wzMonitor, fTsv, sz, cch);
-        else
-            FormatOrNone(FALSE, "", fTsv, sz, cch);
+    case colMonitor: FormatMonitor(pplace->fKnown && pplace->fMonitor, pplace->wzMonitor, fTsv, sz, cch); break;
+    case colRestoreMonitor:
+        FormatMonitor(pplace->fKnown && pplace->fRestoreKnown && pplace->fRestoreMonitor, pplace->wzRestoreMonitor, fTsv,
+                      sz, cch);
         break;
-    }
     case colForeground:
         snprintf(sz, cch, "%s", !pplace->fKnown ? "?" : pplace->fForeground ? "yes" : "no");
         break;

@@ -96,8 +96,10 @@ std::vector<Record> RecordsOf(const std::string &sTsv)
     std::vector<Record> rgrecord;
     for (size_t i = sTsv.find('\n') + 1; i > 0 && i < sTsv.size(); i = sTsv.find('\n', i) + 1) {
         std::vector<std::string> rgs = TsvFields(sTsv.substr(i, sTsv.find('\n', i) - i));
-        EXPECT_EQ(rgs.size(), 23u) << sTsv.substr(i, 200);
-        if (rgs.size() != 23)
+        // The time, the change, and the columns of --tsv.
+        const size_t cField = 2 + TsvFields(szSwitchwhyTsvHeader).size();
+        EXPECT_EQ(rgs.size(), cField) << sTsv.substr(i, 200);
+        if (rgs.size() != cField)
             break;
         int h = 0, m = 0, s = 0, ms = 0;
         sscanf(rgs[0].c_str() + 11, "%d:%d:%d.%d", &h, &m, &s, &ms);

@@ -114,6 +114,58 @@ TEST(Places, MonitorsAnswerAsDocumented)
     EXPECT_TRUE(std::u16string(infoex.szDevice) == u"\\\\.\\DISPLAY1");
 }
 
+// MonitorFromRect gives the monitor the rectangle shares the most with, or
+// as its flags ask; GetWindowPlacement the show state and the normal
+// position, as the file gives it, or else the rectangle in workspace
+// coordinates (a tool window's in screen coordinates), and fails for a
+// window gone or a WINDOWPLACEMENT whose length is not its size.
+TEST(Places, PlacementAnswersAsDocumented)
+{
+    Load("monitor name=\"A\" rect=0,0,1000,800 work=0,40,1000,800\nmonitor name=\"B\" rect=1000,0,2000,800 "
+         "work=1060,0,2000,800 primary\n"
+         "window 0x10 rect=1100,10,1500,500\nwindow 0x20 rect=1100,10,1500,500 exstyle=0x80\n"
+         "window 0x30 show=minimized rect=-32000,-32000,-31840,-31972 normal=1040,10,1440,500\n"
+         "window 0x40 show=maximized rect=0,40,1000,800\n");
+    auto Name = [](HMONITOR hmonitor) {
+        MONITORINFOEXW info = {};
+        info.cbSize = sizeof info;
+        return hmonitor && GetMonitorInfoW(hmonitor, &info) ? std::u16string(info.szDevice) : u"-";
+    };
+    RECT rectAcross = {900, 10, 1500, 500}, rectOff = {5000, 5000, 5100, 5100};
+    EXPECT_TRUE(Name(MonitorFromRect(&rectAcross, MONITOR_DEFAULTTONULL)) == u"B");
+    EXPECT_TRUE(Name(MonitorFromRect(&rectOff, MONITOR_DEFAULTTONULL)) == u"-");
+    EXPECT_TRUE(Name(MonitorFromRect(&rectOff, MONITOR_DEFAULTTOPRIMARY)) == u"B");
+    EXPECT_TRUE(Name(MonitorFromRect(&rectOff, MONITOR_DEFAULTTONEAREST)) == u"A");
+    const struct {
+        uint32_t hwnd;
+        UINT showCmd;
+        RECT rectNormal;
+    } rgcase[] = {
+        {0x10, SW_SHOWNORMAL, {1040, 10, 1440, 500}},
+        {0x20, SW_SHOWNORMAL, {1100, 10, 1500, 500}},
+        {0x30, SW_SHOWMINIMIZED, {1040, 10, 1440, 500}},
+        {0x40, SW_SHOWMAXIMIZED, {0, 0, 1000, 760}},
+    };
+    for (const auto &test : rgcase) {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ASSERT_TRUE(GetWindowPlacement(SimWm_Hwnd(test.hwnd), &placement)) << test.hwnd;
+        EXPECT_EQ(placement.showCmd, test.showCmd) << test.hwnd;
+        const RECT &rect = placement.rcNormalPosition;
+        EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}),
+                  std::vector<LONG>({test.rectNormal.left, test.rectNormal.top, test.rectNormal.right, test.rectNormal.bottom}))
+            << test.hwnd;
+    }
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement - 1;
+    SetLastError(0);
+    EXPECT_FALSE(GetWindowPlacement(SimWm_Hwnd(0x10), &placement));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+    placement.length = sizeof placement;
+    EXPECT_FALSE(GetWindowPlacement(SimWm_Hwnd(0x99), &placement));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
 TEST(Places, ShowStateAndForegroundAnswerAsDocumented)
 {
     Load(sDesktopOfPlaces + "at 10ms activate 0x10\nat 20ms destroy 0x10\n");
@@ -196,26 +248,45 @@ struct JsonPlaceCase {
     std::string sPlace;  // the fields from "left" to the end of the object
 };
 
-const std::string sOnFirst = ", \"desktop\": \"" + std::string(szGuidFirst) + "\", \"on_current_desktop\": true}";
+const std::string sOnFirst = ", \"desktop\": \"" + std::string(szGuidFirst) + "\", \"on_current_desktop\": true";
+
+// The fields of where a window will be when restored: for one not
+// minimized, where it is.
+std::string RestoreFields(const char *szRect, const char *szMonitor)
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!szRect)
+        return ", \"restore_left\": null, \"restore_top\": null, \"restore_right\": null, \"restore_bottom\": null, "
+               "\"restore_monitor\": null}";
+    sscanf(szRect, "%d,%d,%d,%d", &l, &t, &r, &b);
+    return ", \"restore_left\": " + std::to_string(l) + ", \"restore_top\": " + std::to_string(t) +
+           ", \"restore_right\": " + std::to_string(r) + ", \"restore_bottom\": " + std::to_string(b) +
+           ", \"restore_monitor\": " + szMonitor + "}";
+}
+
+const char szDisplay1[] = "\"\\\\\\\\.\\\\DISPLAY1\"", szDisplay2[] = "\"\\\\\\\\.\\\\DISPLAY2\"";
 
 const JsonPlaceCase rgjsonPlace[] = {
     {"0x00000010", "\"left\": 10, \"top\": 10, \"right\": 500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
-                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false" + sOnFirst},
+                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false" + sOnFirst + RestoreFields("10,10,500,500", szDisplay1)},
     {"0x00000020", "\"left\": 1100, \"top\": 10, \"right\": 1500, \"bottom\": 500, \"show\": \"maximized\", \"monitor\": "
-                   "\"\\\\\\\\.\\\\DISPLAY2\", \"foreground\": false" + sOnFirst},
+                   "\"\\\\\\\\.\\\\DISPLAY2\", \"foreground\": false" + sOnFirst + RestoreFields("1100,10,1500,500", szDisplay2)},
     {"0x00000030", "\"left\": 900, \"top\": 10, \"right\": 1500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
-                   "\"\\\\\\\\.\\\\DISPLAY2\", \"foreground\": false" + sOnFirst},
+                   "\"\\\\\\\\.\\\\DISPLAY2\", \"foreground\": false" + sOnFirst + RestoreFields("900,10,1500,500", szDisplay2)},
     {"0x00000040", "\"left\": 5000, \"top\": 5000, \"right\": 5100, \"bottom\": 5100, \"show\": \"normal\", \"monitor\": "
-                   "null, \"foreground\": false" + sOnFirst},
+                   "null, \"foreground\": false" + sOnFirst + RestoreFields("5000,5000,5100,5100", "null")},
+    // Minimized, its normal position the parked one: where it restores to
+    // is not known.
     {"0x00000050", "\"left\": -32000, \"top\": -32000, \"right\": -31840, \"bottom\": -31972, \"show\": \"minimized\", "
-                   "\"monitor\": \"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false" + sOnFirst},
+                   "\"monitor\": \"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false" + sOnFirst + RestoreFields(nullptr, nullptr)},
     {"0x00000060", "\"left\": 10, \"top\": 10, \"right\": 500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
                    "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false, \"desktop\": \"" + std::string(szGuidSecond) +
-                   "\", \"on_current_desktop\": false}"},
+                   "\", \"on_current_desktop\": false" + RestoreFields("10,10,500,500", szDisplay1)},
     {"0x00000070", "\"left\": 10, \"top\": 10, \"right\": 500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
-                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false, \"desktop\": null, \"on_current_desktop\": null}"},
+                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": false, \"desktop\": null, \"on_current_desktop\": null" +
+                   RestoreFields("10,10,500,500", szDisplay1)},
     {"0x00000080", "\"left\": 10, \"top\": 10, \"right\": 500, \"bottom\": 500, \"show\": \"normal\", \"monitor\": "
-                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": true" + sOnFirst},
+                   "\"\\\\\\\\.\\\\DISPLAY1\", \"foreground\": true" + sOnFirst + RestoreFields("10,10,500,500", szDisplay1)},
 };
 
 void PrintTo(const JsonPlaceCase &testCase, std::ostream *pos)
@@ -249,11 +320,14 @@ TEST(Places, EveryOutputSaysThem)
     ASSERT_TRUE(FParseSwitchwhyTsv(tsv.sOut, &rgrow, &sError)) << sError;
     ASSERT_EQ(rgrow.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(rgrow[1].begin() + 12, rgrow[1].end()),
-              (std::vector<std::string>{"1100", "10", "1500", "500", "maximized", "\\\\.\\DISPLAY2", "no", szGuidFirst, "yes"}));
+              (std::vector<std::string>{"1100", "10", "1500", "500", "maximized", "\\\\.\\DISPLAY2", "no", szGuidFirst, "yes",
+                                        "1100", "10", "1500", "500", "\\\\.\\DISPLAY2"}));
     EXPECT_EQ(std::vector<std::string>(rgrow[3].begin() + 12, rgrow[3].end()),
-              (std::vector<std::string>{"5000", "5000", "5100", "5100", "normal", "", "no", szGuidFirst, "yes"}));
+              (std::vector<std::string>{"5000", "5000", "5100", "5100", "normal", "", "no", szGuidFirst, "yes", "5000",
+                                        "5000", "5100", "5100", ""}));
     EXPECT_EQ(std::vector<std::string>(rgrow[6].begin() + 12, rgrow[6].end()),
-              (std::vector<std::string>{"10", "10", "500", "500", "normal", "\\\\.\\DISPLAY1", "no", "?", "?"}));
+              (std::vector<std::string>{"10", "10", "500", "500", "normal", "\\\\.\\DISPLAY1", "no", "?", "?", "10",
+                                        "10", "500", "500", "\\\\.\\DISPLAY1"}));
     EXPECT_EQ(rgrow[7][18], "yes");
 
     Output steps = RunWhy(sDesktopOfPlaces, {"--steps", "0x20", "0x40", "0x60", "0x70", "0x80"});
@@ -295,7 +369,8 @@ TEST(Places, OfAWindowGoneBeforeTheyAreReadAreUnknown)
         EXPECT_NE(json.sOut.find("\"title\": \"Going\""), std::string::npos) << json.sOut;
         EXPECT_NE(json.sOut.find("\"title_ansi\": \"Going\", \"left\": null, \"top\": null, \"right\": null, \"bottom\": "
                                  "null, \"show\": null, \"monitor\": null, \"foreground\": null, \"desktop\": null, "
-                                 "\"on_current_desktop\": null}"),
+                                 "\"on_current_desktop\": null" +
+                                 RestoreFields(nullptr, nullptr)),
                   std::string::npos)
             << szCall << "\n" << json.sOut;
         Output tsv = RunWhy(sDesktop, {"--tsv"});
@@ -305,7 +380,7 @@ TEST(Places, OfAWindowGoneBeforeTheyAreReadAreUnknown)
         ASSERT_EQ(rgrow.size(), 2u);
         EXPECT_EQ(rgrow[1][9], "Going");
         EXPECT_EQ(std::vector<std::string>(rgrow[1].begin() + 12, rgrow[1].end()),
-                  (std::vector<std::string>{"", "", "", "", "", "", "?", "?", "?"}))
+                  (std::vector<std::string>{"", "", "", "", "", "", "?", "?", "?", "", "", "", "", ""}))
             << szCall;
         Output steps = RunWhy(sDesktop, {"--steps", "0x90"});
         EXPECT_NE(steps.sOut.find("  pid 0, process ?, class \n  at ?: the window has gone, and where it was is not "
@@ -346,7 +421,8 @@ TEST(Places, SnapshotSaysEachMonitorAndVirtualDesktopAsItIs)
                   std::string::npos)
             << i << "\n" << json.sOut;
     Output snapshot = RunWhy(sDesktop, {"--desktop"});
-    EXPECT_NE(snapshot.sOut.find("\nmonitor name=\"M0\" rect=0,0,1000,800 primary\n"), std::string::npos) << snapshot.sOut;
+    EXPECT_NE(snapshot.sOut.find("\nmonitor name=\"M0\" rect=0,0,1000,800 work=0,0,1000,760 primary\n"), std::string::npos)
+        << snapshot.sOut;
     EXPECT_NE(snapshot.sOut.find("\nmonitor name=\"M31\" rect=31000,0,32000,800\n"), std::string::npos) << snapshot.sOut;
     EXPECT_EQ(snapshot.sOut.find("\nmonitor name=\"M32\""), std::string::npos) << snapshot.sOut;
     EXPECT_NE(snapshot.sOut.find(std::string("\nvirtualdesktop ") + szGuidFirst + " current\nvirtualdesktop " +
@@ -377,7 +453,7 @@ TEST(Places, ManagerThatCouldNotBeMadeIsSaidWithItsFailure)
     Output snapshot = RunWhy(sDesktop, {"--desktop"});
     EXPECT_EQ(RunWhy(snapshot.sOut, {"--steps"}).sOut, steps.sOut) << snapshot.sOut;
     Output json = RunWhy(sDesktop, {"--json"});
-    EXPECT_NE(json.sOut.find("\"desktop\": null, \"on_current_desktop\": null}"), std::string::npos) << json.sOut;
+    EXPECT_NE(json.sOut.find("\"desktop\": null, \"on_current_desktop\": null, \"restore_left\""), std::string::npos) << json.sOut;
 }
 
 // Where the system has no virtual desktop manager, or none for a window,
@@ -415,7 +491,7 @@ TEST(Places, MonitorNamesAreWholeAndEscaped)
 TEST(Places, VirtualDesktopsUnknownWithoutAManager)
 {
     Output json = RunWhy("window 0x10 title=\"A\"\n", {"--json"});
-    EXPECT_NE(json.sOut.find("\"desktop\": null, \"on_current_desktop\": null}"), std::string::npos) << json.sOut;
+    EXPECT_NE(json.sOut.find("\"desktop\": null, \"on_current_desktop\": null, \"restore_left\""), std::string::npos) << json.sOut;
     Output steps = RunWhy("window 0x10 title=\"A\"\n", {"--steps"});
     EXPECT_NE(steps.sOut.find("  virtual desktop: ?: the system has no virtual desktop manager (as Windows 7 and 8.1, "
                               "and Wine)\n"),
@@ -568,6 +644,81 @@ TEST(Places, WatchRecordsCarryThem)
     EXPECT_EQ(TsvFields(rgsLine[3])[1], "foreground");
     EXPECT_EQ(TsvFields(rgsLine[3])[20], "yes");
     EXPECT_EQ(TsvFields(rgsLine[3])[21], szGuidFirst);
+}
+
+// Where a window will be when restored: a minimized one's normal position,
+// from the workspace coordinates of its monitor (whose work area leaves out
+// a taskbar: at the top of the first monitor, at the left of the second) to
+// screen coordinates, but a tool window's, which are screen coordinates
+// already; and the monitor of that rectangle. Unknown where the system
+// gives nothing usable: the parked -32000 (as Wine 8 gives of another
+// process's minimized window), the minimized rectangle itself, or no
+// answer at all. A window not minimized restores to where it is, whatever
+// its normal position. --steps says it of a minimized window, and
+// --desktop writes the normal position as the system gave it, which its
+// replay gives back.
+TEST(Places, RestoredPlaceOfAMinimizedWindowIsItsNormalPositionOnTheScreen)
+{
+    const std::string sMonitors = "monitor name=\"\\\\\\\\.\\\\DISPLAY1\" rect=0,0,1000,800 work=0,40,1000,800\n"
+                                  "monitor name=\"\\\\\\\\.\\\\DISPLAY2\" rect=1000,0,2000,800 work=1060,0,2000,800 primary\n";
+    const std::string sMinimized = " show=minimized rect=-32000,-32000,-31840,-31972";
+    const std::string sOn2 = " monitor=\"\\\\\\\\.\\\\DISPLAY2\"", sOn1 = " monitor=\"\\\\\\\\.\\\\DISPLAY1\"";
+    const struct {
+        const char *szName;
+        std::string sFacts;
+        const char *szRestore;  // restore_left to restore_monitor, tab-separated
+    } rgcase[] = {
+        {"OnTheSecond", sMinimized + sOn2 + " normal=1040,10,1440,500", "1100\t10\t1500\t500\t\\\\\\\\.\\\\DISPLAY2"},
+        {"OnTheFirst", sMinimized + sOn1 + " normal=10,10,500,500", "10\t50\t500\t540\t\\\\\\\\.\\\\DISPLAY1"},
+        {"ToolWindow", sMinimized + sOn2 + " exstyle=0x80 normal=1100,10,1500,500",
+         "1100\t10\t1500\t500\t\\\\\\\\.\\\\DISPLAY2"},
+        {"OffEveryMonitor", sMinimized + " monitor=none normal=5000,5000,5100,5100", "5000\t5040\t5100\t5140\t"},
+        {"ParkedAsWine8GivesIt", sMinimized + " monitor=none", "\t\t\t\t"},
+        {"ParkedOnAMonitor", sMinimized + sOn2 + " normal=-32000,-32000,-31840,-31972", "\t\t\t\t"},
+        {"ItsMinimizedRectangle", " show=minimized rect=1000,776,1160,800 normal=1000,776,1160,800", "\t\t\t\t"},
+        {"Empty", sMinimized + sOn2 + " normal=1100,10,1100,500", "\t\t\t\t"},
+        {"Maximized", " show=maximized rect=1060,0,2000,800 normal=1040,10,1440,500",
+         "1060\t0\t2000\t800\t\\\\\\\\.\\\\DISPLAY2"},
+        {"Normal", " rect=-5000,-5000,-4000,-4000 normal=1040,10,1440,500", "-5000\t-5000\t-4000\t-4000\t"},
+    };
+    for (const auto &test : rgcase) {
+        const std::string sDesktop = sMonitors + "window 0x10 title=\"W\"" + test.sFacts + "\n";
+        Output tsv = RunWhy(sDesktop, {"--tsv"});
+        std::string sRow = tsv.sOut.substr(tsv.sOut.find('\n') + 1);
+        std::vector<std::string> rgsField = TsvFields(sRow.substr(0, sRow.find('\n')));
+        ASSERT_EQ(rgsField.size(), 26u) << test.szName << "\n" << tsv.sOut;
+        std::string sRestore = rgsField[21];
+        for (size_t iField = 22; iField < rgsField.size(); iField++)
+            sRestore += "\t" + rgsField[iField];
+        EXPECT_EQ(sRestore, test.szRestore) << test.szName;
+        Output snapshot = RunWhy(sDesktop, {"--desktop"});
+        EXPECT_EQ(RunWhy(snapshot.sOut, {"--tsv"}).sOut, tsv.sOut) << test.szName << "\n" << snapshot.sOut;
+    }
+
+    const std::string sDesktop = sMonitors + "window 0x10 title=\"W\"" + sMinimized + sOn2 +
+                                 " normal=1040,10,1440,500\nwindow 0x20 title=\"P\"" + sMinimized + " monitor=none\n"
+                                 "window 0x30 title=\"N\" rect=1060,0,1200,100\n";
+    Output steps = RunWhy(sDesktop, {"--steps"});
+    for (const char *szLine : {"  at -32000,-32000,-31840,-31972, minimized, on \\\\.\\DISPLAY2, not the foreground window\n"
+                               "  restores to 1100,10,1500,500, on \\\\.\\DISPLAY2\n",
+                               "  at -32000,-32000,-31840,-31972, minimized, on no monitor, not the foreground window\n"
+                               "  restores to ?: the system gives no position it can be restored to\n"})
+        EXPECT_NE(steps.sOut.find(szLine), std::string::npos) << szLine << "\n" << steps.sOut;
+    EXPECT_EQ(steps.sOut.find("restores to", steps.sOut.find("0x00000030  N")), std::string::npos) << steps.sOut;
+    Output json = RunWhy(sDesktop, {"--json"});
+    EXPECT_NE(json.sOut.find("\"show\": \"minimized\", \"monitor\": \"\\\\\\\\.\\\\DISPLAY2\", \"foreground\": false, \"desktop\": "
+                             "null, \"on_current_desktop\": null, \"restore_left\": 1100, \"restore_top\": 10, "
+                             "\"restore_right\": 1500, \"restore_bottom\": 500, \"restore_monitor\": "
+                             "\"\\\\\\\\.\\\\DISPLAY2\"}"),
+              std::string::npos)
+        << json.sOut;
+    // A window gone as its placement is asked: where it was is known, where
+    // it would be restored to not.
+    Output gone = RunWhy(sDesktop + "before GetWindowPlacement 0x10 destroy 0x10\n", {"--json"});
+    EXPECT_NE(gone.sOut.find("\"show\": \"minimized\", \"monitor\": \"\\\\\\\\.\\\\DISPLAY2\", \"foreground\": false, "
+                             "\"desktop\": null, \"on_current_desktop\": null" + RestoreFields(nullptr, nullptr)),
+              std::string::npos)
+        << gone.sOut;
 }
 
 // The records of a window after the watch's start, each as its time, code,

@@ -41,7 +41,8 @@ bool FUnescape(const std::string &sField, std::string *ps)
 
 const char szSwitchwhyTsvHeader[] =
     "hwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by\tleft\ttop\tright\t"
-    "bottom\tshow\tmonitor\tforeground\tdesktop\ton_current_desktop";
+    "bottom\tshow\tmonitor\tforeground\tdesktop\ton_current_desktop\trestore_left\trestore_top\trestore_right\t"
+    "restore_bottom\trestore_monitor";
 
 std::vector<std::string> TsvFields(const std::string &sLine)
 {

@@ -1,4 +1,4 @@
-// Reads what switchwhy writes: --tsv, a header line, then rows of 21
+// Reads what switchwhy writes: --tsv, a header line, then rows of 26
 // tab-separated fields with tab, CR, LF, backslash and other bytes escaped
 // (line ends may be LF or, from Windows, CR LF); and its aligned table.
 #pragma once

@@ -693,15 +693,55 @@ std::vector<std::pair<std::string, std::string>> PlaceOf(HWND hwnd, IVirtualDesk
         sDesktop = SUCCEEDED(hrDesktop) ? sz : "null";
         sCurrent = FAILED(hrCurrent) ? "null" : fCurrent ? "true" : "false";
     }
-    return {{"left", std::to_string(rect.left)},
-            {"top", std::to_string(rect.top)},
-            {"right", std::to_string(rect.right)},
-            {"bottom", std::to_string(rect.bottom)},
-            {"show", IsIconic(hwnd) ? "\"minimized\"" : IsZoomed(hwnd) ? "\"maximized\"" : "\"normal\""},
-            {"monitor", sMonitor},
-            {"foreground", GetForegroundWindow() == hwnd ? "true" : "false"},
-            {"desktop", sDesktop},
-            {"on_current_desktop", sCurrent}};
+    std::vector<std::pair<std::string, std::string>> rgfield = {
+        {"left", std::to_string(rect.left)},
+        {"top", std::to_string(rect.top)},
+        {"right", std::to_string(rect.right)},
+        {"bottom", std::to_string(rect.bottom)},
+        {"show", IsIconic(hwnd) ? "\"minimized\"" : IsZoomed(hwnd) ? "\"maximized\"" : "\"normal\""},
+        {"monitor", sMonitor},
+        {"foreground", GetForegroundWindow() == hwnd ? "true" : "false"},
+        {"desktop", sDesktop},
+        {"on_current_desktop", sCurrent}};
+    // A window not minimized restores to where it is; a minimized one's is
+    // checked against where the scene made it (CheckRestoreOfMinimized).
+    if (!IsIconic(hwnd)) {
+        for (const char *szSide : {"left", "top", "right", "bottom", "monitor"})
+            rgfield.emplace_back(std::string("restore_") + szSide,
+                                 std::find_if(rgfield.begin(), rgfield.end(), [&](const auto &field) {
+                                     return field.first == szSide;
+                                 })->second);
+    }
+    return rgfield;
+}
+
+// Where the scene's minimized window restores to, as switchwhy --json says:
+// where the scene made it (60,60 240x120, on the monitor there), or, where
+// the system gives another process nothing usable, unknown; never another
+// place.
+bool CheckRestoreOfMinimized(const std::string &sJson, HWND hwnd)
+{
+    size_t iRow = sJson.find("{\"hwnd\": \"" + HwndField(hwnd) + "\"");
+    std::string sRow = iRow == std::string::npos ? "" : sJson.substr(iRow, sJson.find('\n', iRow) - iRow);
+    std::string sRestore;
+    for (const char *szSide : {"left", "top", "right", "bottom", "monitor"})
+        sRestore += (sRestore.empty() ? "" : " ") + JsonField(sRow, std::string("restore_") + szSide);
+    RECT rect = {60, 60, 300, 180};
+    std::string sMonitor = "null";
+    MONITORINFOEXA info = {};
+    info.cbSize = sizeof info;
+    HMONITOR hmonitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONULL);
+    if (hmonitor && GetMonitorInfoA(hmonitor, &info))
+        sMonitor = std::string("\"") + info.szDevice + "\"";
+    std::string sMade = "60 60 300 180 " + sMonitor;
+    Note(sRestore == sMade ? "a minimized window restores to where it was made"
+                           : "where a minimized window restores to: " + sRestore);
+    if (sRestore != sMade && sRestore != "null null null null null") {
+        Fault("scene: switchwhy --json says the minimized window restores to %s, not %s\n", sRestore.c_str(),
+              sMade.c_str());
+        return false;
+    }
+    return true;
 }
 
 // A selection, and the scene's windows it picks (by their index in
@@ -776,6 +816,7 @@ bool CheckPlaces(const std::string &sSwitchwhy, const std::string &sOut)
         Fault("scene: %s wrote no place\n", sCommandLine.c_str());
         fOk = false;
     }
+    fOk = CheckRestoreOfMinimized(sJson, rghwndMade[2]) && fOk;
     char szPid[16], szPidHex[16];
     snprintf(szPid, sizeof szPid, "%lu", (unsigned long)GetCurrentProcessId());
     snprintf(szPidHex, sizeof szPidHex, "0x%lx", (unsigned long)GetCurrentProcessId());
