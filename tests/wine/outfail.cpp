@@ -5,7 +5,8 @@
 // failed, and that with a device that takes the report it exits 0 and says
 // nothing: first with a short report, which fails only when it is flushed
 // at the end, then with one longer than the programs' output buffer, which
-// fails on a write while it is formed.
+// fails on a write while it is formed; and that a watch writing nothing
+// ends soon after its pipe's reader goes.
 //
 // There is no full device on Windows; that case runs under Wine only.
 //
@@ -123,6 +124,47 @@ bool FFailsEachWay(const std::string &sCommandLine, const std::string &sFailed, 
     return fOk;
 }
 
+// A watch that writes nothing (it waits for a window that never comes) to a
+// pipe whose reader goes: it asks every interval whether the reader is
+// there, and ends with exit 1 within a second or so, where Windows, and
+// Wine for a pipe a Windows program made, fail a write of no bytes once the
+// reader has gone. (A pipe of a Linux shell tells nothing under Wine: the
+// README says to give such a watch --for.)
+bool FWatchEndsWithItsReader(const std::string &sSwitchwhy)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    HANDLE hRead, hWrite;
+    CreatePipe(&hRead, &hWrite, &sa, 0);
+    SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
+    const char szErr[] = "outfail-watch-stderr.txt";
+    HANDLE hfileErr = CreateInheritableFile(szErr);
+    HANDLE hProcess = StartChild(sSwitchwhy + " --watch --interval 100 zz-no-such-window", hWrite, hfileErr);
+    CloseHandle(hWrite);
+    CloseHandle(hfileErr);
+    Pause(1500);
+    CloseHandle(hRead);
+    DWORD msGone = GetTickCount();
+    DWORD dwWait = hProcess ? WaitForSingleObject(hProcess, 10000) : WAIT_FAILED;
+    DWORD msTook = GetTickCount() - msGone;
+    Outcome outcome = {99, ReadFileBytes(szErr)};
+    if (dwWait == WAIT_OBJECT_0)
+        GetExitCodeProcess(hProcess, &outcome.dwExit);
+    else if (hProcess)
+        TerminateProcess(hProcess, 99);
+    if (hProcess)
+        CloseHandle(hProcess);
+    DeleteFileA(szErr);
+    // Its standard error says first that no window matches yet.
+    outcome.sErr = outcome.sErr.substr(outcome.sErr.find('\n') + 1);
+    printf("outfail: the watch ended %lu ms after its reader went\n", (unsigned long)msTook);
+    bool fOk = Check("watch whose reader goes", outcome, 1, "switchwhy: the report could not be written: ", " (error 232)");
+    if (dwWait == WAIT_OBJECT_0 && msTook > 3000) {
+        Fault("outfail: the watch ended %lu ms after its reader went\n", (unsigned long)msTook);
+        fOk = false;
+    }
+    return fOk;
+}
+
 // Enough titled windows for a report larger than the programs' 64 KiB
 // output buffer, so that a write fails while the report is formed, not only
 // the flush at its end.
@@ -158,5 +200,6 @@ int main(int argc, char **argv)
         fOk = FFailsEachWay(Quoted(argv[1]), "switchlist: the report could not be written: ", fLong) && fOk;
         fOk = FFailsEachWay(Quoted(argv[2]) + " --tsv", "switchwhy: the report could not be written: ", fLong) && fOk;
     }
+    fOk = FWatchEndsWithItsReader(Quoted(argv[2])) && fOk;
     return argc == 4 ? Verdict(argv[3], "output-failure", fOk) : fOk ? 0 : 1;
 }
