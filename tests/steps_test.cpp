@@ -621,6 +621,17 @@ TEST(Readme, ShowsTheSampleDesktopAsTheProgramsDo)
                           {"--watch"});
     EXPECT_NE(sReadme.find("```\n> switchwhy --watch\n" + watch.sOut + "```\n"), std::string::npos)
         << "README.md does not show what switchwhy --watch prints:\n" << watch.sOut;
+    // And a watch of windows named, as the dialog is closed, the updater
+    // shown, the editor minimized and a window of notes made.
+    Output named = RunWhy(std::string(SimWm_SampleDesktop()) +
+                              "at 2010ms set 0x24 hidden\nat 2500ms destroy 0x24\nat 3510ms set 0x50 visible\n"
+                              "at 5010ms set 0x20 show=minimized rect=-32000,-32000,-31840,-31972 monitor=none\n"
+                              "at 6010ms create 0x80 title=\"notes.txt - Editor\" class=\"EditorFrame\" pid=2210 "
+                              "process=\"editor.exe\"\nat 7500ms ctrl-c\n",
+                          {"--watch", "report", "Find and", "Updater", "notes"});
+    EXPECT_NE(sReadme.find("```\n> switchwhy --watch report \"Find and\" Updater notes\n" + named.sErr + named.sOut + "```\n"),
+              std::string::npos)
+        << "README.md does not show what switchwhy --watch with names prints:\n" << named.sErr << named.sOut;
 }
 
 }  // namespace

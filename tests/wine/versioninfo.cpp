@@ -1,12 +1,14 @@
 // versioninfo: reads each program's version resource and manifest with the
 // platform's own calls, as Explorer and PowerShell do, and checks them
 // against the version the build was made from; or says the version each
-// holds; or, for results.txt, says the platform, the date and how many
-// windows the user has open, naming none.
+// holds; or, for results.txt, says the platform, the date, how many
+// windows the user has open (naming none), the monitors, and whether the
+// platform is still starting.
 //
 //   versioninfo SWITCHLIST.EXE SWITCHWHY.EXE [OUT]    the verdict in OUT.line
 //   versioninfo --versions PROGRAM.EXE...
 //   versioninfo --platform
+//   versioninfo --started                             ends at once, for --platform to time
 #include <windows.h>
 
 #include <stdio.h>
@@ -96,7 +98,8 @@ void CheckVersionResource(const std::string &sExe, const std::string &sName)
         std::string sExpected;  // empty: any text
     } rgvalue[] = {
         {"FileVersion", SWITCHLIST_VERSION},
-        {"ProductVersion", SWITCHLIST_VERSION},
+        {"ProductVersion", SWITCHLIST_BUILD_VERSION},
+        {"Comments", SWITCHLIST_COMMIT[0] ? "Built from commit " SWITCHLIST_COMMIT : "Built from a tree of no known commit"},
         {"ProductName", "switchlist"},
         {"OriginalFilename", sName + ".exe"},
         {"InternalName", sName},
@@ -150,10 +153,45 @@ BOOL CALLBACK CountWindow(HWND hwnd, LPARAM lParam)
     return TRUE;
 }
 
+// A monitor: its device's name, its rectangle, and whether it is the
+// primary one.
+BOOL CALLBACK PrintMonitor(HMONITOR hmonitor, HDC hdc, LPRECT prect, LPARAM lParam)
+{
+    (void)hdc, (void)prect, (void)lParam;
+    MONITORINFOEXA info = {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(hmonitor, &info))
+        return TRUE;
+    const RECT &rect = info.rcMonitor;
+    printf("monitor: %s at %ld,%ld,%ld,%ld%s\n", info.szDevice, (long)rect.left, (long)rect.top, (long)rect.right,
+           (long)rect.bottom, info.dwFlags & MONITORINFOF_PRIMARY ? ", the primary one" : "");
+    return TRUE;
+}
+
+// How long a program takes here to start and end: a second under Wine's
+// first session of a new prefix, where each program stalls some 10 s
+// (Wine 10), says that the platform is still starting, and that the tests
+// will be slow, their watch late.
+void PrintStart()
+{
+    char szSelf[MAX_PATH];
+    DWORD cch = GetModuleFileNameA(NULL, szSelf, sizeof szSelf);
+    HANDLE hNul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    DWORD msStart = GetTickCount();
+    RunChild(Quoted(std::string(szSelf, cch < sizeof szSelf ? cch : 0)) + " --started", hNul, hNul);
+    DWORD msTook = GetTickCount() - msStart;
+    CloseHandle(hNul);
+    printf("start: a program started and ended in %.2f s\n", msTook / 1000.0);
+    if (msTook >= 3000)
+        printf("start: the platform is still starting: the tests will be slow and their watch late; run the kit again "
+               "once it has settled (under Wine, after 'wineserver -w' returns)\n");
+}
+
 // Windows' version and build as the system holds them (RtlGetVersion,
 // which no manifest bends), under Wine its version and its host's, the
-// local date and time, and the count of the top-level windows open on the
-// user's desktop.
+// local date and time, the count of the top-level windows open on the
+// user's desktop, the monitors (no window named), and how long a program
+// takes to start.
 void PrintPlatform()
 {
     typedef LONG(WINAPI * PFNGETVERSION)(OSVERSIONINFOW *);
@@ -180,12 +218,16 @@ void PrintPlatform()
     int rgc[2] = {0, 0};
     EnumWindows(CountWindow, (LPARAM)rgc);
     printf("other windows: %d top-level windows open on the user's desktop, %d of them visible\n", rgc[0], rgc[1]);
+    EnumDisplayMonitors(NULL, NULL, PrintMonitor, 0);
+    PrintStart();
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && strcmp(argv[1], "--started") == 0)
+        return 0;
     if (argc == 2 && strcmp(argv[1], "--platform") == 0) {
         PrintPlatform();
         return 0;
