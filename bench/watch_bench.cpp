@@ -125,8 +125,9 @@ void PrintDelays(const char *szWatch, int cTrial, const KIND *rgkind, size_t cki
 // Makes the changes of each kind cTrial times, at moments anywhere between
 // two censuses, and times the record of each, read through the pipe of a
 // watch of the list: a window shown, hidden, made (and shown), destroyed,
-// retitled, and a dialog activated, which enters in its owner's stead; then
-// of a watch of one window named, shown and hidden.
+// retitled, and a dialog activated, which enters in its owner's stead; and
+// as that dialog is destroyed, the time from its gone to its owner's enter;
+// then of a watch of one window named, shown and hidden.
 void TimeDelays(const std::string &sSwitchwhy, int cTrial)
 {
     HWND hwndShown = MakeBenchWindow(20000, NULL, 0, false, 200);
@@ -143,14 +144,17 @@ void TimeDelays(const std::string &sSwitchwhy, int cTrial)
         SecondsUntil(&pipe, 0, fNamed ? "\tstate\t" + HwndField(hwndShown) + "\t" : "\tlisted\t" + HwndField(hwndOwner) + "\t");
         KIND rgkindList[] = {{changeShow, "shown", "enter", {}, 0},       {changeHide, "hidden", "leave", {}, 0},
                              {changeMake, "made", "enter", {}, 0},        {changeDestroy, "destroyed", "gone", {}, 0},
-                             {changeRetitle, "retitled", "title", {}, 0}, {changeActivate, "dialog activated", "enter", {}, 0}};
+                             {changeRetitle, "retitled", "title", {}, 0}, {changeActivate, "dialog activated", "enter", {}, 0},
+                             {-1, "owner back, after", "enter", {}, 0}};
         KIND rgkindNamed[] = {{changeShow, "shown", "verdict", {}, 0}, {changeHide, "hidden", "verdict", {}, 0}};
         KIND *rgkind = fNamed ? rgkindNamed : rgkindList;
-        size_t ckind = fNamed ? 2 : 6;
+        size_t ckind = fNamed ? 2 : 7;
         srand(1);
         for (int iTrial = 0; iTrial < cTrial; iTrial++) {
             for (size_t ikind = 0; ikind < ckind; ikind++) {
                 KIND &kind = rgkind[ikind];
+                if (kind.change < 0)
+                    continue;
                 Pause(300 + (DWORD)(rand() % 400));
                 size_t ich = pipe.sRead.size();
                 double secStart = Now();
@@ -164,8 +168,20 @@ void TimeDelays(const std::string &sSwitchwhy, int cTrial)
                     kind.cMissed++;
                 else
                     kind.rgsec.push_back(Now() - secStart);
-                if (kind.change == changeActivate)
-                    DestroyWindow(hwnd);
+                if (kind.change != changeActivate)
+                    continue;
+                // The dialog closed: its owner's entry comes back, timed
+                // from the dialog's gone (the wait for the enter begins as
+                // the gone is read).
+                ich = pipe.sRead.size();
+                DestroyWindow(hwnd);
+                KIND &kindBack = rgkind[ikind + 1];
+                double secGone = SecondsUntil(&pipe, ich, "\tgone\t" + HwndField(hwnd) + "\t");
+                double secBack = SecondsUntil(&pipe, ich, "\tenter\t" + HwndField(hwndOwner) + "\t");
+                if (secGone < 0 || secBack < 0)
+                    kindBack.cMissed++;
+                else
+                    kindBack.rgsec.push_back(secBack);
             }
         }
         TerminateProcess(hProcess, 0);
