@@ -466,7 +466,8 @@ bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::st
         int action;
         DWORD dwCtrl;
     } rgaction[] = {{"set", actionSet, 0},       {"destroy", actionDestroy, 0}, {"create", actionCreate, 0},
-                    {"activate", actionActivate, 0}, {"focus", actionFocus, 0}, {"ctrl-c", actionCtrl, 0},
+                    {"activate", actionActivate, 0}, {"focus", actionFocus, 0}, {"announce", actionAnnounce, 0},
+                    {"ctrl-c", actionCtrl, 0},
                     {"ctrl-break", actionCtrl, 1}, {"close", actionCtrl, 2}};
     const int caction = sizeof rgaction / sizeof rgaction[0];
     size_t itoken;
@@ -477,8 +478,8 @@ bool FParseChange(const std::vector<Token> &rgtoken, SimChange *pchange, std::st
         iaction = rgtoken[itoken].sKey == rgaction[i].szAction ? i : iaction;
     if (iaction < 0) {
         *psWhat = itoken < rgtoken.size() ? "unknown change " + Shown(rgtoken[itoken].sKey)
-                                          : "a change needs an action: destroy, set, create, activate or focus "
-                                            "HANDLE, or ctrl-c, ctrl-break or close";
+                                          : "a change needs an action: destroy, set, create, activate, focus or "
+                                            "announce HANDLE, or ctrl-c, ctrl-break or close";
         return false;
     }
     pchange->action = rgaction[iaction].action;

@@ -111,6 +111,7 @@ enum {
                      // active pop-up of its owners
     actionCtrl,      // the console's control event dwCtrl
     actionFocus,     // the keyboard focus moves to it: EVENT_OBJECT_FOCUS alone
+    actionAnnounce,  // EVENT_SYSTEM_FOREGROUND of it alone: it does not become the foreground window
 };
 
 // When a change is made while the program runs: "at N" after the program's

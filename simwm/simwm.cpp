@@ -289,6 +289,8 @@ void ApplyChange(const SimChange &change)
         Destroy(pwindow);
     else if (change.action == actionFocus)
         SendWinEvent(weventFocus, pwindow->hwnd);
+    else if (change.action == actionAnnounce)
+        SendWinEvent(weventForeground, pwindow->hwnd);
     else if (change.action == actionActivate && !pwindow->hwndParent)
         Activate(pwindow);
     else if (change.action == actionSet)

@@ -450,6 +450,48 @@ void GetLocalTime(LPSYSTEMTIME lpSystemTime)
     lpSystemTime->wMilliseconds = (WORD)(ms % 1000);
 }
 
+// Days from 1601-01-01, where FILETIME begins, to 1970-01-01.
+const int64_t cdayBefore1970 = 134774;
+
+// As documented: fails for a field out of its range (the day of the week
+// is not looked at), and for a year before 1601 or after 30827.
+BOOL SystemTimeToFileTime(const SYSTEMTIME *lpSystemTime, LPFILETIME lpFileTime)
+{
+    const SYSTEMTIME &st = *lpSystemTime;
+    static const int rgcday[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool fLeap = (st.wYear % 4 == 0 && st.wYear % 100 != 0) || st.wYear % 400 == 0;
+    if (st.wYear < 1601 || st.wYear > 30827 || st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 ||
+        st.wDay > rgcday[st.wMonth - 1] - (st.wMonth == 2 && !fLeap) || st.wHour > 23 || st.wMinute > 59 ||
+        st.wSecond > 59 || st.wMilliseconds > 999) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    uint64_t t = (uint64_t)((((DaysOfDate(st.wYear, st.wMonth, st.wDay) + cdayBefore1970) * 24 + st.wHour) * 60 +
+                             st.wMinute) * 60 + st.wSecond) * 1000 + st.wMilliseconds;
+    t *= 10000;
+    lpFileTime->dwLowDateTime = (DWORD)t;
+    lpFileTime->dwHighDateTime = (DWORD)(t >> 32);
+    return TRUE;
+}
+
+// As documented: fails for a time of the high bit set.
+BOOL FileTimeToSystemTime(const FILETIME *lpFileTime, LPSYSTEMTIME lpSystemTime)
+{
+    uint64_t t = (uint64_t)lpFileTime->dwHighDateTime << 32 | lpFileTime->dwLowDateTime;
+    if (t >> 63) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    int64_t ms = (int64_t)(t / 10000), s = ms / 1000;
+    DateOfDays(s / 86400 - cdayBefore1970, &lpSystemTime->wYear, &lpSystemTime->wMonth, &lpSystemTime->wDay,
+               &lpSystemTime->wDayOfWeek);
+    lpSystemTime->wHour = (WORD)(s / 3600 % 24);
+    lpSystemTime->wMinute = (WORD)(s / 60 % 60);
+    lpSystemTime->wSecond = (WORD)(s % 60);
+    lpSystemTime->wMilliseconds = (WORD)(ms % 1000);
+    return TRUE;
+}
+
 void Sleep(DWORD dwMilliseconds)
 {
     Wait(0, nullptr, dwMilliseconds == INFINITE ? 0 : dwMilliseconds, false);

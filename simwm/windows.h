@@ -110,6 +110,12 @@ typedef struct SimWmSystemTime {
     WORD wMilliseconds;
 } SYSTEMTIME, *LPSYSTEMTIME;
 
+// A time in 100-nanosecond intervals since 1601-01-01.
+typedef struct SimWmFileTime {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+} FILETIME, *LPFILETIME;
+
 typedef struct SimWmHook *HWINEVENTHOOK;
 typedef void(CALLBACK *WINEVENTPROC)(HWINEVENTHOOK hWinEventHook, DWORD event, HWND hwnd, LONG idObject, LONG idChild,
                                      DWORD idEventThread, DWORD dwmsEventTime);
@@ -291,6 +297,8 @@ int CompareStringOrdinal(LPCWCH lpString1, int cchCount1, LPCWCH lpString2, int 
 ULONGLONG GetTickCount64(void);
 DWORD GetTickCount(void);
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+BOOL SystemTimeToFileTime(const SYSTEMTIME *lpSystemTime, LPFILETIME lpFileTime);
+BOOL FileTimeToSystemTime(const FILETIME *lpFileTime, LPSYSTEMTIME lpSystemTime);
 void Sleep(DWORD dwMilliseconds);
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE *pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
                                 DWORD dwWakeMask);

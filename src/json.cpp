@@ -92,7 +92,7 @@ static void PrintJsonPlace(const WINDOWROW *prow)
         OutPrintf("null");
 }
 
-void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)
+void PrintJsonRow(const WINDOWROW *prow, const char *szBefore, const char *szAfter)
 {
     OutPrintf("{%s\"hwnd\": ", szBefore);
     PrintJsonHandle(TRUE, prow->hwnd);
@@ -126,7 +126,7 @@ void PrintJsonRow(const WINDOWROW *prow, const char *szBefore)
         wzAnsi[0] = 0;
     PrintJsonString(wzAnsi);
     PrintJsonPlace(prow);
-    OutPrintf("}");
+    OutPrintf("%s}", szAfter);
 }
 
 void PrintJson(const DESKTOPROWS *prows)
@@ -137,7 +137,7 @@ void PrintJson(const DESKTOPROWS *prows)
         if (!prows->rgrow[irow].fSelected)
             continue;
         OutPrintf("%s", szSeparator);
-        PrintJsonRow(&prows->rgrow[irow], "");
+        PrintJsonRow(&prows->rgrow[irow], "", "");
         szSeparator = ",\n";
     }
     OutPrintf("\n]\n");

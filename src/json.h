@@ -12,5 +12,6 @@ void PrintJson(const DESKTOPROWS *prows);
 
 // The row as one JSON object, without a line end, for the outputs that
 // write rows one by one; szBefore, members of the caller's that come first
-// (each ended by ", "), opens it.
-void PrintJsonRow(const WINDOWROW *prow, const char *szBefore);
+// (each ended by ", "), opens it, and szAfter, those that come last (each
+// after ", "), closes it.
+void PrintJsonRow(const WINDOWROW *prow, const char *szBefore, const char *szAfter);

@@ -25,8 +25,20 @@ BOOL FShown(const WATCHLINES *plines, const WINDOWROW *prow)
 
 void NoteTimeOfLines(WATCHLINES *plines)
 {
+    NoteTimeOfLinesBefore(plines, 0);
+}
+
+void NoteTimeOfLinesBefore(WATCHLINES *plines, ULONGLONG msAgo)
+{
     SYSTEMTIME st;
     GetLocalTime(&st);
+    FILETIME ft;
+    if (msAgo > 0 && SystemTimeToFileTime(&st, &ft)) {
+        ULONGLONG t = ((ULONGLONG)ft.dwHighDateTime << 32 | ft.dwLowDateTime) - msAgo * 10000;
+        ft.dwLowDateTime = (DWORD)t;
+        ft.dwHighDateTime = (DWORD)(t >> 32);
+        FileTimeToSystemTime(&ft, &st);
+    }
     char szTime[sizeof plines->szTime];
     if (plines->output == watchPeople)
         snprintf(szTime, sizeof szTime, "%02u:%02u:%02u.%03u", st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
@@ -39,20 +51,53 @@ void NoteTimeOfLines(WATCHLINES *plines)
 void PrintLinesHeader(const WATCHLINES *plines)
 {
     if (plines->output == watchTsv)
-        PrintTsvHeader("time\tchange\t");
+        PrintTsvHeader("time\tchange\t", "\theld_ms");
 }
 
 void PrintChange(const WATCHLINES *plines, const WINDOWROW *prow, const CHANGE &change)
 {
-    char szBefore[96];
+    PrintChangeHeld(plines, prow, change, FALSE, 0);
+}
+
+// What a record has before its row's fields, and after them: held_ms, in
+// --tsv always, in JSON of the foreground's records.
+static void FormatRecordEnds(const WATCHLINES *plines, const CHANGE &change, BOOL fHeld, ULONGLONG msHeld,
+                             char *szBefore, size_t cchBefore, char *szAfter, size_t cchAfter)
+{
+    char szHeld[24];
+    FormatDecimal(msHeld, szHeld, sizeof szHeld);
+    if (plines->output == watchTsv) {
+        snprintf(szBefore, cchBefore, "%s\t%s\t", plines->szTime, change.szCode);
+        snprintf(szAfter, cchAfter, "\t%s", fHeld ? szHeld : "");
+        return;
+    }
+    snprintf(szBefore, cchBefore, "\"time\": \"%s\", \"change\": \"%s\", ", plines->szTime, change.szCode);
+    snprintf(szAfter, cchAfter, "%s%s", plines->fForeground ? ", \"held_ms\": " : "",
+             !plines->fForeground ? "" : fHeld ? szHeld : "null");
+}
+
+void PrintNoWindowHeld(const WATCHLINES *plines, const CHANGE &change, BOOL fHeld, ULONGLONG msHeld)
+{
+    char szBefore[96], szAfter[48];
+    FormatRecordEnds(plines, change, fHeld, msHeld, szBefore, sizeof szBefore, szAfter, sizeof szAfter);
+    if (plines->output == watchTsv)
+        PrintTsvNoRow(szBefore, szAfter);
+    else
+        OutPrintf("{%s\"hwnd\": null%s}\n", szBefore, szAfter);
+}
+
+void PrintChangeHeld(const WATCHLINES *plines, const WINDOWROW *prow, const CHANGE &change, BOOL fHeld,
+                     ULONGLONG msHeld)
+{
+    char szBefore[96], szAfter[48];
+    if (plines->output != watchPeople)
+        FormatRecordEnds(plines, change, fHeld, msHeld, szBefore, sizeof szBefore, szAfter, sizeof szAfter);
     switch (plines->output) {
     case watchTsv:
-        snprintf(szBefore, sizeof szBefore, "%s\t%s\t", plines->szTime, change.szCode);
-        PrintTsvRow(prow, szBefore);
+        PrintTsvRow(prow, szBefore, szAfter);
         break;
     case watchJson:
-        snprintf(szBefore, sizeof szBefore, "\"time\": \"%s\", \"change\": \"%s\", ", plines->szTime, change.szCode);
-        PrintJsonRow(prow, szBefore);
+        PrintJsonRow(prow, szBefore, szAfter);
         OutPrintf("\n");
         break;
     default: {

@@ -12,16 +12,19 @@
 enum { watchPeople, watchTsv, watchJson };
 
 // How a watch writes its lines: for whom; whether windows are named or
-// selected, so that only theirs are said; and when the look under way was
-// taken, as the lines write it.
+// selected, so that only theirs are said; whether they are of the
+// foreground; and when the look under way was taken, as the lines write it.
 struct WATCHLINES {
     int output;
     BOOL fSelecting;
+    BOOL fForeground;
     char szTime[48];
 };
 
-// Notes the time of the look under way.
+// Notes the time of the look under way; or, of news that came msAgo
+// before it, that time.
 void NoteTimeOfLines(WATCHLINES *plines);
+void NoteTimeOfLinesBefore(WATCHLINES *plines, ULONGLONG msAgo);
 
 BOOL FListed(const WINDOWROW *prow);
 
@@ -54,8 +57,19 @@ void StateChange(const WINDOWROW *prow, const char *szCode, const char *szLead, 
 void PrintLinesHeader(const WATCHLINES *plines);
 
 // One line: for people, the time, the window, what changed in words and
-// its title; for scripts, the time, the change's code and the row's fields.
+// its title; for scripts, the time, the change's code and the row's fields,
+// then held_ms, empty.
 void PrintChange(const WATCHLINES *plines, const WINDOWROW *prow, const CHANGE &change);
+
+// The same, with held_ms: how long the window before held the foreground,
+// or with fHeld FALSE none (empty, null).
+void PrintChangeHeld(const WATCHLINES *plines, const WINDOWROW *prow, const CHANGE &change, BOOL fHeld,
+                     ULONGLONG msHeld);
+
+// The record of a change to no window (the desktop has no foreground
+// window) for scripts: --tsv's fields empty, JSON's hwnd null; held_ms as
+// PrintChangeHeld writes it.
+void PrintNoWindowHeld(const WATCHLINES *plines, const CHANGE &change, BOOL fHeld, ULONGLONG msHeld);
 
 // The line of a window's going, as it was last shown: with fLeft, of one
 // that left the list before.

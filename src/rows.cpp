@@ -552,6 +552,23 @@ BOOL FReadRowAgain(WINDOWROW *prow, int reread, BOOL fText, int places)
     return TRUE;
 }
 
+BOOL FReadRowOfWindow(HWND hwnd, int places, WINDOWROW *prow)
+{
+    memset(prow, 0, sizeof *prow);
+    prow->hwnd = hwnd;
+    PassRulesAgain(prow);
+    if (!FReadRowAgain(prow, rereadWhole, TRUE, places))
+        return FALSE;
+    DESKTOPROWS rows;
+    memset(&rows, 0, sizeof rows);
+    rows.rgrow = prow;
+    rows.crow = 1;
+    ROWKEY key;
+    NameProcesses(&rows, &key);
+    prow->iPosition = -1;
+    return TRUE;
+}
+
 BOOL FPlaceRowsAgain(DESKTOPROWS *prows)
 {
     ROWKEY *rgkey = RgkeyForRows(prows);

@@ -157,6 +157,13 @@ enum { rereadNone, rereadText, rereadRules, rereadWhole };
 // Makes the rules' pass of the row again, as the census makes it.
 void PassRulesAgain(WINDOWROW *prow);
 
+// Reads one window's row whole, as a census reads a window new to it: its
+// pass, its facts and process, its taskbar button, and where it is as
+// places says; neither its line in switchlist's report (-1) nor whether its
+// family's entry is listed, which need the other windows. FALSE when memory
+// ran out (the row, to be freed as any row, holds no title then).
+BOOL FReadRowOfWindow(HWND hwnd, int places, WINDOWROW *prow);
+
 // Reads again, in place, what follows a pass of the rules: for
 // rereadText and rereadRules, with fText, the title, cloaking and where it
 // is (as places says), keeping the facts that last a window's life; for

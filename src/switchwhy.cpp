@@ -30,6 +30,7 @@ struct OPTIONS {
     int format;
     SELECTORS selectors;  // the windows named, gathered at the start of argv, and the selectors
     BOOL fWatch;
+    BOOL fForeground;  // --watch --foreground: the foreground's changes
     DWORD msInterval;  // --watch: between polls
     DWORD msFor;       // --watch: how long, or 0 for until stopped
 };
@@ -37,8 +38,8 @@ struct OPTIONS {
 static const char szUsage[] =
     "usage: switchwhy [--tsv | --json | --steps | --desktop] [SELECTOR...]\n"
     "                 [--] [WINDOW...]\n"
-    "       switchwhy --watch [--tsv | --json] [--interval MS] [--for SECONDS]\n"
-    "                 [SELECTOR...] [--] [WINDOW...]\n"
+    "       switchwhy --watch [--foreground] [--tsv | --json] [--interval MS]\n"
+    "                 [--for SECONDS] [SELECTOR...] [--] [WINDOW...]\n"
     "       switchwhy --help | --version\n"
     "Lists every top-level window, in enumeration order, and says why the task\n"
     "switcher offers it or not, by the rules that switchlist follows.\n"
@@ -56,6 +57,8 @@ static const char szUsage[] =
     "                  every change of theirs. Until Ctrl+C, or for SECONDS; it\n"
     "                  looks every MS milliseconds (250) and whenever a window\n"
     "                  changes\n"
+    "  --foreground    with --watch: each change of the foreground window, which\n"
+    "                  window took it and how long the one before held it\n"
     "A WINDOW is a handle, 0x and 1 to 8 hexadecimal digits as the hwnd column\n"
     "shows it or in decimal as PowerShell prints MainWindowHandle, or text\n"
     "found in the window's title, class or process name as Windows' search\n"
@@ -200,6 +203,8 @@ static BOOL FOptionsAgree(const OPTIONS *poptions, const BOOL *rgfGiven)
         return FUsageError("--desktop takes no WINDOW and no selector: a snapshot holds every window", NULL);
     if ((rgfGiven[valueInterval] || rgfGiven[valueFor]) && !poptions->fWatch)
         return FUsageError("--interval and --for go with --watch", NULL);
+    if (poptions->fForeground && !poptions->fWatch)
+        return FUsageError("--foreground goes with --watch", NULL);
     if (poptions->fWatch && (poptions->format == formatSteps || poptions->format == formatDesktop))
         return FUsageError("--watch writes lines for people, --tsv or --json, not --steps or --desktop", NULL);
     return TRUE;
@@ -220,10 +225,17 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
         int value = fOptionsEnd ? -1 : ValueOfOption(wzArg);
         if (!fOptionsEnd && FArgumentIs(wzArg, "--")) {
             fOptionsEnd = TRUE;
-        } else if (!fOptionsEnd && (FArgumentIs(wzArg, "--watch") || FArgumentIs(wzArg, "--exact"))) {
-            BOOL *pf = FArgumentIs(wzArg, "--watch") ? &poptions->fWatch : &poptions->selectors.fExact;
-            if (*pf)
-                return FUsageError(pf == &poptions->fWatch ? "--watch is given twice" : "--exact is given twice", NULL);
+        } else if (!fOptionsEnd && (FArgumentIs(wzArg, "--watch") || FArgumentIs(wzArg, "--exact") ||
+                                    FArgumentIs(wzArg, "--foreground"))) {
+            BOOL *pf = FArgumentIs(wzArg, "--watch")   ? &poptions->fWatch
+                       : FArgumentIs(wzArg, "--exact") ? &poptions->selectors.fExact
+                                                       : &poptions->fForeground;
+            if (*pf) {
+                char szWhy[64];
+                snprintf(szWhy, sizeof szWhy, "%s is given twice",
+                         pf == &poptions->fWatch ? "--watch" : pf == &poptions->fForeground ? "--foreground" : "--exact");
+                return FUsageError(szWhy, NULL);
+            }
             *pf = TRUE;
         } else if (value >= 0) {
             char szWhy[64];
@@ -307,7 +319,7 @@ extern "C" int wmain(int argc, WCHAR **argv)
             return 1;
         }
         WATCHOPTIONS watch = {options.format == formatTsv ? watchTsv : options.format == formatJson ? watchJson : watchPeople,
-                              psel, options.msInterval, options.msFor};
+                              psel, options.msInterval, options.msFor, options.fForeground};
         int status = Watch(&watch);
         FreeSelection(psel);
         return status;

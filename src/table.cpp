@@ -147,29 +147,39 @@ static void FormatCell(const WINDOWROW *prow, int col, BOOL fTsv, char *sz, size
     }
 }
 
-void PrintTsvHeader(const char *szBefore)
+void PrintTsvHeader(const char *szBefore, const char *szAfter)
 {
     OutPrintf("%s", szBefore);
     for (int col = 0; col < colMax; col++)
-        OutPrintf("%s%c", rgszTsvColumn[col], col + 1 < colMax ? '\t' : '\n');
+        OutPrintf("%s%s", rgszTsvColumn[col], col + 1 < colMax ? "\t" : "");
+    OutPrintf("%s\n", szAfter);
 }
 
-void PrintTsvRow(const WINDOWROW *prow, const char *szBefore)
+void PrintTsvRow(const WINDOWROW *prow, const char *szBefore, const char *szAfter)
 {
     char szCell[cchFieldMax];
     OutPrintf("%s", szBefore);
     for (int col = 0; col < colMax; col++) {
         FormatCell(prow, col, TRUE, szCell, sizeof szCell);
-        OutPrintf("%s%c", szCell, col + 1 < colMax ? '\t' : '\n');
+        OutPrintf("%s%s", szCell, col + 1 < colMax ? "\t" : "");
     }
+    OutPrintf("%s\n", szAfter);
+}
+
+void PrintTsvNoRow(const char *szBefore, const char *szAfter)
+{
+    OutPrintf("%s", szBefore);
+    for (int col = 1; col < colMax; col++)
+        OutPrintf("\t");
+    OutPrintf("%s\n", szAfter);
 }
 
 void PrintTsv(const DESKTOPROWS *prows)
 {
-    PrintTsvHeader("");
+    PrintTsvHeader("", "");
     for (int irow = 0; irow < prows->crow; irow++) {
         if (prows->rgrow[irow].fSelected)
-            PrintTsvRow(&prows->rgrow[irow], "");
+            PrintTsvRow(&prows->rgrow[irow], "", "");
     }
 }
 

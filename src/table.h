@@ -13,7 +13,11 @@ void PrintTable(const DESKTOPROWS *prows);
 // so that a row stays on its line and no field holds a double quote.
 void PrintTsv(const DESKTOPROWS *prows);
 
-// The header line of --tsv, or one row of it, after szBefore (fields of the
-// caller's that come first, each ended by a tab).
-void PrintTsvHeader(const char *szBefore);
-void PrintTsvRow(const WINDOWROW *prow, const char *szBefore);
+// The header line of --tsv, or one row of it, between szBefore (fields of
+// the caller's that come first, each ended by a tab) and szAfter (those
+// that come last, each after a tab).
+void PrintTsvHeader(const char *szBefore, const char *szAfter);
+void PrintTsvRow(const WINDOWROW *prow, const char *szBefore, const char *szAfter);
+
+// A row of no window, every field of --tsv's empty, between the same.
+void PrintTsvNoRow(const char *szBefore, const char *szAfter);

@@ -80,6 +80,18 @@ void FormatHwnd(HWND hwnd, char *sz, size_t cch)
     snprintf(sz, cch, "0x%08lx", (unsigned long)(uintptr_t)hwnd);
 }
 
+void FormatDecimal(ULONGLONG n, char *sz, size_t cch)
+{
+    char rgch[24];
+    size_t ich = sizeof rgch;
+    rgch[--ich] = '\0';
+    do {
+        rgch[--ich] = (char)('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    snprintf(sz, cch, "%s", rgch + ich);
+}
+
 const char *SzWhyCode(int why)
 {
     static const char *const rgszCode[] = {"listed", "hidden", "tool", "empty", "family"};

@@ -54,6 +54,10 @@ uint32_t ChOfUtf8(const char **psz);
 // "0x" and 8 hexadecimal digits, as every output writes a handle.
 void FormatHwnd(HWND hwnd, char *sz, size_t cch);
 
+// A count of 64 bits in decimal (which msvcrt's printf has no portable
+// format for), cut to the room.
+void FormatDecimal(ULONGLONG n, char *sz, size_t cch);
+
 // The verdict's code, as --tsv writes it.
 const char *SzWhyCode(int why);
 

@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foreground.h"
 #include "hold.h"
 #include "lines.h"
 #include "look.h"
@@ -39,6 +40,7 @@ static const DWORD msBurstQuiet = 5, msBurstMost = 25;
 // What the hooks' callback gathers for the watch: the news of each window
 // since the last look; and the stop.
 static NEWSBOOK news;
+static FOREGROUNDNEWS foregroundNews;
 static HANDLE hStop, hFinished;
 
 // Forgets the news, once a look or census has taken it in: what its lines
@@ -68,10 +70,12 @@ static unsigned GrfNewsOfEvent(DWORD event)
 static void CALLBACK NoteWinEvent(HWINEVENTHOOK hWinEventHook, DWORD event, HWND hwnd, LONG idObject, LONG idChild,
                                   DWORD idEventThread, DWORD dwmsEventTime)
 {
-    (void)hWinEventHook, (void)idEventThread, (void)dwmsEventTime;
+    (void)hWinEventHook, (void)idEventThread;
     BOOL fOfTheWindow = idObject == OBJID_WINDOW || (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT);
     if (fOfTheWindow && idChild == CHILDID_SELF && hwnd)
         AddNews(&news, hwnd, GrfNewsOfEvent(event));
+    if (event == EVENT_SYSTEM_FOREGROUND && idObject == OBJID_WINDOW && idChild == CHILDID_SELF && hwnd)
+        AddForegroundNews(&foregroundNews, hwnd, dwmsEventTime);
 }
 
 // Called by the system on a thread of its own. When the console closes, the
@@ -373,8 +377,9 @@ static BOOL FLook(WATCH *pwatch, BOOL fSlice)
 }
 
 // The WinEvents that can change the list: a window's creation, destruction,
-// showing, hiding, reordering, focus and name, the foreground, cloaking.
-static int CHookSet(HWINEVENTHOOK *rghook)
+// showing, hiding, reordering, focus and name, the foreground, cloaking;
+// with fForeground, those of the foreground alone.
+static int CHookSet(HWINEVENTHOOK *rghook, BOOL fForeground)
 {
     static const DWORD rgrange[][2] = {{EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
                                        {EVENT_OBJECT_CREATE, EVENT_OBJECT_FOCUS},
@@ -382,6 +387,8 @@ static int CHookSet(HWINEVENTHOOK *rghook)
                                        {EVENT_OBJECT_CLOAKED, EVENT_OBJECT_UNCLOAKED}};
     int chook = 0;
     for (const auto &range : rgrange) {
+        if (fForeground && range[0] != EVENT_SYSTEM_FOREGROUND)
+            continue;
         HWINEVENTHOOK hook = SetWinEventHook(range[0], range[1], NULL, NoteWinEvent, 0, 0,
                                              WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
         if (hook)
@@ -577,6 +584,18 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
     return TRUE;
 }
 
+// The foreground watch's wait: until msUntil, a message (the hooks'
+// news, taken), or a stop; FALSE once stopped.
+static BOOL FWaitForForeground(ULONGLONG msUntil)
+{
+    ULONGLONG msNow = GetTickCount64();
+    DWORD msWait = msUntil > msNow ? (DWORD)(msUntil - msNow) : 0;
+    if (MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT) == WAIT_OBJECT_0)
+        return FALSE;
+    TakeMessages();
+    return TRUE;
+}
+
 int Watch(const WATCHOPTIONS *poptions)
 {
     WATCHLINES lines;
@@ -600,10 +619,13 @@ int Watch(const WATCHOPTIONS *poptions)
     hStop = CreateEventW(NULL, TRUE, FALSE, NULL);
     hFinished = CreateEventW(NULL, TRUE, FALSE, NULL);
     HWINEVENTHOOK rghook[4];
-    int chook = CHookSet(rghook);
+    int chook = CHookSet(rghook, poptions->fForeground);
     SetConsoleCtrlHandler(StopOnCtrl, TRUE);
 
-    BOOL fOk = hStop && hFinished && FWatchUntilStopped(&watch);
+    lines.fForeground = poptions->fForeground;
+    BOOL fOk = hStop && hFinished &&
+               (poptions->fForeground ? FWatchForeground(poptions, &lines, &foregroundNews, FWaitForForeground)
+                                      : FWatchUntilStopped(&watch));
     for (int ihook = 0; ihook < chook; ihook++)
         UnhookWinEvent(rghook[ihook]);
     SayHeldDue(&holds, TRUE);

@@ -96,8 +96,8 @@ std::vector<Record> RecordsOf(const std::string &sTsv)
     std::vector<Record> rgrecord;
     for (size_t i = sTsv.find('\n') + 1; i > 0 && i < sTsv.size(); i = sTsv.find('\n', i) + 1) {
         std::vector<std::string> rgs = TsvFields(sTsv.substr(i, sTsv.find('\n', i) - i));
-        // The time, the change, and the columns of --tsv.
-        const size_t cField = 2 + TsvFields(szSwitchwhyTsvHeader).size();
+        // The time, the change, the columns of --tsv, and held_ms.
+        const size_t cField = 2 + TsvFields(szSwitchwhyTsvHeader).size() + 1;
         EXPECT_EQ(rgs.size(), cField) << sTsv.substr(i, 200);
         if (rgs.size() != cField)
             break;

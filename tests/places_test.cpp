@@ -471,9 +471,14 @@ TEST(Places, MonitorNamesAreWholeAndEscaped)
     }
     const std::string sDesktop = "monitor name=\"" + sControls + "\" rect=0,0,1000,800 primary\n"
                                  "monitor name=\"\\\\\\\\.\\\\" + std::string(22, 'D') + "\\x7f\" rect=1000,0,2000,800\n"
-                                 "window 0x10 title=\"A\"\nwindow 0x20 title=\"B\" rect=1100,0,1500,400\n";
+                                 "window 0x10 title=\"A\"\nwindow 0x20 title=\"B\" rect=1100,0,1500,400\n"
+                                 "window 0x30 title=\"C\" show=minimized rect=-32000,-32000,-31840,-31972 normal=10,10,500,500\n";
     Output json = RunWhy(sDesktop, {"--json"});
     EXPECT_NE(json.sOut.find("\"monitor\": \"" + sShown + "\""), std::string::npos) << json.sOut;
+    // Where a minimized window restores to, by the same name.
+    size_t ichMinimized = json.sOut.find("\"hwnd\": \"0x00000030\"");
+    ASSERT_NE(ichMinimized, std::string::npos) << json.sOut;
+    EXPECT_NE(json.sOut.find("\"restore_monitor\": \"" + sShown + "\"}", ichMinimized), std::string::npos) << json.sOut;
     EXPECT_NE(json.sOut.find("\"monitor\": \"\\\\\\\\.\\\\" + std::string(22, 'D') + "\\u007f\""), std::string::npos)
         << json.sOut;
     Output steps = RunWhy(sDesktop, {"--steps", "0x20"});
@@ -606,6 +611,19 @@ const PlaceChangeCase rgplaceChange[] = {
      "12:00:01.015  0x00000010  now maximized  A\n12:00:01.015  0x00000010  now on \\\\.\\DISPLAY2  A\n"
      "12:00:01.015  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}  A\n"
      "12:00:01.015  0x00000010  now the foreground window  A\n"},
+    // Every kind of change of a window watched at once, nine lines of one
+    // look, in their order.
+    {"EveryKindAtOnce",
+     std::string("at 0 set 0x10 owner=0x20\nat 1010ms set 0x10 exstyle=0x40000 title=\"A2\" cloaked=app show=maximized "
+                 "rect=1000,0,2000,800 desktop=") +
+         szGuidSecond + "\nat 1010ms activate 0x10",
+     {"A"},
+     "12:00:01.015  0x00000010  now listed at 0  A2\n12:00:01.015  0x00000010  its walk up now stops at 0x00000010  A2\n"
+     "12:00:01.015  0x00000010  taskbar now yes  A2\n12:00:01.015  0x00000010  retitled  A2\n"
+     "12:00:01.015  0x00000010  cloaked now app  A2\n12:00:01.015  0x00000010  now maximized  A2\n"
+     "12:00:01.015  0x00000010  now on \\\\.\\DISPLAY2  A2\n"
+     "12:00:01.015  0x00000010  now on virtual desktop {AAAAAAAA-BBBB-CCCC-DDEE-F00112233445}  A2\n"
+     "12:00:01.015  0x00000010  now the foreground window  A2\n"},
     {"AfterTheRetitle", "at 1010ms set 0x10 title=\"A2\" show=minimized", {"A"},
      "12:00:01.015  0x00000010  retitled  A2\n12:00:01.015  0x00000010  now minimized  A2\n"},
     // The list's own watch says changes of the list alone.
@@ -775,6 +793,29 @@ TEST(Places, RecordThatALaterLookFindsStaleIsFollowedByOneThatIsTrue)
         {"MovedAfterItSettled", "at 1010ms set 0x10 show=maximized\nat 3500ms set 0x10 rect=0,0,1000,800\n", {"A"},
          "0x00000010", {"12:00:01.250 show 10 10 500 500 maximized \\\\\\\\.\\\\DISPLAY1"}},
         {"MovedWithNoRecordBefore", "at 1010ms set 0x10 rect=0,0,1000,800\n", {"A"}, "0x00000010", {}},
+        // A retitle is no change of where the window is: a move after it is
+        // no record.
+        {"RetitledThenMoved", "at 1010ms set 0x10 title=\"A2\"\nat 1300ms set 0x10 rect=0,0,1000,800\n", {"A"},
+         "0x00000010", {"12:00:01.015 title 10 10 500 500 normal \\\\\\\\.\\\\DISPLAY1"}},
+        // Looks at a window settling come at their own times, whatever the
+        // interval: a window named, seen minimized at the tick of 2 s, is read
+        // again 250 ms later.
+        {"LooksAgainAtTheirTimeBetweenLongIntervals",
+         "at 1010ms set 0x10 show=minimized\nat 2100ms set 0x10 rect=-32000,-32000,-31840,-31976\n",
+         {"--interval", "1000", "A"},
+         "0x00000010",
+         {"12:00:02.000 show 10 10 500 500 minimized \\\\\\\\.\\\\DISPLAY1",
+          "12:00:02.250 monitor -32000 -32000 -31840 -31976 minimized "}},
+        // Another window's news brings a look while the window entered is
+        // still settling and not due: nothing of it is said then, and its
+        // move is said at its own look.
+        {"EnteredThenAnotherRetitledThenItMoved",
+         "at 1010ms create 0x30 title=\"C\" rect=10,10,100,100\nat 1100ms set 0x20 title=\"B2\"\n"
+         "at 1400ms set 0x30 rect=1200,10,1300,100\n",
+         {},
+         "0x00000030",
+         {"12:00:01.015 enter 10 10 100 100 normal \\\\\\\\.\\\\DISPLAY1",
+          "12:00:01.515 place 1200 10 1300 100 normal \\\\\\\\.\\\\DISPLAY2"}},
         {"EnteredThenMoved",
          "at 1010ms create 0x30 title=\"C\" rect=10,10,100,100\nat 1100ms set 0x30 rect=1200,10,1300,100\n",
          {},

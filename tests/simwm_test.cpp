@@ -218,8 +218,8 @@ const RefusalCase rgrefusal[] = {
     {"DestroyTimeOfMoreThanAMinute", "destroytime 60001ms\nwindow 0x10", "desktop:1: 'destroytime' needs milliseconds, as 70ms, no more than 60000ms"},
     {"AtWithoutCount", "window 0x10\nat x destroy 0x10", "desktop:2: 'x' is no count of calls, nor a time in ms"},
     {"AtWithoutChange", "window 0x10\nat 1",
-     "desktop:2: a change needs an action: destroy, set, create, activate or focus HANDLE, or ctrl-c, ctrl-break or "
-     "close"},
+     "desktop:2: a change needs an action: destroy, set, create, activate, focus or announce HANDLE, or ctrl-c, "
+     "ctrl-break or close"},
     {"BeforeUnknownCall", "window 0x10\nbefore SetWindowPos destroy 0x10",
      "desktop:2: 'SetWindowPos' is no call that simwm serves"},
     {"BeforeUnknownHandle", "window 0x10\nbefore GetWindowRect 0x99 destroy 0x10",

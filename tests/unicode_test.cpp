@@ -1057,6 +1057,14 @@ TEST(Text, LoneSurrogateIsReplacedOnlyInJson)
 // Every field of --tsv under its name, as JSON in ASCII: numbers or null,
 // handles as strings, the text as the window manager holds it, and the
 // title as switchlist prints it.
+// Printable ASCII is itself, the tilde too; DEL and above are escapes.
+TEST(Json, PrintableAsciiIsWrittenAsIs)
+{
+    Load("window 0x10 title=\" ~}\x7f\"\n");
+    Outcome run = RunWhy({"--json"});
+    EXPECT_NE(run.sOut.find("\"title\": \" ~}\\u007f\""), std::string::npos) << run.sOut;
+}
+
 TEST(Json, RowsAreObjectsOfTheTsvFields)
 {
     Load("window 0x20 owner=0x10 title=\"D\\u202e\\\"\\\\\\t\" class=\"\\u00e9\" pid=4 process=\"p.exe\" cloaked=app\n"

@@ -1371,12 +1371,12 @@ TEST(Watch, RecordsForScripts)
     Outcome outcome = Watch(sDesktop, {"--tsv", "--for", "2"});
     // Where each is: the sample rectangle, on the one monitor, the dialog
     // activated the foreground window (and so when it went, as it was).
-    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\t0\t0\t640\t480\t\\\\\\\\.\\\\DISPLAY1\n";
-    const std::string sPlaceForeground = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tyes\t?\t?\t0\t0\t640\t480\t\\\\\\\\.\\\\DISPLAY1\n";
+    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\t0\t0\t640\t480\t\\\\\\\\.\\\\DISPLAY1\t\n";
+    const std::string sPlaceForeground = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tyes\t?\t?\t0\t0\t640\t480\t\\\\\\\\.\\\\DISPLAY1\t\n";
     EXPECT_EQ(outcome.sOut,
               "time\tchange\thwnd\tposition\twhy\tentry\towner\tcloaked\tpid\tprocess\tclass\ttitle\ttaskbar\tcloaked_by"
               "\tleft\ttop\tright\tbottom\tshow\tmonitor\tforeground\tdesktop\ton_current_desktop\trestore_left\trestore_top"
-              "\trestore_right\trestore_bottom\trestore_monitor\n"
+              "\trestore_right\trestore_bottom\trestore_monitor\theld_ms\n"
               "2026-12-20T12:00:00.000\tlisted\t0x00000010\t0\tlisted\t0x00000010\t0x00000010\tno\t0\t?\t\tA\tyes\t" + sPlace +
               "2026-12-20T12:00:00.000\tlisted\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB\tyes\t" + sPlace +
               "2026-12-20T12:00:01.015\tenter\t0x00000030\t0\tlisted\t0x00000030\t0x00000020\tno\t4\td.exe\t\tD\tno\t" +
@@ -1408,7 +1408,7 @@ TEST(Watch, WindowThatLeftHiddenIsFollowedTenSeconds)
     outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 11200ms destroy 0x20\n", {"--for", "14"});
     EXPECT_EQ(outcome.sOut, std::string(szListedAB) + "12:00:01.165  0x00000020  leaves: hidden  B\n");
     outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 3000ms destroy 0x20\n", {"--tsv", "--for", "4"});
-    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\t0\t0\t640\t480\t\\\\\\\\.\\\\DISPLAY1\n";
+    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\t0\t0\t640\t480\t\\\\\\\\.\\\\DISPLAY1\t\n";
     EXPECT_NE(outcome.sOut.find("2026-12-20T12:00:01.165\tleave\t0x00000020\t\thidden\t\t\tno\t0\t?\t\tB\tno\t" + sPlace +
                                 "2026-12-20T12:00:03.005\tgone\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB"
                                 "\tyes\t" + sPlace),
@@ -1421,13 +1421,32 @@ TEST(Watch, WindowThatLeftHiddenIsFollowedTenSeconds)
                             "12:00:03.005  0x00000020  gone  B\n");
 }
 
+// Twelve windows hidden at once, each followed after it left hidden: each
+// is said gone as it goes, however many are followed together.
+TEST(Watch, ManyWindowsThatLeftHiddenAreEachFollowed)
+{
+    std::string sDesktop, sChanges;
+    for (int i = 0; i < 12; i++) {
+        sDesktop += "window " + std::to_string(0x100 + i) + " title=\"W" + std::to_string(i) + "\"\n";
+        sChanges += "at 1010ms set " + std::to_string(0x100 + i) + " hidden\nat 3000ms destroy " + std::to_string(0x100 + i) + "\n";
+    }
+    Outcome outcome = Watch(sDesktop + sChanges, {"--for", "4"});
+    std::vector<std::pair<int, std::string>> rgline = TimedLines(outcome.sOut);
+    std::set<std::string> setGone;
+    for (const auto &line : rgline) {
+        if (line.first == 3005 && line.second.find("  gone  W") != std::string::npos)
+            setGone.insert(line.second);
+    }
+    EXPECT_EQ(setGone.size(), 12u) << outcome.sOut;
+}
+
 // The record of a window that goes while its lines are held, as it was
 // last listed, not as it was seen hidden; and a leave record carries the
 // rectangle where the window was hidden, read anew with its state, not
 // where it was listed.
 TEST(Watch, RecordsOfAHideSayTheRowOfTheirMoment)
 {
-    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\t0\t0\t640\t480\t\\\\\\\\.\\\\DISPLAY1\n";
+    const std::string sPlace = "\t0\t0\t640\t480\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\t0\t0\t640\t480\t\\\\\\\\.\\\\DISPLAY1\t\n";
     Outcome outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 hidden\nat 1100ms destroy 0x20\n", {"--tsv", "--for", "2"});
     EXPECT_NE(outcome.sOut.find("\n2026-12-20T12:00:01.105\tgone\t0x00000020\t1\tlisted\t0x00000020\t0x00000020\tno\t0\t?\t\tB"
                                 "\tyes\t" + sPlace),
@@ -1435,7 +1454,7 @@ TEST(Watch, RecordsOfAHideSayTheRowOfTheirMoment)
         << outcome.sOut;
     outcome = Watch(std::string(szAB) + "at 1010ms set 0x20 rect=5,6,300,400 hidden\n", {"--tsv", "--for", "2"});
     EXPECT_NE(outcome.sOut.find("\n2026-12-20T12:00:01.165\tleave\t0x00000020\t\thidden\t\t\tno\t0\t?\t\tB\tno\t\t5\t6\t300\t400"
-                                "\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\t5\t6\t300\t400\t\\\\\\\\.\\\\DISPLAY1\n"),
+                                "\tnormal\t\\\\\\\\.\\\\DISPLAY1\tno\t?\t?\t5\t6\t300\t400\t\\\\\\\\.\\\\DISPLAY1\t\n"),
               std::string::npos)
         << outcome.sOut;
 }
