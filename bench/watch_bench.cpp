@@ -2,7 +2,8 @@
 // (OUT.ready) while bench/watch-run times switchwhy.exe on them from the
 // Linux side, then (once OUT.go is there) times a census, and, with the
 // watch's records read through a pipe as they come, the delay from each
-// kind of change to its line: of the list, and of a window named. Not in a
+// kind of change to its line: of the list, of a window named, and of the
+// foreground. Not in a
 // Wine virtual desktop, where a census takes five times as long;
 // bench/watch-run has Wine's X11 driver manage no window instead, so that
 // hiding and destroying take no time.
@@ -191,6 +192,40 @@ void TimeDelays(const std::string &sSwitchwhy, int cTrial)
     }
 }
 
+// Gives the foreground to two windows of the bench's in turn, cTrial times
+// each, and times each change's record, read through the pipe of a watch
+// of the foreground.
+void TimeForegroundDelays(const std::string &sSwitchwhy, int cTrial)
+{
+    HWND rghwnd[2] = {MakeBenchWindow(50000, NULL, 0, true, 200), MakeBenchWindow(50001, NULL, 0, true, 200)};
+    SetForegroundWindow(rghwnd[0]);
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    PIPE pipe = {NULL, ""};
+    HANDLE hWrite;
+    CreatePipe(&pipe.hRead, &hWrite, &sa, 1 << 20);
+    SetHandleInformation(pipe.hRead, HANDLE_FLAG_INHERIT, 0);
+    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --foreground --tsv", hWrite, GetStdHandle(STD_ERROR_HANDLE));
+    CloseHandle(hWrite);
+    SecondsUntil(&pipe, 0, "\tforeground\t" + HwndField(rghwnd[0]) + "\t");
+    KIND kind = {0, "foreground taken", "foreground", {}, 0};
+    srand(1);
+    for (int iTrial = 0; iTrial < 2 * cTrial; iTrial++) {
+        Pause(300 + (DWORD)(rand() % 400));
+        HWND hwnd = rghwnd[(iTrial + 1) % 2];
+        size_t ich = pipe.sRead.size();
+        double secStart = Now();
+        SetForegroundWindow(hwnd);
+        if (SecondsUntil(&pipe, ich, "\t" + std::string(kind.szRecord) + "\t" + HwndField(hwnd) + "\t") < 0)
+            kind.cMissed++;
+        else
+            kind.rgsec.push_back(Now() - secStart);
+    }
+    TerminateProcess(hProcess, 0);
+    CloseHandle(hProcess);
+    CloseHandle(pipe.hRead);
+    PrintDelays("the foreground", 2 * cTrial, &kind, 1);
+}
+
 bool FExists(const std::string &sPath)
 {
     return GetFileAttributesA(sPath.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -234,6 +269,7 @@ int main(int argc, char **argv)
     }
     fprintf(pfileOut, "wall time of a run of switchwhy.exe --tsv: median of 5 %.0f ms\n", Median(rgsecCensus) * 1000);
     TimeDelays(sSwitchwhy, cTrial);
+    TimeForegroundDelays(sSwitchwhy, cTrial);
     fclose(pfileOut);
     Touch(sOut + ".done");
     return 0;

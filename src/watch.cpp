@@ -585,14 +585,17 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
 }
 
 // The foreground watch's wait: until msUntil, a message (the hooks'
-// news, taken), or a stop; FALSE once stopped.
+// news, taken), or a stop; FALSE once stopped. A wait that ran its time
+// asks for no message, which it asks often.
 static BOOL FWaitForForeground(ULONGLONG msUntil)
 {
     ULONGLONG msNow = GetTickCount64();
     DWORD msWait = msUntil > msNow ? (DWORD)(msUntil - msNow) : 0;
-    if (MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT) == WAIT_OBJECT_0)
+    DWORD dwWait = MsgWaitForMultipleObjects(1, &hStop, FALSE, msWait, QS_ALLINPUT);
+    if (dwWait == WAIT_OBJECT_0)
         return FALSE;
-    TakeMessages();
+    if (dwWait != WAIT_TIMEOUT)
+        TakeMessages();
     return TRUE;
 }
 

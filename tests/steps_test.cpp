@@ -632,6 +632,13 @@ TEST(Readme, ShowsTheSampleDesktopAsTheProgramsDo)
     EXPECT_NE(sReadme.find("```\n> switchwhy --watch report \"Find and\" Updater notes\n" + named.sErr + named.sOut + "```\n"),
               std::string::npos)
         << "README.md does not show what switchwhy --watch with names prints:\n" << named.sErr << named.sOut;
+    // And the foreground's, as the preview is brought forward and the tool
+    // palette takes the foreground and gives it back at once.
+    Output foreground = RunWhy(std::string(SimWm_SampleDesktop()) + "at 1500ms activate 0x30\nat 3000ms activate 0x40\n"
+                                                                    "at 3000ms activate 0x24\nat 4500ms ctrl-c\n",
+                               {"--watch", "--foreground"});
+    EXPECT_NE(sReadme.find("```\n> switchwhy --watch --foreground\n" + foreground.sOut + "```\n"), std::string::npos)
+        << "README.md does not show what switchwhy --watch --foreground prints:\n" << foreground.sOut;
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 // delay written to the log and summed up in the verdict. A window closed
 // must be gone, never hidden. Before it, a window watched by its title is
 // minimized and restored, and the last record of each must say where the
-// window then is. Under Wine 10 and Windows, which send
+// window then is; after it, the foreground goes from window to window,
+// once for a couple of milliseconds, and each change must be a record. Under Wine 10 and Windows, which send
 // WinEvents for windows shown, hidden and destroyed, the watch polls once a
 // second, so only its events can catch a dialog shown for 300 ms; under
 // Wine 8, which does not, it polls every 100 ms.
@@ -383,6 +384,107 @@ bool FRunPlaceScene(const std::string &sSwitchwhy, const std::string &sOut)
     return fOk;
 }
 
+// A window of the scene's class, shown, of the style and extended style.
+HWND MakeStyled(const char *szTitle, DWORD style, DWORD exstyle, HWND hwndOwner, int cx, int cy)
+{
+    HWND hwnd = CreateWindowExA(exstyle, szClass, szTitle, style, 100, 100, cx, cy, hwndOwner, NULL, GetModuleHandleA(NULL),
+                                NULL);
+    ShowWindow(hwnd, SW_SHOWNA);
+    PumpMessages();
+    return hwnd;
+}
+
+// The windows that the foreground records name, in their order.
+std::vector<std::string> ForegroundRecords(const std::string &sWatch)
+{
+    std::vector<std::string> rgsHwnd;
+    for (size_t i = sWatch.find('\n') + 1; i > 0 && i < sWatch.size(); i = sWatch.find('\n', i) + 1) {
+        std::string sLine = sWatch.substr(i, sWatch.find('\n', i) - i);
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        std::vector<std::string> rgsField = TsvFields(sLine);
+        if (rgsField.size() > 2 && rgsField[1] == "foreground")
+            rgsHwnd.push_back(rgsField[2]);
+    }
+    return rgsHwnd;
+}
+
+// While switchwhy.exe --watch --foreground --tsv runs, the scene gives the
+// foreground in turn to a listed window, a tool window, a dialog, a window
+// of no area and the listed window again, 400 ms apart, then to the tool
+// window for a couple of milliseconds before the dialog: every change the
+// system made (GetForegroundWindow said so) must be a record, in order;
+// the brief one too where the system announces the foreground (Wine 10,
+// Windows), and where it does not (Wine 8) it may be missed.
+bool FRunForegroundScene(const std::string &sSwitchwhy, const std::string &sOut)
+{
+    HWND hwndListed = MakeStyled("Foreground listed", WS_POPUP, 0, NULL, 200, 100);
+    HWND hwndTool = MakeStyled("Foreground tool", WS_POPUP, WS_EX_TOOLWINDOW, NULL, 200, 100);
+    HWND hwndDialog = MakeStyled("Foreground dialog", WS_POPUP, 0, hwndListed, 200, 100);
+    HWND hwndEmpty = MakeStyled("Foreground empty", WS_POPUP, 0, NULL, 0, 0);
+    SetForegroundWindow(hwndListed);
+    PumpMessages();
+    std::string sPath = sOut + ".foreground";
+    HANDLE hfileWatch = CreateInheritableFile(sPath), hfileErr = CreateInheritableFile(sPath + "-err");
+    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --foreground --tsv --for 6", hfileWatch, hfileErr);
+    CloseHandle(hfileWatch);
+    CloseHandle(hfileErr);
+    bool fStarted = false;
+    for (int cWait = 0; hProcess && !fStarted && cWait < 200; cWait++) {
+        fStarted = ReadFileBytes(sPath).find("\tforeground\t") != std::string::npos;
+        Pause(fStarted ? 0 : 50);
+    }
+    if (!fStarted) {
+        Fault("watch: switchwhy.exe --watch --foreground wrote no record\n");
+        return false;
+    }
+    std::vector<std::string> rgsExpected;
+    bool fEvents = strcmp(SzWineVersion(), "?") == 0 || WineMajor() >= 10;
+    const struct {
+        HWND hwnd;
+        DWORD msAfter;
+        bool fBrief;
+    } rgstep[] = {{hwndTool, 400, false}, {hwndDialog, 400, false}, {hwndEmpty, 400, false}, {hwndListed, 400, false},
+                  {hwndTool, 2, true},    {hwndDialog, 400, false}};
+    for (const auto &step : rgstep) {
+        SetForegroundWindow(step.hwnd);
+        if (GetForegroundWindow() == step.hwnd && (!step.fBrief || fEvents))
+            rgsExpected.push_back(HwndField(step.hwnd));
+        else if (GetForegroundWindow() != step.hwnd)
+            fprintf(pfileLog, "watch: the foreground: %s did not take it\n", HwndField(step.hwnd).c_str());
+        Pause(step.msAfter);
+    }
+    DWORD dwExit = WaitChild(hProcess);
+    std::vector<std::string> rgsSeen = ForegroundRecords(ReadFileBytes(sPath));
+    // The first record is of the window that had it as the watch began.
+    if (!rgsSeen.empty())
+        rgsSeen.erase(rgsSeen.begin());
+    // Windows of the scene's only; where nothing is announced, the brief
+    // one may be there or not.
+    std::vector<std::string> rgsOurs;
+    for (const std::string &sHwnd : rgsSeen) {
+        bool fBriefUnannounced = !fEvents && sHwnd == HwndField(hwndTool) && !rgsOurs.empty() &&
+                                 rgsOurs.back() == HwndField(hwndListed);
+        if (!fBriefUnannounced)
+            rgsOurs.push_back(sHwnd);
+    }
+    std::string sExpected, sOurs;
+    for (const std::string &s : rgsExpected)
+        sExpected += " " + s;
+    for (const std::string &s : rgsOurs)
+        sOurs += " " + s;
+    bool fOk = dwExit == 0 && rgsOurs == rgsExpected;
+    fprintf(pfileLog, "watch: the foreground taken by%s; the records say%s%s\n", sExpected.c_str(), sOurs.c_str(),
+            fOk ? "" : "  WRONG");
+    if (!fOk)
+        Fault("watch: the foreground was taken by%s, the records say%s (exit %lu)\n", sExpected.c_str(), sOurs.c_str(),
+              dwExit);
+    for (HWND hwnd : {hwndDialog, hwndListed, hwndTool, hwndEmpty})
+        DestroyWindow(hwnd);
+    PumpMessages();
+    return fOk;
+}
+
 }  // namespace
 
 // The child's part: its window, shown, until OUT.end appears (a minute at
@@ -438,6 +540,7 @@ int main(int argc, char **argv)
     RegisterPlainClass(szClass);
     bool fOk = FRunPlaceScene(argv[1], sOut);
     fOk = FRunScene(argv[1], sOut) && fOk;
+    fOk = FRunForegroundScene(argv[1], sOut) && fOk;
     fprintf(pfileLog, "watch: %s\n", fOk ? "ok" : "FAILED");
     fclose(pfileLog);
     int status = Verdict(sOut, "watch", fOk);
