@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "arguments.h"
 #include "escape.h"
 #include "json.h"
 #include "output.h"
@@ -75,21 +76,10 @@ static const char szUsage[] =
     "Exit status: 0 when the output was written, 1 when it could not be,\n"
     "2 for a usage error, 3 when no window matches.\n";
 
+// A usage error of switchwhy's; FALSE.
 static BOOL FUsageError(const char *szWhat, const WCHAR *wzArg)
 {
-    ErrPrintf("switchwhy: %s", szWhat);
-    if (wzArg)
-        PrintArgument(wzArg);
-    ErrPrintf(" (see switchwhy --help)\n");
-    return FALSE;
-}
-
-// Whether the argument is the ASCII text sz.
-static BOOL FArgumentIs(const WCHAR *wzArg, const char *sz)
-{
-    while (*sz && *wzArg == (unsigned char)*sz)
-        wzArg++, sz++;
-    return *sz == '\0' && *wzArg == 0;
+    return FUsageError("switchwhy", szWhat, wzArg);
 }
 
 // The format an option asks for, or -1 when it is none; a help flag as a
@@ -109,44 +99,13 @@ static int FormatOfOption(const WCHAR *wzArg)
     return -1;
 }
 
-// A duration from msLeast to msMost milliseconds, written in units of
-// msUnit (1 for milliseconds, 1000 for seconds) as a decimal number in any
-// spelling ("5", "5.", ".5", "0.0010"): the range is asked of the number as
-// written, and what it is taken as is the whole millisecond at or below it.
-static BOOL FReadDuration(const WCHAR *wzArg, DWORD msUnit, DWORD msLeast, DWORD msMost, DWORD *pms)
-{
-    unsigned long long ms = 0, msDigit = msUnit;
-    BOOL fPoint = FALSE, fDigit = FALSE, fBelowMs = FALSE;
-    for (const WCHAR *pwch = wzArg; *pwch; pwch++) {
-        if (*pwch == '.' && !fPoint) {
-            fPoint = TRUE;
-            continue;
-        }
-        if (*pwch < '0' || *pwch > '9')
-            return FALSE;
-        unsigned digit = (unsigned)(*pwch - '0');
-        fDigit = TRUE;
-        if (!fPoint) {
-            ms = ms * 10 + (unsigned long long)digit * msUnit;
-        } else if (msDigit > 1) {
-            msDigit /= 10;
-            ms += (unsigned long long)digit * msDigit;
-        } else {
-            fBelowMs |= digit != 0;
-        }
-        if (ms > msMost)
-            return FALSE;
-    }
-    *pms = (DWORD)ms;
-    return fDigit && ms >= msLeast && !(ms == msMost && fBelowMs);
-}
+// The options of the watch that take a value: its durations.
+enum { valueInterval, valueFor, valueMax };
 
-// The options that take a value: the watch's durations and the selectors.
-enum { valueInterval, valueFor, valueTitle, valueClass, valueProcess, valuePid, valueMax };
+static const char *const rgszValueOption[valueMax] = {"--interval", "--for"};
 
-static const char *const rgszValueOption[valueMax] = {"--interval", "--for", "--title", "--class", "--process", "--pid"};
-
-// The option that takes a value, or -1 when the argument is none.
+// The option of the watch that takes a value, or -1 when the argument is
+// none.
 static int ValueOfOption(const WCHAR *wzArg)
 {
     for (int value = 0; value < valueMax; value++) {
@@ -156,26 +115,17 @@ static int ValueOfOption(const WCHAR *wzArg)
     return -1;
 }
 
-// Reads the value of an option from the argument after it.
+// Reads the value of a watch's option from the argument after it.
 static BOOL FReadValue(int value, const WCHAR *wzValue, OPTIONS *poptions)
 {
-    SELECTORS *pselectors = &poptions->selectors;
-    switch (value) {
-    case valueInterval:
+    if (value == valueInterval) {
         if (FReadDuration(wzValue, 1, 10, 3600000, &poptions->msInterval))
             return TRUE;
         return FUsageError("--interval takes 10 to 3600000 milliseconds, not ", wzValue);
-    case valueFor:
-        if (FReadDuration(wzValue, 1000, 1, 2000000000, &poptions->msFor))
-            return TRUE;
-        return FUsageError("--for takes 0.001 to 2000000 seconds, not ", wzValue);
-    case valuePid:
-        pselectors->fPid = FReadPid(wzValue, &pselectors->pid);
-        return pselectors->fPid || FUsageError("--pid takes a process id, in decimal or 0x and hexadecimal, not ", wzValue);
-    default:
-        pselectors->rgwzField[value - valueTitle] = wzValue;
-        return TRUE;
     }
+    if (FReadDuration(wzValue, 1000, 1, 2000000000, &poptions->msFor))
+        return TRUE;
+    return FUsageError("--for takes 0.001 to 2000000 seconds, not ", wzValue);
 }
 
 // Whether the options given go together; FALSE for a usage error, which it
@@ -185,20 +135,9 @@ static BOOL FOptionsAgree(const OPTIONS *poptions, const BOOL *rgfGiven)
     if (poptions->format == formatHelp || poptions->format == formatVersion)
         return TRUE;
     const SELECTORS &selectors = poptions->selectors;
-    BOOL fText = selectors.cwzName > 0, fSelectors = selectors.fPid;
-    for (int field = 0; field < fieldMax; field++) {
-        const WCHAR *wzField = selectors.rgwzField[field];
-        if (wzField && !*wzField && !selectors.fExact) {
-            char szWhy[128];
-            snprintf(szWhy, sizeof szWhy, "%s '' is in every window: give a text, or --exact for windows without one",
-                     rgszValueOption[valueTitle + field]);
-            return FUsageError(szWhy, NULL);
-        }
-        fText |= wzField != NULL;
-        fSelectors |= wzField != NULL;
-    }
-    if (selectors.fExact && !fText)
-        return FUsageError("--exact goes with a WINDOW, --title, --class or --process", NULL);
+    BOOL fSelectors;
+    if (!FSelectorsAgree("switchwhy", &selectors, &fSelectors))
+        return FALSE;
     if (poptions->format == formatDesktop && (selectors.cwzName > 0 || fSelectors) && !poptions->fWatch)
         return FUsageError("--desktop takes no WINDOW and no selector: a snapshot holds every window", NULL);
     if ((rgfGiven[valueInterval] || rgfGiven[valueFor]) && !poptions->fWatch)
@@ -215,7 +154,7 @@ static BOOL FOptionsAgree(const OPTIONS *poptions, const BOOL *rgfGiven)
 static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
 {
     BOOL fOption = FALSE, fOptionsEnd = FALSE;
-    BOOL rgfGiven[valueMax] = {FALSE};
+    BOOL rgfGiven[valueMax] = {FALSE}, rgfSelectorGiven[fieldMax + 1] = {FALSE};
     memset(poptions, 0, sizeof *poptions);
     poptions->format = formatTable;
     poptions->selectors.rgwzName = argv + 1;
@@ -223,6 +162,7 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
     for (int iarg = 1; iarg < argc; iarg++) {
         WCHAR *wzArg = argv[iarg];
         int value = fOptionsEnd ? -1 : ValueOfOption(wzArg);
+        int selector = fOptionsEnd ? -1 : SelectorOfOption(wzArg);
         if (!fOptionsEnd && FArgumentIs(wzArg, "--")) {
             fOptionsEnd = TRUE;
         } else if (!fOptionsEnd && (FArgumentIs(wzArg, "--watch") || FArgumentIs(wzArg, "--exact") ||
@@ -243,14 +183,16 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
             if (rgfGiven[value])
                 return FUsageError(szWhy, NULL);
             if (iarg + 1 >= argc) {
-                static const char *const rgszNeeds[valueMax] = {
-                    "--interval needs a number of milliseconds", "--for needs a number of seconds",
-                    "--title needs a text", "--class needs a text", "--process needs a text", "--pid needs a process id"};
+                static const char *const rgszNeeds[valueMax] = {"--interval needs a number of milliseconds",
+                                                                "--for needs a number of seconds"};
                 return FUsageError(rgszNeeds[value], NULL);
             }
             if (!FReadValue(value, argv[++iarg], poptions))
                 return FALSE;
             rgfGiven[value] = TRUE;
+        } else if (selector >= 0) {
+            if (!FReadSelectorOption("switchwhy", selector, argc, argv, &iarg, rgfSelectorGiven, &poptions->selectors))
+                return FALSE;
         } else if (!fOptionsEnd && (wzArg[0] == '-' || FArgumentIs(wzArg, "/?"))) {
             int format = FormatOfOption(wzArg);
             if (format < 0)
