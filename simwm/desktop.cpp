@@ -23,7 +23,7 @@ const char *const rgszCallNames[callMax] = {
     "GetWindowTextW",  "GetClassNameW",  "QueryFullProcessImageNameW",       "GetWindowTextLengthW",
     "GetAncestor",     "IsWindow",       "GetForegroundWindow", "MonitorFromWindow",
     "GetMonitorInfoW", "CoCreateInstance", "GetWindowDesktopId", "IsWindowOnCurrentVirtualDesktop",
-    "GetWindowPlacement", "MonitorFromRect",
+    "GetWindowPlacement", "MonitorFromRect", "IsIconic", "ShowWindow", "SetForegroundWindow",
 };
 
 namespace {
@@ -320,9 +320,10 @@ bool FParseAttributes(const std::vector<Token> &rgtoken, size_t itoken, SimWindo
         const std::string &sKey = token.sKey;
         unsigned attr;
         bool fOk = true;
-        if ((sKey == "visible" || sKey == "hidden") && !token.fValue) {
+        if ((sKey == "visible" || sKey == "hidden" || sKey == "ownerminimized") && !token.fValue) {
             attr = attrVisible;
             pwindow->fVisible = sKey == "visible";
+            pwindow->fHiddenWithOwner = sKey == "ownerminimized";
         } else if (!token.fValue) {
             *psWhat = "unknown word " + Shown(sKey);
             return false;
@@ -798,19 +799,21 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             return true;
         }
         sWhat = "'locale' needs the name of a locale, as tr-TR";
-    } else if ((sFirst == "winevents" || sFirst == "clock" || sFirst == "querytime" || sFirst == "destroytime") &&
+    } else if ((sFirst == "winevents" || sFirst == "clock" || sFirst == "querytime" || sFirst == "destroytime" ||
+                sFirst == "foregrounddelay") &&
                !rgtoken[0].fValue) {
         bool fOne = rgtoken.size() == 2 && !rgtoken[1].fValue;
         const std::string sValue = fOne ? rgtoken[1].sKey : "";
         if ((sFirst == "winevents" && fOne && FParseWinEvents(sValue, &pdesktop->grfWinEvents)) ||
             (sFirst == "clock" && fOne && FParseClock(sValue, &pdesktop->clockStart)) ||
             (sFirst == "querytime" && fOne && FParseMicroseconds(sValue, &pdesktop->usQuery)) ||
-            (sFirst == "destroytime" && fOne && FParseMilliseconds(sValue, &pdesktop->msDestroy)))
+            (sFirst == "destroytime" && fOne && FParseMilliseconds(sValue, &pdesktop->msDestroy)) ||
+            (sFirst == "foregrounddelay" && fOne && FParseMilliseconds(sValue, &pdesktop->msForegroundDelay)))
             return true;
         sWhat = sFirst == "winevents"   ? "'winevents' needs all, none, or names of events joined with ','"
                 : sFirst == "clock"     ? "'clock' needs a local time, YYYY-MM-DDTHH:MM:SS.mmm"
                 : sFirst == "querytime" ? "'querytime' needs microseconds, as 15us, no more than 1000000us"
-                                        : "'destroytime' needs milliseconds, as 70ms, no more than 60000ms";
+                                        : "'" + sFirst + "' needs milliseconds, as 70ms, no more than 60000ms";
     } else if (sFirst == "monitor" && !rgtoken[0].fValue) {
         SimMonitor monitor;
         bool fName = false, fRect = false, fWork = false, fOk = true;
@@ -845,6 +848,12 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
             sWhat = "'foreground' names a window given before it";
         }
         sWhat = sWhat.empty() ? "'foreground' needs the handle of a window of the file" : sWhat;
+    } else if (sFirst == "foregroundlock" && !rgtoken[0].fValue) {
+        if (rgtoken.size() == 1) {
+            pdesktop->fForegroundLocked = true;
+            return true;
+        }
+        sWhat = "'foregroundlock' stands alone";
     } else if (sFirst == "virtualdesktop" && !rgtoken[0].fValue) {
         bool fCurrent = rgtoken.size() == 3 && rgtoken[2].sKey == "current" && !rgtoken[2].fValue;
         if ((rgtoken.size() == 2 || fCurrent) && !rgtoken[1].fValue && FGuidText(rgtoken[1].sKey) &&
@@ -872,7 +881,7 @@ bool FParseLine(const std::vector<Token> &rgtoken, int iLine, SimDesktop *pdeskt
         }
     } else {
         sWhat = "a line starts with 'window', 'at', 'before', 'codepage', 'locale', 'winevents', 'clock', "
-                "'querytime', 'destroytime', 'monitor', 'foreground', 'virtualdesktop' or 'virtualdesktopmanager', not " +
+                "'querytime', 'destroytime', 'monitor', 'foreground', 'foregroundlock', 'foregrounddelay', 'virtualdesktop' or 'virtualdesktopmanager', not " +
                 Shown(sFirst);
     }
     *pfault = Fault{iLine, sWhat};

@@ -40,6 +40,9 @@ enum SimWmCall {
     callIsWindowOnCurrentVirtualDesktop,
     callGetWindowPlacement,
     callMonitorFromRect,
+    callIsIconic,
+    callShowWindow,
+    callSetForegroundWindow,
     callMax
 };
 
@@ -48,6 +51,7 @@ extern const char *const rgszCallNames[callMax];
 struct SimWindow {
     uint32_t hwnd = 0;
     bool fVisible = true;
+    bool fHiddenWithOwner = false;  // hidden as its owner was minimized: shown again when the owner is restored
     uint32_t exstyle = 0;
     uint32_t hwndOwner = 0;
     uint32_t hwndPopup = 0;  // the last active pop-up; 0 until resolved to the window itself
@@ -171,6 +175,10 @@ struct SimDesktop {
     // the current one.
     std::vector<SimMonitor> rgmonitor;
     uint32_t hwndForeground = 0;
+    bool fForegroundLocked = false;  // SetForegroundWindow is refused, as to a program in the background
+    uint32_t msForegroundDelay = 0;  // how long after SetForegroundWindow the window takes the foreground
+    uint32_t hwndForegroundLate = 0;  // the window to take it then, and when
+    uint64_t msForegroundLate = 0;
     bool fVirtualDesktops = false;
     HRESULT hrManager = S_OK;  // what making the manager fails with, or S_OK
     std::vector<std::string> rgsDesktop;

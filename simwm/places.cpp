@@ -246,6 +246,67 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *lpwndpl)
     return TRUE;
 }
 
+BOOL IsIconic(HWND hWnd)
+{
+    BeginQuery(callIsIconic, (uintptr_t)hWnd);
+    const SimWindow *pwindow = PwindowLiveOf((uintptr_t)hWnd);
+    return pwindow && (pwindow->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+// SW_RESTORE alone: a minimized or maximized window takes its normal
+// position (the desktop file's, from workspace coordinates of the monitor
+// it shares the most with; else it stays where it is), a hidden one is
+// shown, and the pop-ups hidden as their owner was minimized are shown
+// again. It does not activate the window: the program's
+// SetForegroundWindow does. Whether the window was visible before.
+BOOL ShowWindow(HWND hWnd, int nCmdShow)
+{
+    BeginQuery(callShowWindow, (uintptr_t)hWnd);
+    SimDesktop &desktop = DesktopServed();
+    SimWindow *pwindow = PwindowLiveOf((uintptr_t)hWnd);
+    if (!pwindow) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    BOOL fWasVisible = pwindow->fVisible;
+    if (nCmdShow != SW_RESTORE)
+        return fWasVisible;
+    uint32_t hwnd = pwindow->hwnd;
+    if (pwindow->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        bool fMinimized = pwindow->style & WS_MINIMIZE;
+        pwindow->style = 0;
+        if (pwindow->fNormalGiven) {
+            RECT rect = pwindow->rectNormal;
+            size_t imonitor = ImonitorOfRect(desktop, rect, MONITOR_DEFAULTTONEAREST);
+            if (!(pwindow->exstyle & WS_EX_TOOLWINDOW) && imonitor != SIZE_MAX) {
+                const SimMonitor &monitor = desktop.rgmonitor[imonitor];
+                LONG dx = monitor.rectWork.left - monitor.rect.left, dy = monitor.rectWork.top - monitor.rect.top;
+                rect = RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+            }
+            pwindow->rect = rect;
+            pwindow->fNormalGiven = false;
+        }
+        pwindow->fMonitorGiven = false;
+        SendWinEvent(weventLocationChange, hwnd);
+        if (fMinimized) {
+            for (SimWindow &window : desktop.rgwindow) {
+                if (window.fHiddenWithOwner && window.hwndOwner == hwnd && !window.fDestroyed) {
+                    window.fHiddenWithOwner = false;
+                    window.fVisible = true;
+                    SendWinEvent(weventShow, window.hwnd);
+                }
+            }
+        }
+    }
+    pwindow = PwindowLiveOf(hwnd);
+    if (pwindow && !pwindow->fVisible) {
+        pwindow->fVisible = true;
+        pwindow->fHiddenWithOwner = false;
+        SendWinEvent(weventShow, hwnd);
+    }
+    return fWasVisible;
+}
+
 // Fills MONITORINFO, and with cbSize of MONITORINFOEXW the device's name.
 BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi)
 {

@@ -44,10 +44,12 @@ void ResetConsole();
 // Makes a change of the desktop's, as the platform would (simwm.cpp).
 void ApplyChange(const SimChange &change);
 
-// On a desktop whose destroys take time: when the next window destroyed
-// goes (UINT64_MAX for none), and destroys those whose time is up.
-uint64_t MsNextDestroy();
-void DestroyDue(uint64_t msNow);
+// What the window manager does later of its own: on a desktop whose
+// destroys take time, the windows destroyed going; on one whose foreground
+// comes late, a foreground that SetForegroundWindow gave. When the next
+// comes (UINT64_MAX for none), and makes those whose time is up.
+uint64_t MsNextOwnChange();
+void OwnChangesDue(uint64_t msNow);
 
 // The desktop's changes, which WinEvents it sends and where its clock starts.
 std::vector<SimChange> *PrgchangeOfDesktop();

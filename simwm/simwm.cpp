@@ -190,8 +190,10 @@ void Set(SimWindow *pwindow, const SimChange &change)
     uint32_t hwnd = pwindow->hwnd;
     if ((change.grfAttr & attrVisible) && pwindow->fVisible != window.fVisible)
         SendWinEvent(window.fVisible ? weventShow : weventHide, hwnd);
-    if (change.grfAttr & attrVisible)
+    if (change.grfAttr & attrVisible) {
         pwindow->fVisible = window.fVisible;
+        pwindow->fHiddenWithOwner = window.fHiddenWithOwner;
+    }
     if (change.grfAttr & attrExStyle)
         pwindow->exstyle = window.exstyle;
     if (change.grfAttr & attrRect) {
@@ -240,9 +242,9 @@ void Set(SimWindow *pwindow, const SimChange &change)
 
 }  // namespace
 
-uint64_t MsNextDestroy()
+uint64_t MsNextOwnChange()
 {
-    uint64_t msNext = UINT64_MAX;
+    uint64_t msNext = desktopCur.hwndForegroundLate ? desktopCur.msForegroundLate : UINT64_MAX;
     for (const SimWindow &window : desktopCur.rgwindow) {
         if (window.fGoing && !window.fDestroyed)
             msNext = std::min(msNext, window.msGone);
@@ -250,8 +252,14 @@ uint64_t MsNextDestroy()
     return msNext;
 }
 
-void DestroyDue(uint64_t msNow)
+void OwnChangesDue(uint64_t msNow)
 {
+    if (desktopCur.hwndForegroundLate && desktopCur.msForegroundLate <= msNow) {
+        SimWindow *pwindow = PwindowLive(desktopCur.hwndForegroundLate);
+        desktopCur.hwndForegroundLate = 0;
+        if (pwindow && !pwindow->fGoing)
+            Activate(pwindow);
+    }
     bool fSome = false;
     for (SimWindow &window : desktopCur.rgwindow) {
         if (window.fGoing && !window.fDestroyed && window.msGone <= msNow) {
@@ -698,6 +706,29 @@ HWND GetAncestor(HWND hwnd, UINT gaFlags)
 HWND GetDesktopWindow(void)
 {
     return HwndOf(hwndDesktop);
+}
+
+// As the platform lets a program take the foreground: unless the desktop
+// locks it (a program in the background), the top-level window is
+// activated, at once or as late as the desktop's foregrounddelay says;
+// refused, nothing changes and the result is FALSE.
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    BeginCall(callSetForegroundWindow, hwnd);
+    SimWindow *pwindow = PwindowLive(hwnd);
+    if (!pwindow || pwindow->hwndParent || pwindow->fGoing) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (desktopCur.fForegroundLocked)
+        return FALSE;
+    if (desktopCur.msForegroundDelay > 0) {
+        desktopCur.hwndForegroundLate = pwindow->hwnd;
+        desktopCur.msForegroundLate = SimWm_Milliseconds() + desktopCur.msForegroundDelay;
+        return TRUE;
+    }
+    Activate(pwindow);
+    return TRUE;
 }
 
 BOOL IsWindow(HWND hwnd)

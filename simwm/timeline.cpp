@@ -135,15 +135,15 @@ uint64_t MsNextFileChange()
                                                    : UINT64_MAX;
 }
 
-// The time of the next change still to come, the file's or a window's
-// going, or UINT64_MAX.
+// The time of the next change still to come, the file's or the window
+// manager's own, or UINT64_MAX.
 uint64_t MsNextChange()
 {
-    return std::min(MsNextFileChange(), MsNextDestroy());
+    return std::min(MsNextFileChange(), MsNextOwnChange());
 }
 
 // The changes due at the time of the clock: those whose time has come, the
-// file's and then the windows whose destroy is over.
+// file's and then the window manager's own.
 void FireDue()
 {
     while (MsNextChange() <= timeline.msNow) {
@@ -152,7 +152,7 @@ void FireDue()
             change.fFired = true;
             ApplyChange(change);
         }
-        DestroyDue(timeline.msNow);
+        OwnChangesDue(timeline.msNow);
     }
 }
 

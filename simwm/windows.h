@@ -78,6 +78,7 @@ typedef struct tagWINDOWPLACEMENT {
 #define SW_SHOWNORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
+#define SW_RESTORE 9
 
 // As in C++ on Windows: MONITORINFO with the device's name after it.
 typedef struct tagMONITORINFOEXW : public tagMONITORINFO {
@@ -250,6 +251,9 @@ HWND GetLastActivePopup(HWND hwnd);
 HWND GetAncestor(HWND hwnd, UINT gaFlags);
 HWND GetDesktopWindow(void);
 HWND GetForegroundWindow(void);
+BOOL SetForegroundWindow(HWND hWnd);
+BOOL IsIconic(HWND hWnd);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
 // The monitors (places.cpp).
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
 HMONITOR MonitorFromRect(const RECT *lprc, DWORD dwFlags);

@@ -222,7 +222,7 @@ static BOOL FSayUnmatched(SELECTION *psel)
     if (!FReadRows(readVerdicts, placesNone, &rows))
         return FALSE;
     SelectRows(&rows, psel, TRUE);
-    SayUnmatched(psel, TRUE);
+    SayUnmatched("switchwhy", psel, TRUE);
     FreeRows(&rows);
     return TRUE;
 }

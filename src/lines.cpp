@@ -79,6 +79,8 @@ static void FormatRecordEnds(const WATCHLINES *plines, const CHANGE &change, BOO
 void PrintNoWindowHeld(const WATCHLINES *plines, const CHANGE &change, BOOL fHeld, ULONGLONG msHeld)
 {
     char szBefore[96], szAfter[48];
+    if (plines->output == watchSilent)
+        return;
     FormatRecordEnds(plines, change, fHeld, msHeld, szBefore, sizeof szBefore, szAfter, sizeof szAfter);
     if (plines->output == watchTsv)
         PrintTsvNoRow(szBefore, szAfter);
@@ -99,6 +101,8 @@ void PrintChangeHeld(const WATCHLINES *plines, const WINDOWROW *prow, const CHAN
     case watchJson:
         PrintJsonRow(prow, szBefore, szAfter);
         OutPrintf("\n");
+        break;
+    case watchSilent:
         break;
     default: {
         char szHwnd[16];

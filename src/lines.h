@@ -8,8 +8,9 @@
 #include "rows.h"
 
 // How the lines are written: for people, as --tsv records or as JSON
-// objects, one a line.
-enum { watchPeople, watchTsv, watchJson };
+// objects, one a line; or not at all, for a program that waits for a
+// window.
+enum { watchPeople, watchTsv, watchJson, watchSilent };
 
 // How a watch writes its lines: for whom; whether windows are named or
 // selected, so that only theirs are said; whether they are of the

@@ -537,11 +537,11 @@ static void PrintSelectors(const SELECTION *psel, const char *szBefore)
         ErrPrintf("%s--exact", fSome ? " " : szBefore);
 }
 
-// One line: "switchwhy: no window matches" the names (or the one name
+// One line: "PROGRAM: no window matches" the names (or the one name
 // iname), with the selectors.
-static void SayNoMatch(const SELECTION *psel, int iname, BOOL fAwaited)
+static void SayNoMatch(const char *szProgram, const SELECTION *psel, int iname, BOOL fAwaited)
 {
-    ErrPrintf("switchwhy: no window matches ");
+    ErrPrintf("%s: no window matches ", szProgram);
     int cname = iname >= 0 ? 1 : psel->cname;
     for (int i = 0; i < cname; i++) {
         if (i > 0)
@@ -552,7 +552,7 @@ static void SayNoMatch(const SELECTION *psel, int iname, BOOL fAwaited)
     ErrPrintf("%s\n", !fAwaited ? "" : cname <= 1 ? " yet; the watch waits for it" : " yet; the watch waits for them");
 }
 
-void SayUnmatched(const SELECTION *psel, BOOL fAwaited)
+void SayUnmatched(const char *szProgram, const SELECTION *psel, BOOL fAwaited)
 {
     if (!FSelecting(psel))
         return;
@@ -560,11 +560,11 @@ void SayUnmatched(const SELECTION *psel, BOOL fAwaited)
     for (int iname = 0; iname < psel->cname; iname++)
         cMatched += psel->rgname[iname].fMatched != FALSE;
     if (psel->crowSelected == 0 || (psel->cname > 0 && cMatched == 0)) {
-        SayNoMatch(psel, -1, fAwaited);
+        SayNoMatch(szProgram, psel, -1, fAwaited);
         return;
     }
     for (int iname = 0; iname < psel->cname; iname++) {
         if (!psel->rgname[iname].fMatched)
-            SayNoMatch(psel, iname, fAwaited);
+            SayNoMatch(szProgram, psel, iname, fAwaited);
     }
 }

@@ -55,12 +55,12 @@ BOOL FNamedByHandle(const SELECTION *psel, HWND hwnd);
 int SelectRows(DESKTOPROWS *prows, SELECTION *psel, BOOL fEachName);
 
 // Says on standard error what the last SelectRows with fEachName found no
-// window for: "switchwhy: no window matches 'a', 'b' or 'c'" in one line
+// window for: "PROGRAM: no window matches 'a', 'b' or 'c'" in one line
 // when no name matches, else a line for each that matches none, each with
 // the selectors beside the names ("with --class 'Edit'"), or the
 // selectors alone when there is no name. With fAwaited, each line says
 // that the watch waits for them.
-void SayUnmatched(const SELECTION *psel, BOOL fAwaited);
+void SayUnmatched(const char *szProgram, const SELECTION *psel, BOOL fAwaited);
 
 // Whether the name is a handle in hexadecimal as switchwhy writes one ("0x"
 // and 1 to 8 digits, "0X" too), which names a window whatever the desktop

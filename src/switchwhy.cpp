@@ -261,7 +261,7 @@ extern "C" int wmain(int argc, WCHAR **argv)
             return 1;
         }
         WATCHOPTIONS watch = {options.format == formatTsv ? watchTsv : options.format == formatJson ? watchJson : watchPeople,
-                              psel, options.msInterval, options.msFor, options.fForeground};
+                              psel, options.msInterval, options.msFor, options.fForeground, NULL, NULL, "switchwhy"};
         int status = Watch(&watch);
         FreeSelection(psel);
         return status;
@@ -284,7 +284,7 @@ extern "C" int wmain(int argc, WCHAR **argv)
         PrintRows(&rows, options.format);
         status = FReportOutputFailure("switchwhy") ? 1 : 0;
     }
-    SayUnmatched(psel, FALSE);
+    SayUnmatched("switchwhy", psel, FALSE);
     FreeRows(&rows);
     FreeSelection(psel);
     EndPlaces();

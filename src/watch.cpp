@@ -126,7 +126,8 @@ static BOOL FNeeded(const WINDOWROW *prow, const WINDOWROW *prowBefore, const vo
 // the other windows, nor the lines for people say it.
 static void ReadPlaceOfRecord(WATCH *pwatch, WINDOWROW *prow)
 {
-    if (pwatch->plines->fSelecting || pwatch->poptions->output == watchPeople)
+    if (pwatch->plines->fSelecting || pwatch->poptions->output == watchPeople ||
+        pwatch->poptions->output == watchSilent)
         return;
     if (!pwatch->fPlacesBegun)
         BeginPlaces();
@@ -228,7 +229,7 @@ static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &c
             PrintChange(pwatch->plines, prow, rgchange[ichange]);
             fSettles |= FSettlesAfter(rgchange[ichange]);
         }
-        if (fSettles && pwatch->plines->output != watchPeople)
+        if (fSettles && pwatch->plines->output != watchPeople && pwatch->plines->output != watchSilent)
             fOk = FNoteSettling(pwatch->psettles, prow) && fOk;
     }
     return fOk;
@@ -256,10 +257,10 @@ static void SelectWatched(WATCH *pwatch, DESKTOPROWS *prows, const ROWREF *rgref
 
 // What a look reads of where windows are: all of it of the windows
 // watched, whose lines say its changes; none of the others, whose records
-// read it as they are made.
+// read it as they are made; none where nothing is written.
 static int PlacesOfWatch(const WATCH *pwatch)
 {
-    return pwatch->plines->fSelecting ? placesAll : placesNone;
+    return pwatch->plines->fSelecting && pwatch->plines->output != watchSilent ? placesAll : placesNone;
 }
 
 // Asks the foreground window, once for the look or census to come, when it
@@ -297,7 +298,8 @@ static BOOL FCensus(WATCH *pwatch, BOOL fFirst)
         SelectRows(&rows, pwatch->poptions->psel, TRUE);
         NoteTimeOfLines(pwatch->plines);
         PrintFirst(pwatch, &rows);
-        SayUnmatched(pwatch->poptions->psel, TRUE);
+        if (pwatch->plines->output != watchSilent)
+            SayUnmatched("switchwhy", pwatch->poptions->psel, TRUE);
     } else {
         ROWREF *rgrefGone = (ROWREF *)calloc((size_t)prowsBefore->crow + 1, sizeof *rgrefGone);
         ROWREF *rgrefBefore = (ROWREF *)calloc((size_t)rows.crow + 1, sizeof *rgrefBefore);
@@ -535,6 +537,13 @@ static ULONGLONG MsNextDue(const WATCH *pwatch, ULONGLONG msEnd, ULONGLONG msCen
     return MsSettlesDue(pwatch->psettles, MsHoldsDue(pwatch->pholds, msNext));
 }
 
+// Whether the program that waits for a window has it.
+static BOOL FDone(const WATCH *pwatch)
+{
+    const WATCHOPTIONS *poptions = pwatch->poptions;
+    return poptions->pfnDone && poptions->pfnDone(&pwatch->rows, poptions->pvDone);
+}
+
 // Watches until stopped, the end or a failure; FALSE when memory ran out.
 static BOOL FWatchUntilStopped(WATCH *pwatch)
 {
@@ -542,6 +551,8 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
     ULONGLONG msEnd = GetTickCount64() + poptions->msFor;
     if (!FFirstCensus(pwatch))
         return FALSE;
+    if (FDone(pwatch))
+        return TRUE;
     ULONGLONG msCensus = GetTickCount64() + poptions->msInterval, msTick = msCensus;
     while (!FOutputFailed()) {
         ULONGLONG msNow = GetTickCount64();
@@ -580,6 +591,8 @@ static BOOL FWatchUntilStopped(WATCH *pwatch)
         if (news.cnews > 0 && !FLook(pwatch, FALSE))
             return FALSE;
         FlushOutput();
+        if (FDone(pwatch))
+            break;
     }
     return TRUE;
 }
@@ -637,9 +650,10 @@ int Watch(const WATCHOPTIONS *poptions)
     FreeRows(&watch.rows);
     FreeHolds(&holds);
     FreeSettles(&settles);
-    int status = FReportOutputFailure("switchwhy") ? 1 : 0;
+    const char *szProgram = poptions->szProgram ? poptions->szProgram : "switchwhy";
+    int status = FReportOutputFailure(szProgram) ? 1 : 0;
     if (!fOk && status == 0) {
-        ErrPrintf("switchwhy: out of memory: the watch stops\n");
+        ErrPrintf("%s: out of memory: the watch stops\n", szProgram);
         status = 1;
     }
     SetConsoleCtrlHandler(StopOnCtrl, FALSE);

@@ -69,16 +69,28 @@ std::string RunSwitchlistMain(int *pstatus, std::string *psErr)
     return CaptureOutput(SwitchlistMain, pstatus, psErr);
 }
 
-std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr)
+// Runs a program's wmain with the arguments, as UTF-16, after its name.
+static std::string RunWmain(int (*pfnMain)(int, WCHAR **), const char16_t *wzProgram,
+                            const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr)
 {
-    std::vector<std::u16string> rgwsArgv = {u"switchwhy"};
+    std::vector<std::u16string> rgwsArgv = {wzProgram};
     for (const std::string &s : rgsArg)
         rgwsArgv.push_back(WideOfBytes(cpUtf8, s));
     std::vector<WCHAR *> rgwzArgv;
     for (std::u16string &ws : rgwsArgv)
         rgwzArgv.push_back(&ws[0]);
     rgwzArgv.push_back(nullptr);
-    return CaptureOutput([&] { return SwitchwhyMain((int)rgwsArgv.size(), rgwzArgv.data()); }, pstatus, psErr);
+    return CaptureOutput([&] { return pfnMain((int)rgwsArgv.size(), rgwzArgv.data()); }, pstatus, psErr);
+}
+
+std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr)
+{
+    return RunWmain(SwitchwhyMain, u"switchwhy", rgsArg, pstatus, psErr);
+}
+
+std::string RunSwitchtoMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr)
+{
+    return RunWmain(SwitchtoMain, u"switchto", rgsArg, pstatus, psErr);
 }
 
 ProgramRun RunSwitchwhyOn(const std::string &sDesktop, const std::vector<std::string> &rgsArg)

@@ -9,6 +9,7 @@
 
 int SwitchlistMain();
 extern "C" int SwitchwhyMain(int argc, WCHAR **argv);
+extern "C" int SwitchtoMain(int argc, WCHAR **argv);
 
 // Runs switchlist with its standard output caught in memory; what it wrote.
 // With psErr, standard error is caught there too.
@@ -18,6 +19,9 @@ std::string RunSwitchlistMain(int *pstatus, std::string *psErr = nullptr);
 // Windows would give them in UTF-16), its standard output caught in memory;
 // what it wrote. With psErr, standard error is caught there too.
 std::string RunSwitchwhyMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr = nullptr);
+
+// Runs switchto so, as RunSwitchwhyMain runs switchwhy.
+std::string RunSwitchtoMain(const std::vector<std::string> &rgsArg, int *pstatus, std::string *psErr = nullptr);
 
 // Standard output as the tests compare it: each CR LF that the programs
 // write, as Windows' text streams do, as LF; a bare LF, which they never

@@ -12,6 +12,7 @@
 #include <vector>
 
 static char szDesktopOfOwn[64];
+static HDESK hdeskUser;
 
 bool FUseDesktopOfOwn()
 {
@@ -22,6 +23,7 @@ bool FUseDesktopOfOwn()
     }
     char szName[48];
     snprintf(szName, sizeof szName, "switchlist-kit-%lu", GetCurrentProcessId());
+    hdeskUser = GetThreadDesktop(GetCurrentThreadId());
     HDESK hdesk = CreateDesktopA(szName, NULL, NULL, 0, GENERIC_ALL, NULL);
     if (!hdesk || !SetThreadDesktop(hdesk)) {
         Note("on the user's desktop, since it gives no desktop of its own (error " + std::to_string(GetLastError()) + ")");
@@ -40,6 +42,13 @@ bool FUseDesktopOfOwn()
 bool FOnDesktopOfOwn()
 {
     return szDesktopOfOwn[0] != '\0';
+}
+
+void UseUserDesktop(const std::string &sWhy)
+{
+    if (FOnDesktopOfOwn() && SetThreadDesktop(hdeskUser))
+        szDesktopOfOwn[0] = '\0';
+    Note("on the user's desktop, " + sWhy);
 }
 
 void PumpMessages()

@@ -17,6 +17,10 @@
 bool FUseDesktopOfOwn();
 bool FOnDesktopOfOwn();
 
+// Goes back to the user's desktop, this thread and the programs started
+// from now on, noting why in the verdict; before this thread makes a window.
+void UseUserDesktop(const std::string &sWhy);
+
 // Runs the command line with the given standard output and error, pumping
 // this thread's messages while it runs; its exit code, or 99 if it could not
 // be started.

@@ -59,8 +59,9 @@ std::string VersionText(DWORD dwMS, DWORD dwLS)
     return sz;
 }
 
-// switchwhy --version says the version that its resource holds.
-void CheckVersionOption(const std::string &sExe, const std::string &sVersion)
+// switchwhy --version and switchto --version say the version that the
+// resource holds.
+void CheckVersionOption(const std::string &sExe, const std::string &sName, const std::string &sVersion)
 {
     const char szOut[] = "versioninfo-version.txt";
     HANDLE hfile = CreateInheritableFile(szOut);
@@ -68,7 +69,7 @@ void CheckVersionOption(const std::string &sExe, const std::string &sVersion)
     CloseHandle(hfile);
     std::string sOut = ReadFileBytes(szOut);
     DeleteFileA(szOut);
-    Check(sExe, "--version", dwExit == 0 && sOut == "switchwhy " + sVersion + "\r\n",
+    Check(sExe, "--version", dwExit == 0 && sOut == sName + " " + sVersion + "\r\n",
           sOut.substr(0, sOut.find('\r')) + ", exit " + std::to_string(dwExit));
 }
 
@@ -113,8 +114,8 @@ void CheckVersionResource(const std::string &sExe, const std::string &sName)
             fOk = s.find("the switchlist authors") != std::string::npos && s.find("MIT") != std::string::npos;
         Check(sExe, value.szName, fOk, s);
     }
-    if (sName == "switchwhy")
-        CheckVersionOption(sExe, StringValue(rgbInfo, "ProductVersion"));
+    if (sName != "switchlist")
+        CheckVersionOption(sExe, sName, StringValue(rgbInfo, "ProductVersion"));
 }
 
 void CheckManifest(const std::string &sExe)
@@ -239,16 +240,16 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    if (argc != 3 && argc != 4) {
-        fprintf(stderr, "usage: versioninfo SWITCHLIST.EXE SWITCHWHY.EXE [OUT]\n"
+    if (argc != 4 && argc != 5) {
+        fprintf(stderr, "usage: versioninfo SWITCHLIST.EXE SWITCHWHY.EXE SWITCHTO.EXE [OUT]\n"
                         "       versioninfo --versions PROGRAM.EXE...\n"
                         "       versioninfo --platform\n");
         return 2;
     }
-    const char *const rgszName[] = {"switchlist", "switchwhy"};
-    for (int i = 0; i < 2; i++) {
+    const char *const rgszName[] = {"switchlist", "switchwhy", "switchto"};
+    for (int i = 0; i < 3; i++) {
         CheckVersionResource(argv[1 + i], rgszName[i]);
         CheckManifest(argv[1 + i]);
     }
-    return argc == 4 ? Verdict(argv[3], "version-resources", cWrong == 0) : cWrong == 0 ? 0 : 1;
+    return argc == 5 ? Verdict(argv[4], "version-resources", cWrong == 0) : cWrong == 0 ? 0 : 1;
 }
