@@ -639,6 +639,14 @@ TEST(Readme, ShowsTheSampleDesktopAsTheProgramsDo)
                                {"--watch", "--foreground"});
     EXPECT_NE(sReadme.find("```\n> switchwhy --watch --foreground\n" + foreground.sOut + "```\n"), std::string::npos)
         << "README.md does not show what switchwhy --watch --foreground prints:\n" << foreground.sOut;
+    // And switchto's, a switch and a window that is no entry, with what
+    // each writes to standard error after its standard output.
+    for (const char *szArg : {"report.txt", "Colours"}) {
+        Load(SimWm_SampleDesktop());
+        std::string sErr, sOut = RunSwitchtoMain({szArg}, &status, &sErr);
+        EXPECT_NE(sReadme.find("```\n> switchto " + std::string(szArg) + "\n" + sOut + sErr + "```\n"), std::string::npos)
+            << "README.md does not show what switchto " << szArg << " prints:\n" << sOut << sErr;
+    }
 }
 
 }  // namespace
