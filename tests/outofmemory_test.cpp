@@ -5,6 +5,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,50 @@ TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
                 EXPECT_EQ(status, 1) << cAlloc << " allocations";
                 EXPECT_EQ(sOut, "") << cAlloc << " allocations";
                 EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n") << cAlloc << " allocations";
+            }
+        }
+    }
+}
+
+// Whichever of switchto's allocations fails, in its census or its wait,
+// it ends with one line and exit 1, gives back every block it took, and
+// says no switch; with enough memory, the switch and its line.
+TEST_F(OutOfMemory, SwitchtoSaysSoWhereverMemoryRunsOut)
+{
+    const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(20, 0x100) +
+                                 "at 1500ms create 0x90 title=\"Quarterly\"\n";
+    const std::vector<std::string> rgsArg = {"--wait", "5", "--title", "Quarterly"};
+    cbAllocMax = SIZE_MAX;
+    Load(sDesktop);
+    int status;
+    std::string sErr;
+    long cAllocBefore = cAllocAsked;
+    const std::string sExpected = RunSwitchtoMain(rgsArg, &status, &sErr);
+    ASSERT_EQ(status, 0) << sErr;
+    ASSERT_EQ(sExpected, "0x00000090  Quarterly\n");
+    const long cAllocWhole = cAllocAsked - cAllocBefore;
+    for (bool fForGood : {true, false}) {
+        for (long cAlloc = 0; cAlloc <= cAllocWhole; cAlloc++) {
+            Load(sDesktop);
+            cAllocBeforeFailure = cAlloc;
+            fFailForGood = fForGood;
+            size_t cbLiveBefore = cbLive;
+            std::string sOut = RunSwitchtoMain(rgsArg, &status, &sErr);
+            cAllocBeforeFailure = -1;
+            fFailForGood = true;
+            EXPECT_EQ(cbLive, cbLiveBefore) << "blocks not given back, " << cAlloc << " allocations";
+            if (status == 0) {
+                EXPECT_EQ(sOut, sExpected) << cAlloc << " allocations";
+                EXPECT_EQ(sErr, "");
+                continue;
+            }
+            EXPECT_EQ(status, 1) << cAlloc << " allocations";
+            EXPECT_EQ(sOut, "") << cAlloc << " allocations";
+            EXPECT_EQ(sErr.rfind("switchto: out of memory: ", 0), 0u) << sErr << cAlloc << " allocations";
+            EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr << cAlloc << " allocations";
+            // Before the switch is seen, nothing is switched to.
+            if (sErr.find("not reported") == std::string::npos) {
+                EXPECT_NE((uintptr_t)GetForegroundWindow(), 0x90u) << sErr << cAlloc << " allocations";
             }
         }
     }

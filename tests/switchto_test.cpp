@@ -45,7 +45,7 @@ struct SwitchCase {
     std::string sOut;
     std::string sErr;
     uint32_t hwndForeground;  // after it
-    std::vector<uint32_t> rghwndRestored;  // of Notes and Mail, those no longer minimized
+    std::vector<uint32_t> rghwndRestored;  // of Notes, Mail and Deep, those no longer minimized
 };
 
 void PrintTo(const SwitchCase &testCase, std::ostream *pos)
@@ -85,11 +85,21 @@ const SwitchCase rgswitchCase[] = {
     // The owner in front, its dialog is the entry and takes it.
     {"OwnerInFrontGivesItToItsDialog", "at 0 activate 0x10\nat 0 set 0x10 popup=0x12\n", {"--title", "Editor"}, 0,
      "0x00000012  Save As\n", "", 0x12, {}},
+    // Refused, the owner in front is of the family: what has the
+    // foreground is said, not the dialog that did not take it.
+    {"OwnerInFrontRefusedIsSaid", "foregroundlock\nat 0 activate 0x10\nat 0 set 0x10 popup=0x12\n", {"--title", "Editor"},
+     0, "0x00000010  Editor\n", "", 0x10, {}},
     // Of the windows of class ...Frame, the editor's dialog comes first in
     // the switcher's order; of the windows named, Notes comes before the
     // browser named first.
     {"SeveralFirstInTheSwitchersOrder", "", {"--class", "Frame"}, 0, "0x00000012  Save As\n", "", 0x12, {}},
     {"NamesFirstInTheSwitchersOrder", "", {"Browser", "Notes"}, 0, "0x00000020  Notes\n", "", 0x20, {0x20}},
+    // The chart's host comes first in enumeration, but its entry, the
+    // dialog, comes after the chart list in the switcher's order.
+    {"EntryLaterThanAnotherMatch",
+     "window 0x91 title=\"Chart host\" popup=0x93\nwindow 0x92 title=\"Chart list\"\n"
+     "window 0x93 title=\"Chart dialog\" owner=0x91\n",
+     {"Chart"}, 0, "0x00000092  Chart list\n", "", 0x92, {}},
     // Matched windows not offered beside one that is: the one offered.
     {"OneOfferedBesideOthersNot", "", {"--pid", "10"}, 0, "0x00000012  Save As\n", "", 0x12, {}},
     {"ManyNotOffered",
@@ -104,6 +114,22 @@ const SwitchCase rgswitchCase[] = {
      "switchto: 0x00000085 'Tip 5' is not in the switcher: hidden\n"
      "switchto: and 2 more windows that match, not in the switcher either\n",
      0x60, {}},
+    {"OneMoreNotOffered",
+     "window 0x81 title=\"Tip 1\" hidden\nwindow 0x82 title=\"Tip 2\" hidden\nwindow 0x83 title=\"Tip 3\" hidden\n"
+     "window 0x84 title=\"Tip 4\" hidden\nwindow 0x85 title=\"Tip 5\" hidden\nwindow 0x86 title=\"Tip 6\" hidden\n",
+     {"Tip"}, 4, "",
+     "switchto: 0x00000081 'Tip 1' is not in the switcher: hidden\n"
+     "switchto: 0x00000082 'Tip 2' is not in the switcher: hidden\n"
+     "switchto: 0x00000083 'Tip 3' is not in the switcher: hidden\n"
+     "switchto: 0x00000084 'Tip 4' is not in the switcher: hidden\n"
+     "switchto: 0x00000085 'Tip 5' is not in the switcher: hidden\n"
+     "switchto: and 1 more window that matches, not in the switcher either\n",
+     0x60, {}},
+    // The dialog's top owner, two owners up, is the one minimized.
+    {"TopOwnerTwoUpMinimized",
+     "window 0xa0 title=\"Deep\" show=minimized popup=0xa2 rect=-32000,-32000,-31840,-31969\n"
+     "window 0xa1 title=\"Deep options\" owner=0xa0\nwindow 0xa2 title=\"Deep advanced\" owner=0xa1\n",
+     {"Deep advanced"}, 0, "0x000000a2  Deep advanced\n", "", 0xa2, {0xa0}},
     // A title is text of the window's program: it cannot start a line of
     // its own, nor act on a terminal.
     {"TitleEscaped", "window 0x88 title=\"Evil\\n\\u001b[2J\"\n", {"Evil"}, 0, "0x00000088  Evil\\n\\x1b[2J\n", "", 0x88,
@@ -123,7 +149,7 @@ TEST_P(Switch, SwitchesAsTheSwitcherDoes)
     EXPECT_EQ(run.sOut, testCase.sOut);
     EXPECT_EQ(run.sErr, testCase.sErr);
     EXPECT_EQ((uint32_t)(uintptr_t)GetForegroundWindow(), testCase.hwndForeground);
-    for (uint32_t hwnd : {0x20u, 0x30u}) {
+    for (uint32_t hwnd : {0x20u, 0x30u, 0xa0u}) {
         bool fRestored = std::find(testCase.rghwndRestored.begin(), testCase.rghwndRestored.end(), hwnd) !=
                          testCase.rghwndRestored.end();
         EXPECT_EQ(!IsIconic(SimWm_Hwnd(hwnd)) && IsWindowVisible(SimWm_Hwnd(hwnd)), fRestored) << std::hex << hwnd;
