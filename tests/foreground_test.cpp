@@ -5,6 +5,7 @@
 // what it asks while nothing changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,39 @@ TEST(ForegroundWatch, AsksTheForegroundAloneWhileNothingChanges)
     }
     EXPECT_GE(cForeground, 10000u / 25 - 1);
     EXPECT_LE(cForeground, 10000u / 25 + 1);
+}
+
+// Into a pipe, it asks whether the reader has gone once an interval (a
+// write of no bytes), not at every ask of the foreground.
+TEST(ForegroundWatch, ProbesThePipeOnceAnInterval)
+{
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText(sDesktop, "desktop", &sError)) << sError;
+    SimWm_PipeOutput(UINT32_MAX);
+    int status = 0;
+    RunSwitchwhyMain({"--watch", "--foreground", "--tsv", "--for", "10"}, &status);
+    EXPECT_EQ(status, 0);
+    std::vector<size_t> rgcbWrite = SimWm_OutputWrites();
+    size_t cProbe = std::count(rgcbWrite.begin(), rgcbWrite.end(), (size_t)0);
+    EXPECT_GE(cProbe, 10000u / 250 - 1);
+    EXPECT_LE(cProbe, 10000u / 250 + 1);
+}
+
+// More news than the watch keeps between two looks (300 announcements at
+// once): none is written beyond its room, and the last, the window that
+// holds the foreground, is said.
+TEST(ForegroundWatch, NewsBeyondItsRoomKeepsTheLast)
+{
+    std::string sChanges;
+    for (int i = 0; i < 300; i++)
+        sChanges += std::string("at 1000ms announce ") + (i % 2 ? "0x20" : "0x30") + "\n";
+    sChanges += "at 1000ms activate 0x60\n";
+    Outcome outcome = WatchForeground(sChanges, {});
+    std::string sLines = outcome.sOut;
+    ASSERT_GE(sLines.size(), 2u);
+    size_t ichLast = sLines.rfind('\n', sLines.size() - 2) + 1;
+    EXPECT_EQ(sLines.substr(ichLast, 40), "12:00:01.000  0x00000060  takes the fore") << sLines.substr(ichLast);
+    EXPECT_LE(std::count(sLines.begin(), sLines.end(), '\n'), 1 + 256);
 }
 
 // --foreground goes with --watch, once.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,45 @@ TEST_F(OutOfMemory, SwitchwhyCensusStopsWhereItsRowsCannotGrow)
     EXPECT_EQ(rgsLog.back(), szLast);
 }
 
+// Runs the program on the desktop once with memory enough, then with each
+// of its allocations failing in turn, for good and once; each run must give
+// back every block it took, and fnCheck, given how memory failed, the run
+// and the one with memory enough, checks the rest.
+void SweepFailures(const std::string &sDesktop, const std::function<ProgramRun()> &fnRun,
+                   const std::function<void(bool fForGood, long cAlloc, long cAllocWhole, const ProgramRun &run,
+                                            const ProgramRun &runWhole)> &fnCheck)
+{
+    cbAllocMax = SIZE_MAX;
+    Load(sDesktop);
+    long cAllocBefore = cAllocAsked;
+    const ProgramRun runWhole = fnRun();
+    ASSERT_EQ(runWhole.status, 0) << runWhole.sErr;
+    const long cAllocWhole = cAllocAsked - cAllocBefore;
+    for (bool fForGood : {true, false}) {
+        for (long cAlloc = 0; cAlloc <= cAllocWhole; cAlloc++) {
+            Load(sDesktop);
+            cAllocBeforeFailure = cAlloc;
+            fFailForGood = fForGood;
+            size_t cbLiveBefore = cbLive;
+            ProgramRun run = fnRun();
+            cAllocBeforeFailure = -1;
+            fFailForGood = true;
+            EXPECT_EQ(cbLive, cbLiveBefore) << "blocks not given back, " << cAlloc << " allocations";
+            fnCheck(fForGood, cAlloc, cAllocWhole, run, runWhole);
+        }
+    }
+}
+
+std::function<ProgramRun()> Runner(std::string (*pfnRun)(const std::vector<std::string> &, int *, std::string *),
+                            const std::vector<std::string> &rgsArg)
+{
+    return [=] {
+        ProgramRun run;
+        run.sOut = pfnRun(rgsArg, &run.status, &run.sErr);
+        return run;
+    };
+}
+
 // Whichever of switchwhy's allocations fails first, in whichever output,
 // whether memory comes back after it or not, it ends with the one line and
 // exit 1, prints nothing and gives back every block it took; with enough
@@ -111,45 +151,24 @@ TEST_F(OutOfMemory, SwitchwhySaysSoWhereverMemoryRunsOut)
     // that it is read into a buffer grown twice.
     const std::string sGrowing = "window 0x10 title=\"" + std::string(300, 'x') + "\"\nat 13 set 0x10 title=\"" +
                                  std::string(3000, 'y') + "\"\n";
-    cbAllocMax = SIZE_MAX;
     const struct {
         std::string sDesktop;
         std::vector<std::string> rgsArg;
     } rgrun[] = {{sSample, {}}, {sSample, {"--tsv"}}, {sSample, {"--steps"}}, {sSample, {"--desktop"}},
                  {sGrowing, {"--json"}}};
-    for (const auto &run : rgrun) {
-        const std::string &sDesktop = run.sDesktop;
-        const std::vector<std::string> &rgsArg = run.rgsArg;
-        Load(sDesktop);
-        int status;
-        std::string sErr;
-        long cAllocBefore = cAllocAsked;
-        const std::string sExpected = RunSwitchwhyMain(rgsArg, &status, &sErr);
-        ASSERT_EQ(status, 0);
-        const long cAllocWhole = cAllocAsked - cAllocBefore;
-        // Failing for good from each allocation on, until memory enough;
-        // failing once, at each.
-        for (bool fForGood : {true, false}) {
-            for (long cAlloc = 0; cAlloc <= cAllocWhole; cAlloc++) {
-                Load(sDesktop);
-                cAllocBeforeFailure = cAlloc;
-                fFailForGood = fForGood;
-                size_t cbLiveBefore = cbLive;
-                std::string sOut = RunSwitchwhyMain(rgsArg, &status, &sErr);
-                cAllocBeforeFailure = -1;
-                fFailForGood = true;
-                EXPECT_EQ(cbLive, cbLiveBefore) << "blocks not given back, " << cAlloc << " allocations";
-                if (status == 0) {
-                    EXPECT_EQ(sOut, sExpected) << cAlloc << " allocations";
-                    EXPECT_EQ(sErr, "");
-                    EXPECT_TRUE(!fForGood || cAlloc == cAllocWhole) << cAlloc << " allocations";
-                    continue;
-                }
-                EXPECT_EQ(status, 1) << cAlloc << " allocations";
-                EXPECT_EQ(sOut, "") << cAlloc << " allocations";
-                EXPECT_EQ(sErr, "switchwhy: out of memory: nothing is reported\n") << cAlloc << " allocations";
-            }
-        }
+    for (const auto &testRun : rgrun) {
+        SweepFailures(testRun.sDesktop, Runner(RunSwitchwhyMain, testRun.rgsArg),
+                      [](bool fForGood, long cAlloc, long cAllocWhole, const ProgramRun &run, const ProgramRun &runWhole) {
+                          if (run.status == 0) {
+                              EXPECT_EQ(run.sOut, runWhole.sOut) << cAlloc << " allocations";
+                              EXPECT_EQ(run.sErr, "");
+                              EXPECT_TRUE(!fForGood || cAlloc == cAllocWhole) << cAlloc << " allocations";
+                              return;
+                          }
+                          EXPECT_EQ(run.status, 1) << cAlloc << " allocations";
+                          EXPECT_EQ(run.sOut, "") << cAlloc << " allocations";
+                          EXPECT_EQ(run.sErr, "switchwhy: out of memory: nothing is reported\n") << cAlloc << " allocations";
+                      });
     }
 }
 
@@ -160,41 +179,42 @@ TEST_F(OutOfMemory, SwitchtoSaysSoWhereverMemoryRunsOut)
 {
     const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(20, 0x100) +
                                  "at 1500ms create 0x90 title=\"Quarterly\"\n";
-    const std::vector<std::string> rgsArg = {"--wait", "5", "--title", "Quarterly"};
-    cbAllocMax = SIZE_MAX;
-    Load(sDesktop);
-    int status;
-    std::string sErr;
-    long cAllocBefore = cAllocAsked;
-    const std::string sExpected = RunSwitchtoMain(rgsArg, &status, &sErr);
-    ASSERT_EQ(status, 0) << sErr;
-    ASSERT_EQ(sExpected, "0x00000090  Quarterly\n");
-    const long cAllocWhole = cAllocAsked - cAllocBefore;
-    for (bool fForGood : {true, false}) {
-        for (long cAlloc = 0; cAlloc <= cAllocWhole; cAlloc++) {
-            Load(sDesktop);
-            cAllocBeforeFailure = cAlloc;
-            fFailForGood = fForGood;
-            size_t cbLiveBefore = cbLive;
-            std::string sOut = RunSwitchtoMain(rgsArg, &status, &sErr);
-            cAllocBeforeFailure = -1;
-            fFailForGood = true;
-            EXPECT_EQ(cbLive, cbLiveBefore) << "blocks not given back, " << cAlloc << " allocations";
-            if (status == 0) {
-                EXPECT_EQ(sOut, sExpected) << cAlloc << " allocations";
-                EXPECT_EQ(sErr, "");
-                continue;
-            }
-            EXPECT_EQ(status, 1) << cAlloc << " allocations";
-            EXPECT_EQ(sOut, "") << cAlloc << " allocations";
-            EXPECT_EQ(sErr.rfind("switchto: out of memory: ", 0), 0u) << sErr << cAlloc << " allocations";
-            EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr << cAlloc << " allocations";
-            // Before the switch is seen, nothing is switched to.
-            if (sErr.find("not reported") == std::string::npos) {
-                EXPECT_NE((uintptr_t)GetForegroundWindow(), 0x90u) << sErr << cAlloc << " allocations";
-            }
-        }
-    }
+    SweepFailures(sDesktop, Runner(RunSwitchtoMain, {"--wait", "5", "--title", "Quarterly"}),
+                  [](bool, long cAlloc, long, const ProgramRun &run, const ProgramRun &runWhole) {
+                      ASSERT_EQ(runWhole.sOut, "0x00000090  Quarterly\n");
+                      if (run.status == 0) {
+                          EXPECT_EQ(run.sOut, runWhole.sOut) << cAlloc << " allocations";
+                          EXPECT_EQ(run.sErr, "");
+                          return;
+                      }
+                      EXPECT_EQ(run.status, 1) << cAlloc << " allocations";
+                      EXPECT_EQ(run.sOut, "") << cAlloc << " allocations";
+                      EXPECT_EQ(run.sErr.rfind("switchto: out of memory: ", 0), 0u) << run.sErr << cAlloc << " allocations";
+                      EXPECT_EQ(std::count(run.sErr.begin(), run.sErr.end(), '\n'), 1) << run.sErr << cAlloc;
+                      // Before the switch is seen, nothing is switched to.
+                      if (run.sErr.find("not reported") == std::string::npos) {
+                          EXPECT_NE((uintptr_t)GetForegroundWindow(), 0x90u) << run.sErr << cAlloc << " allocations";
+                      }
+                  });
+}
+
+// The foreground watch of a window named: wherever memory runs out it ends
+// with its one line and exit 1, its lines before that whole and as they
+// would have been, and gives back every block it took.
+TEST_F(OutOfMemory, ForegroundWatchSaysSoWhereverMemoryRunsOut)
+{
+    const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(20, 0x100) +
+                                 "at 1000ms activate 0x30\nat 2000ms activate 0x20\nat 2500ms activate 0x30\n";
+    SweepFailures(sDesktop, Runner(RunSwitchwhyMain, {"--watch", "--foreground", "--for", "3", "Preview"}),
+                  [](bool, long cAlloc, long, const ProgramRun &run, const ProgramRun &runWhole) {
+                      if (run.status == 0) {
+                          EXPECT_EQ(run.sOut, runWhole.sOut) << cAlloc << " allocations";
+                          return;
+                      }
+                      EXPECT_EQ(run.status, 1) << cAlloc << " allocations";
+                      EXPECT_EQ(runWhole.sOut.compare(0, run.sOut.size(), run.sOut), 0) << run.sOut << cAlloc;
+                      EXPECT_EQ(run.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc << " allocations";
+                  });
 }
 
 }  // namespace
