@@ -198,22 +198,27 @@ TEST_F(OutOfMemory, SwitchtoSaysSoWhereverMemoryRunsOut)
                   });
 }
 
-// The foreground watch of a window named: wherever memory runs out it ends
+// The foreground watch of a window named, beside a name that matches none
+// (which its first census says): wherever memory runs out it ends
 // with its one line and exit 1, its lines before that whole and as they
 // would have been, and gives back every block it took.
 TEST_F(OutOfMemory, ForegroundWatchSaysSoWhereverMemoryRunsOut)
 {
     const std::string sDesktop = std::string(SimWm_SampleDesktop()) + PlainWindows(20, 0x100) +
                                  "at 1000ms activate 0x30\nat 2000ms activate 0x20\nat 2500ms activate 0x30\n";
-    SweepFailures(sDesktop, Runner(RunSwitchwhyMain, {"--watch", "--foreground", "--for", "3", "Preview"}),
+    SweepFailures(sDesktop, Runner(RunSwitchwhyMain, {"--watch", "--foreground", "--for", "3", "Preview", "Calendar"}),
                   [](bool, long cAlloc, long, const ProgramRun &run, const ProgramRun &runWhole) {
+                      ASSERT_EQ(runWhole.sErr, "switchwhy: no window matches 'Calendar' yet; the watch waits for it\n");
                       if (run.status == 0) {
                           EXPECT_EQ(run.sOut, runWhole.sOut) << cAlloc << " allocations";
+                          EXPECT_EQ(run.sErr, runWhole.sErr) << cAlloc << " allocations";
                           return;
                       }
                       EXPECT_EQ(run.status, 1) << cAlloc << " allocations";
                       EXPECT_EQ(runWhole.sOut.compare(0, run.sOut.size(), run.sOut), 0) << run.sOut << cAlloc;
-                      EXPECT_EQ(run.sErr, "switchwhy: out of memory: the watch stops\n") << cAlloc << " allocations";
+                      // After the census's line, if it came.
+                      const std::string sStops = "switchwhy: out of memory: the watch stops\n";
+                      EXPECT_TRUE(run.sErr == sStops || run.sErr == runWhole.sErr + sStops) << run.sErr << cAlloc;
                   });
 }
 

@@ -816,6 +816,16 @@ TEST(Places, RecordThatALaterLookFindsStaleIsFollowedByOneThatIsTrue)
          "0x00000030",
          {"12:00:01.015 enter 10 10 100 100 normal \\\\\\\\.\\\\DISPLAY1",
           "12:00:01.515 place 1200 10 1300 100 normal \\\\\\\\.\\\\DISPLAY2"}},
+        // Two windows settling, the one entered first (the lower) noted again
+        // as it changes: the other still has its own looks, and its move is
+        // said.
+        {"TwoSettlingTheSecondNotedAgain",
+         "at 1010ms create 0x30 title=\"C\" rect=10,10,100,100\nat 1010ms create 0x40 title=\"D\" rect=20,20,120,120\n"
+         "at 1100ms set 0x30 show=maximized\nat 1400ms set 0x40 rect=30,30,130,130\n",
+         {"C", "D"},
+         "0x00000040",
+         {"12:00:01.015 appear 20 20 120 120 normal \\\\\\\\.\\\\DISPLAY1",
+          "12:00:01.515 place 30 30 130 130 normal \\\\\\\\.\\\\DISPLAY1"}},
         {"EnteredThenMoved",
          "at 1010ms create 0x30 title=\"C\" rect=10,10,100,100\nat 1100ms set 0x30 rect=1200,10,1300,100\n",
          {},

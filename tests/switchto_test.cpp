@@ -285,9 +285,11 @@ TEST(Switchto, WaitsForTheWindow)
         // No event announces it (as Wine 8 sends none): a look of the watch finds it.
         {"Unannounced", "winevents none\nat 1100ms create 0x90 title=\"Report\"\n", {"--wait", "5", "Report"}, 0,
          "0x00000090  Report\n", "", 1250},
-        // Stopped: nothing is switched to.
+        // Stopped: nothing is switched to, even as the window comes.
         {"Stopped", "at 700ms ctrl-c\nat 900ms create 0x90 title=\"Report\"\n", {"--wait", "5", "Report"}, 3, "",
          "switchto: no window matches 'Report'\n", 700},
+        {"StoppedAsItCame", "at 700ms create 0x90 title=\"Report\"\nat 700ms ctrl-c\n", {"--wait", "5", "Report"}, 3,
+         "", "switchto: stopped while waiting: no window is switched to\n", 700},
     };
     for (const auto &testCase : rgcase) {
         SCOPED_TRACE(testCase.szName);
