@@ -305,6 +305,27 @@ TEST(Switchto, WaitsForTheWindow)
     }
 }
 
+// A window that comes between the census that found none and the wait's
+// first (no event announces it) is switched to at that census, not at the
+// next look.
+TEST(Switchto, WindowThatComesAsTheWaitBeginsIsTakenAtOnce)
+{
+    std::string sError;
+    ASSERT_TRUE(SimWm_LoadText("winevents none\n" + sDesktop, "desktop", &sError)) << sError;
+    int status;
+    RunSwitchtoMain({"Report"}, &status);
+    ASSERT_EQ(status, 3);
+    size_t cCallsOfCensus = SimWm_CallCount();
+    ASSERT_TRUE(SimWm_LoadText("winevents none\n" + sDesktop + "at " + std::to_string(cCallsOfCensus) +
+                                   " create 0x90 title=\"Report\"\n",
+                               "desktop", &sError))
+        << sError;
+    std::string sErr, sOut = RunSwitchtoMain({"--wait", "5", "Report"}, &status, &sErr);
+    EXPECT_EQ(status, 0) << sErr;
+    EXPECT_EQ(sOut, "0x00000090  Report\n");
+    EXPECT_EQ(SimWm_Milliseconds(), 0u);
+}
+
 // While nothing changes, the wait asks what switchwhy's watch of the same
 // windows asks, with a census before it and one after: the watch's looks,
 // not a census at every tick.
