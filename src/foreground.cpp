@@ -157,7 +157,7 @@ static void PrintForPeople(const WATCHLINES *plines, const WINDOWROW *prow, BOOL
 // GetTickCount64's clock, msAgo before now; with names or selectors, only
 // where it is a window selected, or it took the foreground from one. FALSE
 // when memory ran out.
-static BOOL FSayForeground(FOREGROUND *pforeground, const WATCHOPTIONS *poptions, WATCHLINES *plines, HWND hwnd,
+static BOOL FSayForeground(FOREGROUND *pforeground, SELECTION *psel, WATCHLINES *plines, HWND hwnd,
                            ULONGLONG msAt, ULONGLONG msAgo)
 {
     BOOL fFirst = !pforeground->fBegun;
@@ -167,9 +167,9 @@ static BOOL FSayForeground(FOREGROUND *pforeground, const WATCHOPTIONS *poptions
     WINDOWROW row;
     memset(&row, 0, sizeof row);
     BOOL fOk = !hwnd || FReadForegroundRow(hwnd, &row);
-    BOOL fSelected = hwnd && fOk && FSelected(poptions->psel, &row);
+    BOOL fSelected = hwnd && fOk && FSelected(psel, &row);
     *pforeground = FOREGROUND{TRUE, hwnd, msAt, fSelected};
-    if (fOk && (!FSelecting(poptions->psel) || fSelected || fSelectedBefore)) {
+    if (fOk && (!FSelecting(psel) || fSelected || fSelectedBefore)) {
         NoteTimeOfLinesBefore(plines, msAgo);
         CHANGE change = {"foreground", ""};
         if (plines->output == watchPeople)
@@ -197,7 +197,7 @@ static ULONGLONG MsOfNews(DWORD msEvent, ULONGLONG msNow, ULONGLONG msLast)
 // Says each change the news brings, in its order: a window the system
 // announced as the foreground, other than the one said last. FALSE when
 // memory ran out.
-static BOOL FSayNews(FOREGROUND *pforeground, const WATCHOPTIONS *poptions, WATCHLINES *plines, FOREGROUNDNEWS *pnews)
+static BOOL FSayNews(FOREGROUND *pforeground, SELECTION *psel, WATCHLINES *plines, FOREGROUNDNEWS *pnews)
 {
     BOOL fOk = TRUE;
     for (int inews = 0; inews < pnews->cnews && fOk; inews++) {
@@ -205,7 +205,7 @@ static BOOL FSayNews(FOREGROUND *pforeground, const WATCHOPTIONS *poptions, WATC
         if (hwnd == pforeground->hwnd)
             continue;
         ULONGLONG msNow = GetTickCount64(), msAt = MsOfNews(pnews->rgmsEvent[inews], msNow, pforeground->msSince);
-        fOk = FSayForeground(pforeground, poptions, plines, hwnd, msAt, msNow - msAt);
+        fOk = FSayForeground(pforeground, psel, plines, hwnd, msAt, msNow - msAt);
     }
     pnews->cnews = 0;
     return fOk;
@@ -227,36 +227,37 @@ static BOOL FSayUnmatched(SELECTION *psel)
     return TRUE;
 }
 
-BOOL FWatchForeground(const WATCHOPTIONS *poptions, WATCHLINES *plines, FOREGROUNDNEWS *pnews, PFNWAITFOR pfnWait)
+BOOL FWatchForeground(SELECTION *psel, DWORD msInterval, DWORD msFor, WATCHLINES *plines, FOREGROUNDNEWS *pnews,
+                      PFNWAITFOR pfnWait)
 {
     FOREGROUND foreground = {FALSE, NULL, 0, FALSE};
-    ULONGLONG msStart = GetTickCount64(), msEnd = msStart + poptions->msFor, msTick = msStart + poptions->msInterval;
-    DWORD msEvery = poptions->msInterval < msAsk ? poptions->msInterval : msAsk;
+    ULONGLONG msStart = GetTickCount64(), msEnd = msStart + msFor, msTick = msStart + msInterval;
+    DWORD msEvery = msInterval < msAsk ? msInterval : msAsk;
     PrintLinesHeader(plines);
     pnews->cnews = 0;
-    BOOL fOk = FSayUnmatched(poptions->psel) &&
-               FSayForeground(&foreground, poptions, plines, GetForegroundWindow(), msStart, 0);
+    BOOL fOk = FSayUnmatched(psel) &&
+               FSayForeground(&foreground, psel, plines, GetForegroundWindow(), msStart, 0);
     FlushOutput();
     while (fOk && !FOutputFailed()) {
         ULONGLONG msNow = GetTickCount64(), msNext = msNow + msEvery;
-        msNext = poptions->msFor && msEnd < msNext ? msEnd : msNext;
-        if ((poptions->msFor && msNow >= msEnd) || !pfnWait(msNext))
+        msNext = msFor && msEnd < msNext ? msEnd : msNext;
+        if ((msFor && msNow >= msEnd) || !pfnWait(msNext))
             break;
-        fOk = FSayNews(&foreground, poptions, plines, pnews);
+        fOk = FSayNews(&foreground, psel, plines, pnews);
         HWND hwnd = GetForegroundWindow();
         if (fOk && hwnd != foreground.hwnd) {
             // Found by asking: its news, should it come, says when.
             ULONGLONG msAsked = GetTickCount64();
             if (!pfnWait(msAsked + msNewsGrace))
                 break;
-            fOk = FSayNews(&foreground, poptions, plines, pnews);
+            fOk = FSayNews(&foreground, psel, plines, pnews);
             if (fOk && hwnd != foreground.hwnd)
-                fOk = FSayForeground(&foreground, poptions, plines, hwnd, msAsked, GetTickCount64() - msAsked);
+                fOk = FSayForeground(&foreground, psel, plines, hwnd, msAsked, GetTickCount64() - msAsked);
         }
         msNow = GetTickCount64();
         if (msNow >= msTick) {
             ProbeOutput();
-            msTick = msNow + poptions->msInterval;
+            msTick = msNow + msInterval;
         }
         FlushOutput();
     }

@@ -6,7 +6,8 @@
 #include <windows.h>
 
 #include "lines.h"
-#include "watch.h"
+
+struct SELECTION;
 
 // The system's announcements of a new foreground window since they were
 // last taken (EVENT_SYSTEM_FOREGROUND), in the order they came, each with
@@ -27,8 +28,10 @@ void AddForegroundNews(FOREGROUNDNEWS *pnews, HWND hwnd, DWORD msEvent);
 // to stop (Ctrl+C, Ctrl+Break, the console closing).
 typedef BOOL (*PFNWAITFOR)(ULONGLONG msUntil);
 
-// Watches the foreground until stopped, for poptions->msFor, or until the
-// output fails: a line for the window that has it as the watch begins,
-// then one for each change, in the order they came. FALSE when memory ran
-// out.
-BOOL FWatchForeground(const WATCHOPTIONS *poptions, WATCHLINES *plines, FOREGROUNDNEWS *pnews, PFNWAITFOR pfnWait);
+// Watches the foreground until stopped, for msFor (0: until stopped), or
+// until the output fails: a line for the window that has it as the watch
+// begins, then one for each change of a window psel selects, in the order
+// they came; the output probed for a reader gone every msInterval, which
+// bounds how seldom the foreground is asked. FALSE when memory ran out.
+BOOL FWatchForeground(SELECTION *psel, DWORD msInterval, DWORD msFor, WATCHLINES *plines, FOREGROUNDNEWS *pnews,
+                      PFNWAITFOR pfnWait);

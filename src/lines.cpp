@@ -18,6 +18,11 @@ BOOL FListed(const WINDOWROW *prow)
     return prow->verdict.why == whyListed;
 }
 
+BOOL FRecordsForScripts(const WATCHLINES *plines)
+{
+    return plines->output == watchTsv || plines->output == watchJson;
+}
+
 BOOL FShown(const WATCHLINES *plines, const WINDOWROW *prow)
 {
     return !plines->fSelecting ? FListed(prow) : prow->fSelected;

@@ -29,6 +29,10 @@ void NoteTimeOfLinesBefore(WATCHLINES *plines, ULONGLONG msAgo);
 
 BOOL FListed(const WINDOWROW *prow);
 
+// Whether the lines are records for scripts (--tsv, --json), whose fields
+// say where each window is.
+BOOL FRecordsForScripts(const WATCHLINES *plines);
+
 // Whether the row is one the lines are about: with no name, a listed one;
 // with names, one watched.
 BOOL FShown(const WATCHLINES *plines, const WINDOWROW *prow);

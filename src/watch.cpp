@@ -126,8 +126,7 @@ static BOOL FNeeded(const WINDOWROW *prow, const WINDOWROW *prowBefore, const vo
 // the other windows, nor the lines for people say it.
 static void ReadPlaceOfRecord(WATCH *pwatch, WINDOWROW *prow)
 {
-    if (pwatch->plines->fSelecting || pwatch->poptions->output == watchPeople ||
-        pwatch->poptions->output == watchSilent)
+    if (pwatch->plines->fSelecting || !FRecordsForScripts(pwatch->plines))
         return;
     if (!pwatch->fPlacesBegun)
         BeginPlaces();
@@ -229,7 +228,7 @@ static BOOL FPrintChanges(WATCH *pwatch, DESKTOPROWS *prows, const COMPARISON &c
             PrintChange(pwatch->plines, prow, rgchange[ichange]);
             fSettles |= FSettlesAfter(rgchange[ichange]);
         }
-        if (fSettles && pwatch->plines->output != watchPeople && pwatch->plines->output != watchSilent)
+        if (fSettles && FRecordsForScripts(pwatch->plines))
             fOk = FNoteSettling(pwatch->psettles, prow) && fOk;
     }
     return fOk;
@@ -640,7 +639,8 @@ int Watch(const WATCHOPTIONS *poptions)
 
     lines.fForeground = poptions->fForeground;
     BOOL fOk = hStop && hFinished &&
-               (poptions->fForeground ? FWatchForeground(poptions, &lines, &foregroundNews, FWaitForForeground)
+               (poptions->fForeground ? FWatchForeground(poptions->psel, poptions->msInterval, poptions->msFor, &lines,
+                                                         &foregroundNews, FWaitForForeground)
                                       : FWatchUntilStopped(&watch));
     for (int ihook = 0; ihook < chook; ihook++)
         UnhookWinEvent(rghook[ihook]);
