@@ -15,6 +15,17 @@ BOOL FUsageError(const char *szProgram, const char *szWhat, const WCHAR *wzArg)
     return FALSE;
 }
 
+BOOL FGivenOnce(const char *szProgram, const char *szOption, BOOL *pfGiven)
+{
+    if (*pfGiven) {
+        char szWhy[64];
+        snprintf(szWhy, sizeof szWhy, "%s is given twice", szOption);
+        return FUsageError(szProgram, szWhy, NULL);
+    }
+    *pfGiven = TRUE;
+    return TRUE;
+}
+
 BOOL FArgumentIs(const WCHAR *wzArg, const char *sz)
 {
     while (*sz && *wzArg == (unsigned char)*sz)
@@ -71,13 +82,10 @@ BOOL FReadSelectorOption(const char *szProgram, int selector, int argc, WCHAR **
 {
     static const char *const rgszNeeds[fieldMax + 1] = {"--title needs a text", "--class needs a text",
                                                         "--process needs a text", "--pid needs a process id"};
-    char szWhy[64];
-    snprintf(szWhy, sizeof szWhy, "%s is given twice", rgszSelectorOption[selector]);
-    if (rgfGiven[selector])
-        return FUsageError(szProgram, szWhy, NULL);
+    if (!FGivenOnce(szProgram, rgszSelectorOption[selector], &rgfGiven[selector]))
+        return FALSE;
     if (*piarg + 1 >= argc)
         return FUsageError(szProgram, rgszNeeds[selector], NULL);
-    rgfGiven[selector] = TRUE;
     const WCHAR *wzValue = argv[++*piarg];
     if (selector < fieldMax) {
         pselectors->rgwzField[selector] = wzValue;

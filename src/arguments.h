@@ -11,6 +11,10 @@
 // the argument as typed (if any) and where to read more; FALSE.
 BOOL FUsageError(const char *szProgram, const char *szWhat, const WCHAR *wzArg);
 
+// Notes that the option was given, once at most: FALSE, reported
+// ("OPTION is given twice"), when *pfGiven says it was before.
+BOOL FGivenOnce(const char *szProgram, const char *szOption, BOOL *pfGiven);
+
 // Whether the argument is the ASCII text sz.
 BOOL FArgumentIs(const WCHAR *wzArg, const char *sz);
 

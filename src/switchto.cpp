@@ -60,18 +60,6 @@ static BOOL FUsageError(const char *szWhat, const WCHAR *wzArg)
     return FUsageError("switchto", szWhat, wzArg);
 }
 
-// Reads a flag that may be given once; FALSE for a usage error, which it
-// reports.
-static BOOL FReadFlag(const char *szFlag, BOOL *pf)
-{
-    if (*pf) {
-        ErrPrintf("switchto: %s is given twice (see switchto --help)\n", szFlag);
-        return FALSE;
-    }
-    *pf = TRUE;
-    return TRUE;
-}
-
 // Reads the command line; FALSE for a usage error, which it reports. The
 // windows named are gathered at the start of argv, which keeps their order.
 static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
@@ -90,10 +78,10 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
             fOptionsEnd = TRUE;
         } else if (iflag >= 0) {
             BOOL *pf = iflag < 3 ? &poptions->fHelp : iflag == 3 ? &poptions->fVersion : &poptions->selectors.fExact;
-            if (!FReadFlag(iflag < 3 ? "--help" : rgszFlag[iflag], pf))
+            if (!FGivenOnce("switchto", iflag < 3 ? "--help" : rgszFlag[iflag], pf))
                 return FALSE;
         } else if (!fOptionsEnd && FArgumentIs(wzArg, "--wait")) {
-            if (!FReadFlag("--wait", &poptions->fWait))
+            if (!FGivenOnce("switchto", "--wait", &poptions->fWait))
                 return FALSE;
             if (iarg + 1 >= argc)
                 return FUsageError("--wait needs a number of seconds", NULL);

@@ -167,21 +167,13 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
             fOptionsEnd = TRUE;
         } else if (!fOptionsEnd && (FArgumentIs(wzArg, "--watch") || FArgumentIs(wzArg, "--exact") ||
                                     FArgumentIs(wzArg, "--foreground"))) {
-            BOOL *pf = FArgumentIs(wzArg, "--watch")   ? &poptions->fWatch
-                       : FArgumentIs(wzArg, "--exact") ? &poptions->selectors.fExact
-                                                       : &poptions->fForeground;
-            if (*pf) {
-                char szWhy[64];
-                snprintf(szWhy, sizeof szWhy, "%s is given twice",
-                         pf == &poptions->fWatch ? "--watch" : pf == &poptions->fForeground ? "--foreground" : "--exact");
-                return FUsageError(szWhy, NULL);
-            }
-            *pf = TRUE;
+            BOOL fWatch = FArgumentIs(wzArg, "--watch"), fExact = FArgumentIs(wzArg, "--exact");
+            BOOL *pf = fWatch ? &poptions->fWatch : fExact ? &poptions->selectors.fExact : &poptions->fForeground;
+            if (!FGivenOnce("switchwhy", fWatch ? "--watch" : fExact ? "--exact" : "--foreground", pf))
+                return FALSE;
         } else if (value >= 0) {
-            char szWhy[64];
-            snprintf(szWhy, sizeof szWhy, "%s is given twice", rgszValueOption[value]);
-            if (rgfGiven[value])
-                return FUsageError(szWhy, NULL);
+            if (!FGivenOnce("switchwhy", rgszValueOption[value], &rgfGiven[value]))
+                return FALSE;
             if (iarg + 1 >= argc) {
                 static const char *const rgszNeeds[valueMax] = {"--interval needs a number of milliseconds",
                                                                 "--for needs a number of seconds"};
@@ -189,7 +181,6 @@ static BOOL FReadArguments(int argc, WCHAR **argv, OPTIONS *poptions)
             }
             if (!FReadValue(value, argv[++iarg], poptions))
                 return FALSE;
-            rgfGiven[value] = TRUE;
         } else if (selector >= 0) {
             if (!FReadSelectorOption("switchwhy", selector, argc, argv, &iarg, rgfSelectorGiven, &poptions->selectors))
                 return FALSE;
