@@ -37,6 +37,25 @@ const char szAdvice[] =
     "in front, so run switchto from the window in front, from a shortcut key, or from a program the user just "
     "used\n";
 
+// Hidden windows titled "Tip 1" to "Tip N" (N at most 9), 0x81 up.
+std::string Tips(int cTip)
+{
+    std::string sTips;
+    for (int i = 1; i <= cTip; i++)
+        sTips += "window 0x8" + std::to_string(i) + " title=\"Tip " + std::to_string(i) + "\" hidden\n";
+    return sTips;
+}
+
+// The lines that name the first five of them, each not offered.
+std::string TipsNotOffered()
+{
+    std::string sLines;
+    for (int i = 1; i <= 5; i++)
+        sLines += "switchto: 0x0000008" + std::to_string(i) + " 'Tip " + std::to_string(i) +
+                  "' is not in the switcher: hidden\n";
+    return sLines;
+}
+
 struct SwitchCase {
     const char *szName;
     std::string sMore;  // desktop lines after the fixture's
@@ -102,29 +121,10 @@ const SwitchCase rgswitchCase[] = {
      {"Chart"}, 0, "0x00000092  Chart list\n", "", 0x92, {}},
     // Matched windows not offered beside one that is: the one offered.
     {"OneOfferedBesideOthersNot", "", {"--pid", "10"}, 0, "0x00000012  Save As\n", "", 0x12, {}},
-    {"ManyNotOffered",
-     "window 0x81 title=\"Tip 1\" hidden\nwindow 0x82 title=\"Tip 2\" hidden\nwindow 0x83 title=\"Tip 3\" hidden\n"
-     "window 0x84 title=\"Tip 4\" hidden\nwindow 0x85 title=\"Tip 5\" hidden\nwindow 0x86 title=\"Tip 6\" hidden\n"
-     "window 0x87 title=\"Tip 7\" exstyle=0x80\n",
-     {"Tip"}, 4, "",
-     "switchto: 0x00000081 'Tip 1' is not in the switcher: hidden\n"
-     "switchto: 0x00000082 'Tip 2' is not in the switcher: hidden\n"
-     "switchto: 0x00000083 'Tip 3' is not in the switcher: hidden\n"
-     "switchto: 0x00000084 'Tip 4' is not in the switcher: hidden\n"
-     "switchto: 0x00000085 'Tip 5' is not in the switcher: hidden\n"
-     "switchto: and 2 more windows that match, not in the switcher either\n",
-     0x60, {}},
-    {"OneMoreNotOffered",
-     "window 0x81 title=\"Tip 1\" hidden\nwindow 0x82 title=\"Tip 2\" hidden\nwindow 0x83 title=\"Tip 3\" hidden\n"
-     "window 0x84 title=\"Tip 4\" hidden\nwindow 0x85 title=\"Tip 5\" hidden\nwindow 0x86 title=\"Tip 6\" hidden\n",
-     {"Tip"}, 4, "",
-     "switchto: 0x00000081 'Tip 1' is not in the switcher: hidden\n"
-     "switchto: 0x00000082 'Tip 2' is not in the switcher: hidden\n"
-     "switchto: 0x00000083 'Tip 3' is not in the switcher: hidden\n"
-     "switchto: 0x00000084 'Tip 4' is not in the switcher: hidden\n"
-     "switchto: 0x00000085 'Tip 5' is not in the switcher: hidden\n"
-     "switchto: and 1 more window that matches, not in the switcher either\n",
-     0x60, {}},
+    {"ManyNotOffered", Tips(6) + "window 0x87 title=\"Tip 7\" exstyle=0x80\n", {"Tip"}, 4, "",
+     TipsNotOffered() + "switchto: and 2 more windows that match, not in the switcher either\n", 0x60, {}},
+    {"OneMoreNotOffered", Tips(6), {"Tip"}, 4, "",
+     TipsNotOffered() + "switchto: and 1 more window that matches, not in the switcher either\n", 0x60, {}},
     // The dialog's top owner, two owners up, is the one minimized.
     {"TopOwnerTwoUpMinimized",
      "window 0xa0 title=\"Deep\" show=minimized popup=0xa2 rect=-32000,-32000,-31840,-31969\n"

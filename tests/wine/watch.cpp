@@ -140,16 +140,22 @@ bool FCheck(const std::string &sWatch)
     return fOk;
 }
 
-// Waits until the watch has written the record of the window's place in
-// the list as it stands: its first census is taken.
-bool FWaitForFirstCensus(const std::string &sPath, HWND hwnd)
+// Starts the watch, its records into the file sPath (its standard error
+// beside it, sPath-err), and waits until it has written sMark: its first
+// census is taken. The watch's process, or null when it did not start or
+// wrote no such record in 10 s.
+HANDLE StartWatch(const std::string &sCommandLine, const std::string &sPath, const std::string &sMark)
 {
-    for (int cWait = 0; cWait < 200; cWait++) {
-        if (ReadFileBytes(sPath).find("\tlisted\t" + HwndField(hwnd) + "\t") != std::string::npos)
-            return true;
+    HANDLE hfileWatch = CreateInheritableFile(sPath), hfileErr = CreateInheritableFile(sPath + "-err");
+    HANDLE hProcess = StartChild(sCommandLine, hfileWatch, hfileErr);
+    CloseHandle(hfileWatch);
+    CloseHandle(hfileErr);
+    for (int cWait = 0; hProcess && cWait < 200; cWait++) {
+        if (ReadFileBytes(sPath).find(sMark) != std::string::npos)
+            return hProcess;
         Pause(50);
     }
-    return false;
+    return NULL;
 }
 
 bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
@@ -183,12 +189,9 @@ bool FRunScene(const std::string &sSwitchwhy, const std::string &sOut)
     SetActiveWindow(hwndClosingDialog);
     PumpMessages();
 
-    HANDLE hfileWatch = CreateInheritableFile(sOut + ".watch"), hfileErr = CreateInheritableFile(sOut + ".watch-err");
-    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv --for 14 --interval " + std::to_string(msInterval),
-                                 hfileWatch, hfileErr);
-    CloseHandle(hfileWatch);
-    CloseHandle(hfileErr);
-    if (!hProcess || !FWaitForFirstCensus(sOut + ".watch", hwndClosingDialog)) {
+    HANDLE hProcess = StartWatch(Quoted(sSwitchwhy) + " --watch --tsv --for 14 --interval " + std::to_string(msInterval),
+                                 sOut + ".watch", "\tlisted\t" + HwndField(hwndClosingDialog) + "\t");
+    if (!hProcess) {
         fprintf(pfileLog, "watch: switchwhy.exe --watch wrote no list\n");
         Fault("watch: switchwhy.exe --watch wrote no list\n");
         return false;
@@ -309,16 +312,9 @@ std::string LastPlaceRecorded(const std::string &sWatch, HWND hwnd, long msFrom,
 bool FWatchPlaces(const std::string &sSwitchwhy, const std::string &sOut, HWND hwnd)
 {
     std::string sPath = sOut + ".placed";
-    HANDLE hfileWatch = CreateInheritableFile(sPath), hfileErr = CreateInheritableFile(sPath + "-err");
-    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --tsv --for 18 Placed", hfileWatch, hfileErr);
-    CloseHandle(hfileWatch);
-    CloseHandle(hfileErr);
-    bool fStarted = false;
-    for (int cWait = 0; hProcess && !fStarted && cWait < 200; cWait++) {
-        fStarted = ReadFileBytes(sPath).find("\tstate\t" + HwndField(hwnd) + "\t") != std::string::npos;
-        Pause(fStarted ? 0 : 50);
-    }
-    if (!fStarted) {
+    HANDLE hProcess =
+        StartWatch(Quoted(sSwitchwhy) + " --watch --tsv --for 18 Placed", sPath, "\tstate\t" + HwndField(hwnd) + "\t");
+    if (!hProcess) {
         Fault("watch: switchwhy.exe --watch Placed wrote no state\n");
         return false;
     }
@@ -425,16 +421,8 @@ bool FRunForegroundScene(const std::string &sSwitchwhy, const std::string &sOut)
     SetForegroundWindow(hwndListed);
     PumpMessages();
     std::string sPath = sOut + ".foreground";
-    HANDLE hfileWatch = CreateInheritableFile(sPath), hfileErr = CreateInheritableFile(sPath + "-err");
-    HANDLE hProcess = StartChild(Quoted(sSwitchwhy) + " --watch --foreground --tsv --for 6", hfileWatch, hfileErr);
-    CloseHandle(hfileWatch);
-    CloseHandle(hfileErr);
-    bool fStarted = false;
-    for (int cWait = 0; hProcess && !fStarted && cWait < 200; cWait++) {
-        fStarted = ReadFileBytes(sPath).find("\tforeground\t") != std::string::npos;
-        Pause(fStarted ? 0 : 50);
-    }
-    if (!fStarted) {
+    HANDLE hProcess = StartWatch(Quoted(sSwitchwhy) + " --watch --foreground --tsv --for 6", sPath, "\tforeground\t");
+    if (!hProcess) {
         Fault("watch: switchwhy.exe --watch --foreground wrote no record\n");
         return false;
     }
