@@ -143,6 +143,7 @@ const char szSelectorDesktop[] = "window 0x10 title=\"P1-9 report\" class=\"Edit
                                  "window 0x70 title=\"Blank\" class=\"Y\" pid=500 process=\"\"\n"
                                  "window 0x80 title=\"Going\" hidden class=\"Z\"\n"
                                  "window 0x90 title=\"Idle\" hidden class=\"Z\"\n"
+                                 "window 0xa0 title=\"A\" hidden class=\"Q\" pid=600\n"
                                  "before GetWindowThreadProcessId 0x80 destroy 0x80\n";
 
 struct SelectorCase {
@@ -162,6 +163,9 @@ const SelectorCase rgselector[] = {
     {"TitleIsWhole", {"--title", "p1-90", "--exact"}, {"0x00000020"}, ""},
     {"TitleIsNoPart", {"--title", "P1-9", "--exact"}, {}, "switchwhy: no window matches --title 'P1-9' --exact\n"},
     {"TitleThatIsEmpty", {"--exact", "--title", ""}, {"0x00000040"}, ""},
+    // A title of one letter is that letter, in any case, and no other.
+    {"TitleOfOneLetter", {"--exact", "--title", "a"}, {"0x000000a0"}, ""},
+    {"TitleOfOneLetterIsNoOther", {"--exact", "--title", "B"}, {}, "switchwhy: no window matches --title 'B' --exact\n"},
     {"TitleOfALetterAndItsAccent", {"--title", "CAF\xc3\x89", "--exact"}, {"0x00000050"}, ""},
     {"TitleOfTheLetterWithoutItsAccent", {"--title", "cafe"}, {}, "switchwhy: no window matches --title 'cafe'\n"},
     {"ClassHolds", {"--class", "Edit"}, {"0x00000010", "0x00000020", "0x00000030", "0x00000040"}, ""},

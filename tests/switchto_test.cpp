@@ -132,6 +132,9 @@ const SwitchCase rgswitchCase[] = {
      {"Deep advanced"}, 0, "0x000000a2  Deep advanced\n", "", 0xa2, {0xa0}},
     // A title is text of the window's program: it cannot start a line of
     // its own, nor act on a terminal.
+    // After --, every argument is a window's name, an option's spelling too.
+    {"NamesAfterTheEndOfOptions", "window 0x89 title=\"--title\"\n", {"--", "--title"}, 0, "0x00000089  --title\n", "",
+     0x89, {}},
     {"TitleEscaped", "window 0x88 title=\"Evil\\n\\u001b[2J\"\n", {"Evil"}, 0, "0x00000088  Evil\\n\\x1b[2J\n", "", 0x88,
      {}},
 };
@@ -275,6 +278,11 @@ TEST(Switchto, WaitsForTheWindow)
          "", 1505},
         {"Shown", "at 1000ms set 0x50 visible\n", {"--wait", "5", "Updater"}, 0, "0x00000050  Updater\n", "", 1005},
         {"AlreadyThere", "", {"--wait", "5", "Browser"}, 0, "0x00000070  Browser\n", "", 0},
+        // The least and the most it takes.
+        {"ForAMillisecond", "", {"--wait", "0.001", "--title", "Report"}, 3, "",
+         "switchto: no window matches --title 'Report'\n", 1},
+        {"ForTheMost", "at 1500ms create 0x90 title=\"Report\"\n", {"--wait", "2000000", "--title", "Report"}, 0,
+         "0x00000090  Report\n", "", 1505},
         {"NeverComes", "", {"--wait", "2", "--title", "Report"}, 3, "", "switchto: no window matches --title 'Report'\n",
          2000},
         {"NeverOffered", "", {"--wait", "1.5", "Palette"}, 4, "",
@@ -360,6 +368,8 @@ TEST(Switchto, UsageErrors)
         {{"--wait", "5"}, "switchto: needs a WINDOW or a SELECTOR: which window to switch to (see switchto --help)\n"},
         {{"Notes", "--wait"}, "switchto: --wait needs a number of seconds (see switchto --help)\n"},
         {{"Notes", "--wait", "0"}, "switchto: --wait takes 0.001 to 2000000 seconds, not '0' (see switchto --help)\n"},
+        {{"Notes", "--wait", "2000000.001"},
+         "switchto: --wait takes 0.001 to 2000000 seconds, not '2000000.001' (see switchto --help)\n"},
         {{"Notes", "--wait", "soon"}, "switchto: --wait takes 0.001 to 2000000 seconds, not 'soon' (see switchto --help)\n"},
         {{"Notes", "--wait", "1", "--wait", "2"}, "switchto: --wait is given twice (see switchto --help)\n"},
         {{"Notes", "--tsv"}, "switchto: unknown option '--tsv' (see switchto --help)\n"},

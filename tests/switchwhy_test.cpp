@@ -146,6 +146,19 @@ TEST_P(Process, IsNamedInTsvAndTable)
               GetParam().sProcess);
 }
 
+// A window whose process id could not be read shows "?" for it, in the
+// table and in --tsv, beside a window of process 0.
+TEST(Process, IdThatCouldNotBeReadIsUnknown)
+{
+    const std::string sDesktop = "window 0x10 pid=5 process=\"a.exe\"\nwindow 0x20 process=\"idle.exe\"\n"
+                                 "before GetWindowThreadProcessId 0x10 destroy 0x10";
+    RunResult resultTable = RunOn(sDesktop, {});
+    EXPECT_EQ(CellOfTableLine(resultTable.sOut, LineOf(resultTable.sOut, "0x00000010"), "pid"), "?");
+    EXPECT_EQ(CellOfTableLine(resultTable.sOut, LineOf(resultTable.sOut, "0x00000020"), "pid"), "0");
+    RunResult result = RunOn(sDesktop, {"--tsv"});
+    EXPECT_EQ(FieldOfTsvRow(result.sOut, LineOf(result.sOut, "0x00000010"), "pid"), "?");
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, Process, testing::ValuesIn(rgprocess),
                          [](const testing::TestParamInfo<ProcessCase> &info) { return info.param.szName; });
 
