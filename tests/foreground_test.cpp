@@ -200,6 +200,7 @@ TEST(ForegroundWatch, RecordsForScripts)
         EXPECT_EQ(rgsField.back(), rgexpected[i].szHeld);
     }
     EXPECT_EQ(TsvFields(rgsLine[2])[3], "0");  // the palette above it is no entry
+    EXPECT_EQ(TsvFields(rgsLine[3])[3], "");  // a tool window has no line in the report
     Outcome json = WatchForeground(sChanges, {"--json"});
     std::vector<std::string> rgsObject;
     for (size_t i = 0; i < json.sOut.size(); i = json.sOut.find('\n', i) + 1)
